@@ -1,0 +1,198 @@
+#include "runtime/db/database.h"
+
+#include <atomic>
+#include <mutex>
+#include <regex>
+
+#include "runtime/db/session.h"
+
+namespace db {
+namespace {
+
+std::mutex address_mutex;
+std::string open_address;
+std::atomic<int> open_generation = 0;
+
+std::function<void(const Error&)> error_handler;
+std::function<void(const Sql&)> statement_observer;
+
+void set_address(const std::string& address)
+{
+    const std::scoped_lock lock{address_mutex};
+    open_address = address;
+    ++open_generation;
+}
+
+std::unique_ptr<Driver> connect()
+{
+    const std::string address = (std::scoped_lock{address_mutex}, open_address);
+    if (address.empty())
+        throw Error{"", "No hay una base de datos abierta"};
+    const bool is_server = address.starts_with("postgresql://") || address.starts_with("postgres://");
+    return is_server ? connect_postgresql(address) : connect_sqlite(address);
+}
+
+std::string column_type(const Driver& driver, const Table& table, const Column& column)
+{
+    if (table.is_identity(column))
+        return driver.identity_type();
+    switch (column.field.type()) {
+    case Variable::Type::text:
+    case Variable::Type::string: return driver.text_type() + " NOT NULL DEFAULT ''";
+    case Variable::Type::real:
+    case Variable::Type::decimal: return "DOUBLE PRECISION NOT NULL DEFAULT 0";
+    case Variable::Type::date: return "DATE NOT NULL DEFAULT '" + iso_date({}) + "'";
+    default: return "INTEGER NOT NULL DEFAULT 0";
+    }
+}
+
+void create(const Driver& driver, const Table& table)
+{
+    std::string columns;
+    for (const Column& column : table.columns())
+        columns += concat(columns.empty() ? "" : ",", "\n    ", column.name, " ", column_type(driver, table, column));
+    if (!table.has_identity())
+        columns += ",\n    PRIMARY KEY (" + listed(table.primary_key()) + ")";
+    execute("CREATE TABLE " + table.name() + " (" + columns + ")");
+
+    for (const Key& key : table.keys())
+        execute(concat("CREATE ", key.unique ? "UNIQUE " : "", "INDEX ", key.name, " ON ", table.name(), " (",
+                       key.columns, ")", key.condition.empty() ? "" : " WHERE ", key.condition));
+}
+
+void create(Driver& driver, const Schema& schema)
+{
+    Transaction transaction;
+    driver.start_creating();
+    if (driver.has_table("SCHEMA_VERSION"))
+        return; // another workstation was quicker
+    for (const Table* table : schema.tables)
+        create(driver, *table);
+    execute("CREATE TABLE SCHEMA_VERSION (VERSION INTEGER NOT NULL)");
+    execute("INSERT INTO SCHEMA_VERSION VALUES (?)", schema.version);
+    transaction.commit();
+}
+
+void prepare(Driver& driver, const Schema& schema)
+{
+    if (!driver.has_table("SCHEMA_VERSION"))
+        create(driver, schema);
+    const int version = value<int>("SELECT VERSION FROM SCHEMA_VERSION");
+    if (version != schema.version)
+        throw Error{"", concat("su esquema es de la versión ", version, " y este programa usa la ", schema.version)};
+    driver.adopt();
+}
+
+} // namespace
+
+void open(const std::string& address, const Schema& schema)
+{
+    set_address(address);
+    try {
+        prepare(Session::current().driver(), schema);
+    } catch (const Error& error) {
+        close();
+        throw Error{error.code,
+                    concat("No se puede abrir la base de datos ", without_password(address), ": ", error.what())};
+    }
+}
+
+void close()
+{
+    set_address({});
+    Session::current().disconnect();
+}
+
+std::string without_password(std::string_view address)
+{
+    static const std::regex after_user{"(://[^:/@]*):.*@"}, as_parameter{"password=[^&]*"};
+    return std::regex_replace(std::regex_replace(std::string{address}, as_parameter, "password=***"), after_user,
+                              "$1:***@");
+}
+
+void on_error(std::function<void(const Error&)> handler) { error_handler = std::move(handler); }
+
+void on_statement(std::function<void(const Sql&)> observer) { statement_observer = std::move(observer); }
+
+Session& Session::current()
+{
+    thread_local Session session;
+    return session;
+}
+
+Driver& Session::driver()
+{
+    if (in_transaction()) {
+        // What followed would be written outside the transaction that the caller counts on.
+        if (!driver_ || !driver_->in_transaction())
+            throw Error{"", "La base de datos canceló la transacción"};
+    } else if (!driver_ || driver_->is_broken() || generation_ != open_generation) {
+        driver_.reset();
+        generation_ = open_generation;
+        driver_ = connect();
+    }
+    return *driver_;
+}
+
+template <class Action>
+auto Session::attempt(const Sql& statement, Action action)
+{
+    try {
+        if (statement_observer)
+            statement_observer(statement);
+        return action(driver());
+    } catch (const Error& error) {
+        if (error_handler)
+            error_handler(error);
+        throw;
+    }
+}
+
+int Session::run(const Sql& statement, const detail::NextRow& next_row)
+{
+    return attempt(statement, [&](Driver& driver) { return driver.run(statement, next_row); });
+}
+
+std::optional<int> Session::insert(const Table& table, Sql statement)
+{
+    if (!table.has_identity())
+        return run(statement, {}) > 0 ? std::optional{0} : std::nullopt;
+    const auto identity = attempt(
+        statement, [&](Driver& driver) { return driver.insert(std::move(statement), table.primary_key()[0].name); });
+    if (identity)
+        last_identities_[table.name()] = *identity;
+    return identity;
+}
+
+int Session::last_identity(std::string_view table) const
+{
+    const auto found = last_identities_.find(table);
+    return found == last_identities_.end() ? 0 : found->second;
+}
+
+void Session::begin(int outer)
+{
+    const Sql statement{outer == 0 ? "BEGIN" : "SAVEPOINT step"};
+    attempt(statement, [&](Driver& driver) { driver.control(outer == 0 ? driver.begin_statement() : statement.text); });
+}
+
+void Session::commit(int outer)
+{
+    const Sql statement{outer == 0 ? "COMMIT" : "RELEASE step"};
+    attempt(statement, [&](Driver& driver) { driver.control(statement.text); });
+}
+
+void Session::roll_back(int outer) noexcept
+{
+    try {
+        if (driver_ && driver_->in_transaction()) {
+            driver_->control(outer == 0 ? "ROLLBACK" : "ROLLBACK TO step");
+            if (outer > 0)
+                driver_->control("RELEASE step");
+        }
+    } catch (const Error&) {
+        disconnect(); // the engine then undoes the whole transaction
+    }
+}
+
+} // namespace db

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "runtime/db/db.h"
+
+namespace db {
+
+struct Schema {
+    int version = 0;
+    std::vector<const Table*> tables;
+};
+
+/// Makes the database at `address`, a file's path or a `postgresql://` address, the one that every thread works on.
+/// A new database gets `schema`. One that cannot be used throws a `db::Error` worded for the user, and is not changed.
+void open(const std::string& address, const Schema& schema);
+
+/// Closes this thread's connection; the other threads drop theirs at their next statement or when they end.
+void close();
+
+/// `address` as it may be shown or logged.
+std::string without_password(std::string_view address);
+
+/// Who is told of every refused statement, before it is thrown.
+void on_error(std::function<void(const Error&)> handler);
+
+/// Who is shown every statement before it runs, on the thread that runs it. It may refuse one by throwing.
+void on_statement(std::function<void(const Sql&)> observer);
+
+} // namespace db

@@ -1,0 +1,104 @@
+#include "runtime/db/db.h"
+
+#include "runtime/db/session.h"
+
+namespace db {
+namespace {
+
+void add_values(Sql& sql, const Table& table, const std::vector<Column>& columns, const void* row)
+{
+    for (const Column& column : columns)
+        sql.values.push_back(table.field(column, row).get());
+}
+
+std::string where_key(const Table& table) { return "WHERE " + listed(table.primary_key(), " = ?", " AND "); }
+
+} // namespace
+
+Sql& Sql::operator+=(const Sql& more)
+{
+    text.append(" ").append(more.text);
+    values.insert(values.end(), more.values.begin(), more.values.end());
+    return *this;
+}
+
+std::string starting_with(std::string_view text)
+{
+    return replaced(replaced(replaced(text, "\\", "\\\\"), "%", "\\%"), "_", "\\_") + "%";
+}
+
+std::string containing(std::string_view text) { return "%" + starting_with(text); }
+
+int last_identity(std::string_view table) { return Session::current().last_identity(table); }
+
+int detail::run(const Sql& statement, const NextRow& next_row) { return Session::current().run(statement, next_row); }
+
+void detail::select(const Table& table, const Columns* only, const Sql& clauses, const std::function<void*()>& next_row)
+{
+    const auto& columns = only ? only->columns : table.columns();
+    const std::string list =
+        only ? table.name() + "." + listed(columns, "", ", " + table.name() + ".") : table.select_list();
+
+    std::vector<Variable> fields(columns.size());
+    run(Sql{"SELECT " + list + " FROM " + table.name()} + clauses, [&] {
+        const void* row = next_row();
+        for (std::size_t at = 0; at < columns.size(); ++at)
+            fields[at] = table.field(columns[at], row);
+        return std::span<const Variable>{fields};
+    });
+}
+
+bool detail::find(const Table& table, const std::vector<Value>& key, bool lock, void* row)
+{
+    if (key.size() != table.primary_key().size())
+        throw std::logic_error{concat("the key of ", table.name(), " is ", listed(table.primary_key()))};
+
+    Sql clauses{where_key(table) + (lock ? " FOR UPDATE" : "")};
+    clauses.values = key;
+    bool found = false;
+    select(table, nullptr, clauses, [&] { return found = true, row; });
+    return found;
+}
+
+std::optional<int> detail::insert(const Table& table, const void* row, bool unless_present)
+{
+    Sql sql{"INSERT INTO " + table.name() + " ("};
+    sql.values.reserve(table.columns().size());
+    std::string marks;
+    for (const Column& column : table.columns()) {
+        if (table.is_identity(column))
+            continue;
+        sql.text.append(marks.empty() ? "" : ", ").append(column.name);
+        marks.append(marks.empty() ? "?" : ", ?");
+        sql.values.push_back(table.field(column, row).get());
+    }
+    sql.text += ") VALUES (" + marks + (unless_present ? ") ON CONFLICT DO NOTHING" : ")");
+    return Session::current().insert(table, std::move(sql));
+}
+
+bool detail::update(const Table& table, const void* row, const std::vector<Column>& columns)
+{
+    Sql sql{columns.empty() ? "SELECT 1 FROM " + table.name() + " " + where_key(table)
+                            : "UPDATE " + table.name() + " SET " + listed(columns, " = ?") + " " + where_key(table)};
+    add_values(sql, table, columns, row);
+    add_values(sql, table, table.primary_key(), row);
+    return columns.empty() ? value<bool>(sql) : run(sql) > 0;
+}
+
+std::vector<Column> detail::differences(const Table& table, const void* one, const void* other)
+{
+    std::vector<Column> columns;
+    for (const Column& column : table.columns())
+        if (table.field(column, one).get() != table.field(column, other).get())
+            columns.push_back(column);
+    return columns;
+}
+
+bool detail::remove(const Table& table, const void* row)
+{
+    Sql sql{"DELETE FROM " + table.name() + " " + where_key(table)};
+    add_values(sql, table, table.primary_key(), row);
+    return run(sql) > 0;
+}
+
+} // namespace db

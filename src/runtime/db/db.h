@@ -1,0 +1,247 @@
+#pragma once
+
+// Reading and writing rows. The same SQL runs on SQLite and on PostgreSQL:
+//
+//  - `?` stands for a bound value; a bound text loses its trailing blanks;
+//  - nothing stored is NULL: no text is '', and no date is what a bound `Date{}` compares equal to;
+//  - texts sort by byte, `LIKE` ignores case (its escape is the backslash), `UPPER` knows accented letters;
+//  - `FOR UPDATE`, `RETURNING`, `ON CONFLICT` and `||` may be used.
+//
+// A refused statement throws `db::Error` and leaves the transaction around it usable.
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+#include "runtime/db/table.h"
+#include "runtime/db/transaction.h"
+
+namespace db {
+
+/// A refused statement, or a database that cannot be used. `what()` is the driver's message.
+class Error : public std::runtime_error {
+public:
+    Error(std::string code, const std::string& message, std::string statement = {}, bool busy = false)
+        : std::runtime_error{message}, code{std::move(code)}, statement{std::move(statement)}, busy{busy}
+    {}
+
+    std::string code;
+    std::string statement;
+    bool busy; // another workstation held a lock for longer than a second
+};
+
+/// A piece of SQL with the values of its `?` marks.
+struct Sql {
+    std::string text;
+    std::vector<Value> values;
+
+    Sql() = default;
+
+    template <class... Values>
+    Sql(std::string_view text, const Values&... values) : text{text}, values{Value{values}...}
+    {}
+
+    /// Appends `more` after a blank.
+    Sql& operator+=(const Sql& more);
+    friend Sql operator+(Sql sql, const Sql& more) { return std::move(sql += more); }
+};
+
+/// `LIKE` patterns in which `text` stands for itself, whatever `%`, `_` or backslash it holds.
+std::string containing(std::string_view text);
+std::string starting_with(std::string_view text);
+
+/// Some of a table's columns: see `only`.
+struct Columns {
+    const Table* table;
+    std::vector<Column> columns;
+};
+
+namespace detail {
+
+/// Gives the variables that the columns of the next row are read into.
+using NextRow = std::function<std::span<const Variable>()>;
+
+int run(const Sql& statement, const NextRow& next_row = {});
+void select(const Table& table, const Columns* only, const Sql& clauses, const std::function<void*()>& next_row);
+bool find(const Table& table, const std::vector<Value>& key, bool lock, void* row);
+std::optional<int> insert(const Table& table, const void* row, bool unless_present);
+bool update(const Table& table, const void* row, const std::vector<Column>& columns);
+std::vector<Column> differences(const Table& table, const void* one, const void* other);
+bool remove(const Table& table, const void* row);
+
+template <Record T>
+std::vector<T> select(const Columns* only, const Sql& clauses)
+{
+    std::vector<T> rows;
+    select(T::table(), only, clauses, [&] { return &rows.emplace_back(); });
+    return rows;
+}
+
+template <Record T>
+std::optional<T> find(const std::vector<Value>& key, bool lock)
+{
+    std::optional<T> row{std::in_place};
+    if (!find(T::table(), key, lock, &*row))
+        row.reset();
+    return row;
+}
+
+} // namespace detail
+
+// Statements. Each takes a text and its values, or one `Sql`.
+
+/// Runs a statement and returns the number of rows that it changed.
+template <class... Arguments>
+int execute(const Arguments&... statement)
+{
+    return detail::run(Sql{statement...});
+}
+
+/// `for (const auto& [form, total] : db::rows<Text<16>, double>("SELECT FORMAPAGO, SUM(VALOR) FROM ..."))`
+template <class... Types, class... Arguments>
+std::vector<std::tuple<Types...>> rows(const Arguments&... statement)
+{
+    std::vector<std::tuple<Types...>> rows;
+    std::vector<Variable> fields;
+    detail::run(Sql{statement...}, [&] {
+        std::apply([&](Types&... field) { fields = {Variable{field}...}; }, rows.emplace_back());
+        return std::span<const Variable>{fields};
+    });
+    return rows;
+}
+
+/// The first column of every row.
+template <class T, class... Arguments>
+std::vector<T> values(const Arguments&... statement)
+{
+    std::vector<T> values;
+    Variable field;
+    detail::run(Sql{statement...}, [&] { return std::span<const Variable>{&(field = values.emplace_back()), 1}; });
+    return values;
+}
+
+/// The one value that a statement gives; empty or 0 when it gives no row, or NULL.
+template <class T, class... Arguments>
+T value(const Arguments&... statement)
+{
+    T value{};
+    const Variable field{value};
+    detail::run(Sql{statement...}, [&] { return std::span{&field, 1}; });
+    return value;
+}
+
+/// `db::exists("FAIJ WHERE CNSFACJ = ?", key)`
+template <class... Arguments>
+bool exists(const Arguments&... from)
+{
+    return value<bool>(Sql{"SELECT 1 FROM"} + Sql{from...} + Sql{"LIMIT 1"});
+}
+
+template <class... Arguments>
+int count(const Arguments&... from)
+{
+    return value<int>(Sql{"SELECT COUNT(*) FROM"} + Sql{from...});
+}
+
+// Rows of a table.
+
+/// `db::select<FAF>("WHERE CNSFACJ = ? ORDER BY CNSFAF", key)`. The clauses may begin with a JOIN.
+template <Record T, class... Arguments>
+std::vector<T> select(const Arguments&... clauses)
+{
+    return detail::select<T>(nullptr, Sql{clauses...});
+}
+
+/// Names some columns of a table, for a selection that reads many rows and needs little of each.
+template <Record T, class... Types>
+Columns only(Types T::*... fields)
+{
+    const Table& table = T::table();
+    const T& blank = *static_cast<const T*>(table.blank());
+    return {&table, {table.column(&blank, Variable{const_cast<Types&>(blank.*fields)}.address())...}};
+}
+
+/// `db::select<FAF>(db::only(&FAF::CNSFAF, &FAF::VALOR), "WHERE ...")` leaves the other fields empty.
+template <Record T, class... Arguments>
+std::vector<T> select(const Columns& only, const Arguments&... clauses)
+{
+    return detail::select<T>(&only, Sql{clauses...});
+}
+
+template <Record T, class... Arguments>
+std::optional<T> first(const Arguments&... clauses)
+{
+    auto rows = select<T>(Sql{clauses...} + Sql{"LIMIT 1"});
+    return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())};
+}
+
+/// The row with this primary key.
+template <Record T, class... Values>
+std::optional<T> find(const Values&... key)
+{
+    return detail::find<T>({Value{key}...}, false);
+}
+
+/// The row with this primary key, or a blank one: for a name or a description to show.
+template <Record T, class... Values>
+T find_or_blank(const Values&... key)
+{
+    return find<T>(key...).value_or(T{});
+}
+
+/// As `find`, and nobody else can change the row until the transaction ends.
+template <Record T, class... Values>
+std::optional<T> lock(const Values&... key)
+{
+    return detail::find<T>({Value{key}...}, true);
+}
+
+/// Returns the identity that the database gave the row (whatever `row` holds for it), or 0 for a table without one.
+template <Record T>
+int insert(const T& row)
+{
+    return *detail::insert(T::table(), &row, false);
+}
+
+/// What this thread's last insert into `table` returned.
+int last_identity(std::string_view table);
+
+/// Inserts the row unless its key is taken, and tells whether it did.
+template <Record T>
+bool insert_if_absent(const T& row)
+{
+    return detail::insert(T::table(), &row, true).has_value();
+}
+
+/// `db::update(document, &FACJ::ESTADO)` writes the named fields, and tells whether the row still exists.
+template <Record T, class... Types>
+bool update(const T& row, Types T::*... fields)
+{
+    static_assert(sizeof...(fields) > 0, "an update names the columns that it changes");
+    return detail::update(T::table(), &row, only(fields...).columns);
+}
+
+template <Record T>
+bool differs(const T& one, const T& other)
+{
+    return !detail::differences(T::table(), &one, &other).empty();
+}
+
+/// Writes the fields in which `row` differs from `before`, and tells whether the row still exists.
+template <Record T>
+bool update_changes(const T& before, const T& row)
+{
+    return detail::update(T::table(), &row, detail::differences(T::table(), &before, &row));
+}
+
+/// Tells whether the row still existed.
+template <Record T>
+bool remove(const T& row)
+{
+    return detail::remove(T::table(), &row);
+}
+
+} // namespace db

@@ -1,0 +1,33 @@
+#include "runtime/db/driver.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "runtime/values/picture.h"
+
+namespace db {
+
+std::string iso_date(Date date)
+{
+    static const Picture iso{"d10-"};
+    static const Date last = Date::from(9999, 12, 31);
+    return date.number() > 0 ? iso.format(std::min(date, last)) : "1800-12-28";
+}
+
+void store(const Variable& field, std::string_view text)
+{
+    const auto number_in = [](std::string_view digits) {
+        double number = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        return number;
+    };
+
+    if (field.is_text())
+        field.set_text(text);
+    else if (field.type() == Variable::Type::date && text.size() >= 10)
+        field.set(Date::from(number_in(text.substr(0, 4)), number_in(text.substr(5, 2)), number_in(text.substr(8, 2))));
+    else
+        field.set_number(text == "t" ? 1 : number_in(text));
+}
+
+} // namespace db

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "runtime/db/db.h"
+
+namespace db {
+
+/// One connection, and all that differs between the engines.
+class Driver {
+public:
+    virtual ~Driver() = default;
+
+    /// Returns the number of rows changed.
+    virtual int run(const Sql& statement, const detail::NextRow& next_row) = 0;
+
+    /// Runs an INSERT into a table with an identity, and returns the one given; nothing when no row went in.
+    virtual std::optional<int> insert(Sql statement, const std::string& identity) = 0;
+
+    /// Runs a statement that begins or ends a transaction or a savepoint.
+    virtual void control(const std::string& statement) = 0;
+
+    virtual std::string begin_statement() const = 0;
+
+    /// False also when the engine has given the transaction up by itself, as after a full disk or a lost connection.
+    virtual bool in_transaction() const = 0;
+
+    virtual bool is_broken() const = 0;
+    virtual bool has_table(const std::string& name) = 0;
+    virtual std::string identity_type() const = 0;
+    virtual std::string text_type() const = 0;
+
+    /// Readies a new database, inside the transaction that creates its tables, and keeps other creators waiting.
+    virtual void start_creating() = 0;
+
+    /// Called once the database has proved to be ours: settings that may write to it belong here.
+    virtual void adopt() = 0;
+};
+
+std::unique_ptr<Driver> connect_sqlite(const std::string& path);
+std::unique_ptr<Driver> connect_postgresql(const std::string& address);
+
+/// Dates travel as "2026-12-26". No date is day 0, so that it compares and sorts like any other.
+std::string iso_date(Date date);
+
+/// Stores a column that came as text, which for a date is `iso_date`.
+void store(const Variable& field, std::string_view text);
+
+} // namespace db

@@ -1,0 +1,249 @@
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <unordered_map>
+
+#include <libpq-fe.h>
+
+#include "runtime/db/driver.h"
+
+namespace db {
+namespace {
+
+using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
+/// Numbers the `?` marks, and makes LIKE and UPPER know the letters beyond ASCII although texts sort by byte.
+std::string translated(std::string_view sql)
+{
+    static constexpr std::pair<std::string_view, std::string_view> words[] = {
+        {"NOT LIKE ", "COLLATE \"und-x-icu\" NOT ILIKE "},
+        {"LIKE ", "COLLATE \"und-x-icu\" ILIKE "},
+        {"UPPER(", "UNICODE_UPPER("},
+    };
+
+    std::string result;
+    int marks = 0;
+    for (bool quoted = false; !sql.empty();) {
+        const bool starts_word =
+            !quoted && (result.empty() || !(std::isalnum(result.back() & 0xFF) || result.back() == '_'));
+        const auto word = std::ranges::find_if(words, [&](const auto& each) { return sql.starts_with(each.first); });
+        if (starts_word && word != std::end(words)) {
+            result += word->second;
+            sql.remove_prefix(word->first.size());
+            continue;
+        }
+        quoted ^= sql.front() == '\'';
+        if (!quoted && sql.front() == '?')
+            result += "$" + std::to_string(++marks);
+        else
+            result += sql.front();
+        sql.remove_prefix(1);
+    }
+    return result;
+}
+
+/// A statement's values as the server takes them.
+struct Parameters {
+    explicit Parameters(const std::vector<Value>& values)
+    {
+        texts.reserve(values.size());
+        for (const Value& value : values) {
+            types.push_back(type_of(value));
+            pointers.push_back(texts.emplace_back(text_of(value)).c_str());
+            signature += static_cast<char>('0' + static_cast<int>(value.kind()));
+        }
+    }
+
+    static Oid type_of(const Value& value)
+    {
+        constexpr Oid inferred = 0, int8 = 20, float8 = 701, date = 1082;
+        switch (value.kind()) {
+        case Value::Kind::text: return inferred;
+        case Value::Kind::real: return float8;
+        case Value::Kind::date: return date;
+        default: return int8;
+        }
+    }
+
+    static std::string text_of(const Value& value)
+    {
+        char digits[32];
+        switch (value.kind()) {
+        case Value::Kind::text: return std::string{clip(value.characters())};
+        case Value::Kind::real: return {digits, std::to_chars(digits, std::end(digits), value.number()).ptr};
+        case Value::Kind::date: return iso_date(Date{value.integer()});
+        default: return value.text();
+        }
+    }
+
+    int size() const { return static_cast<int>(types.size()); }
+
+    std::vector<Oid> types;
+    std::vector<std::string> texts;
+    std::vector<const char*> pointers;
+    std::string signature;
+};
+
+void read_rows(const PGresult* result, const detail::NextRow& next_row)
+{
+    for (int row = 0; row < PQntuples(result); ++row) {
+        const auto fields = next_row();
+        for (int at = 0; at < std::ssize(fields); ++at)
+            if (!PQgetisnull(result, row, at))
+                store(fields[at],
+                      {PQgetvalue(result, row, at), static_cast<std::size_t>(PQgetlength(result, row, at))});
+    }
+}
+
+class Postgresql final : public Driver {
+public:
+    explicit Postgresql(const std::string& address)
+    {
+        // The library's complaint about a malformed address would quote it, password and all.
+        PQconninfoOption* options = PQconninfoParse(address.c_str(), nullptr);
+        const bool well_formed = options && std::ranges::count(address, '@') <= 1;
+        PQconninfoFree(options);
+        if (!well_formed)
+            throw Error{"", "la dirección no es válida"};
+
+        const char* keywords[] = {"connect_timeout", "dbname", "client_encoding", nullptr};
+        const char* values[] = {"10", address.c_str(), "UTF8", nullptr};
+        connection_.reset(PQconnectdbParams(keywords, values, true));
+        if (is_broken())
+            throw error(nullptr, {});
+        control("SET lock_timeout = '1s'; SET DateStyle = ISO; SET standard_conforming_strings = on;"
+                "SET client_min_messages = error; SET jit = off");
+    }
+
+    /// A refused statement would spoil the whole transaction, so inside one each has a savepoint of its own.
+    /// They travel together, in one round trip.
+    int run(const Sql& sql, const detail::NextRow& next_row) override
+    {
+        forget_statements_when_many();
+        const Parameters parameters{sql.values};
+        const std::string key = parameters.signature + sql.text;
+        const auto known = names_.find(key);
+        const bool is_new = known == names_.end(), guarded = in_transaction();
+        const std::string name = is_new ? "s" + std::to_string(++last_name_) : known->second;
+
+        PQenterPipelineMode(connection());
+        if (guarded)
+            send("SAVEPOINT statement");
+        if (is_new)
+            PQsendPrepare(connection(), name.c_str(), translated(sql.text).c_str(), parameters.size(),
+                          parameters.types.data());
+        PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(), nullptr, nullptr,
+                            0);
+        if (guarded)
+            send("RELEASE statement");
+        const auto results = finish_pipeline(1 + is_new + 2 * guarded);
+
+        if (is_new && succeeded(results[guarded].get()))
+            names_.emplace(key, name);
+        for (const Result& result : results) {
+            if (succeeded(result.get()))
+                continue;
+            const Error refusal = error(result.get(), sql.text);
+            if (guarded)
+                PQclear(PQexec(connection(), "ROLLBACK TO statement; RELEASE statement"));
+            throw refusal;
+        }
+
+        PGresult* result = results[guarded + is_new].get();
+        if (next_row)
+            read_rows(result, next_row);
+        return std::atoi(PQcmdTuples(result));
+    }
+
+    std::optional<int> insert(Sql statement, const std::string& identity) override
+    {
+        int given = 0;
+        const Variable field{given};
+        statement.text += " RETURNING " + identity;
+        return run(statement, [&] { return std::span{&field, 1}; }) > 0 ? std::optional{given} : std::nullopt;
+    }
+
+    void control(const std::string& statement) override
+    {
+        const Result result{PQexec(connection(), statement.c_str()), PQclear};
+        if (!succeeded(result.get()))
+            throw error(result.get(), statement);
+    }
+
+    std::string begin_statement() const override { return "BEGIN"; }
+    bool in_transaction() const override { return PQtransactionStatus(connection()) == PQTRANS_INTRANS; }
+
+    bool is_broken() const override
+    {
+        return PQstatus(connection()) != CONNECTION_OK || PQtransactionStatus(connection()) != PQTRANS_IDLE;
+    }
+
+    bool has_table(const std::string& name) override
+    {
+        return exists("pg_tables WHERE schemaname = current_schema() AND tablename = lower(?)", name);
+    }
+
+    std::string identity_type() const override { return "INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"; }
+    std::string text_type() const override { return "TEXT COLLATE \"C\""; }
+
+    void start_creating() override
+    {
+        control("SET LOCAL lock_timeout = '60s'; SELECT pg_advisory_xact_lock(hashtext(current_schema()));"
+                "CREATE OR REPLACE FUNCTION UNICODE_UPPER(TEXT) RETURNS TEXT LANGUAGE SQL IMMUTABLE "
+                "RETURN upper($1 COLLATE \"und-x-icu\")");
+    }
+
+    void adopt() override {}
+
+private:
+    static constexpr std::size_t most_statements = 1000;
+
+    PGconn* connection() const { return connection_.get(); }
+
+    static bool succeeded(const PGresult* result)
+    {
+        return PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    }
+
+    void send(const char* text) { PQsendQueryParams(connection(), text, 0, nullptr, nullptr, nullptr, nullptr, 0); }
+
+    std::vector<Result> finish_pipeline(int statements)
+    {
+        PQpipelineSync(connection());
+        std::vector<Result> results;
+        while (std::ssize(results) < statements) {
+            if (results.emplace_back(PQgetResult(connection()), PQclear))
+                PQclear(PQgetResult(connection())); // the null that ends each statement's results
+        }
+        PQclear(PQgetResult(connection())); // the synchronisation point
+        PQexitPipelineMode(connection());
+        return results;
+    }
+
+    void forget_statements_when_many()
+    {
+        if (names_.size() < most_statements)
+            return;
+        names_.clear();
+        control("DEALLOCATE ALL");
+    }
+
+    Error error(const PGresult* result, const std::string& statement) const
+    {
+        const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        const std::string code = state ? state : "", message = primary ? primary : PQerrorMessage(connection());
+        const bool busy = code == "55P03" /* lock not available */ || code == "40P01" /* deadlock */;
+        return {code, message.substr(0, message.find('\n')), statement, busy};
+    }
+
+    std::unique_ptr<PGconn, void (*)(PGconn*)> connection_{nullptr, PQfinish};
+    std::unordered_map<std::string, std::string> names_;
+    long last_name_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Driver> connect_postgresql(const std::string& address) { return std::make_unique<Postgresql>(address); }
+
+} // namespace db

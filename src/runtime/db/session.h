@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+
+#include "runtime/db/driver.h"
+
+namespace db {
+
+/// The calling thread's connection to the open database, made on first use.
+class Session {
+public:
+    static Session& current();
+
+    int run(const Sql& statement, const detail::NextRow& next_row);
+    std::optional<int> insert(const Table& table, Sql statement);
+
+    /// `outer` is the number of transactions around the one concerned.
+    void begin(int outer);
+    void commit(int outer);
+    void roll_back(int outer) noexcept;
+
+    int last_identity(std::string_view table) const;
+
+    Driver& driver();
+    void disconnect() { driver_.reset(); }
+
+private:
+    template <class Action>
+    auto attempt(const Sql& statement, Action action);
+
+    std::unique_ptr<Driver> driver_;
+    int generation_ = 0;
+    std::map<std::string, int, std::less<>> last_identities_;
+};
+
+} // namespace db

@@ -1,0 +1,186 @@
+#include <chrono>
+#include <thread>
+#include <unordered_map>
+
+#include <sqlite3.h>
+
+#include "runtime/db/driver.h"
+
+namespace db {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string_view text_of(sqlite3_value* value)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return {text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value))};
+}
+
+bool matches(std::string_view pattern, std::string_view text)
+{
+    while (!pattern.empty()) {
+        if (pattern.front() == '%') {
+            pattern.remove_prefix(std::min(pattern.find_first_not_of('%'), pattern.size()));
+            for (; !matches(pattern, text); text.remove_prefix(left(text, 1).size()))
+                if (text.empty())
+                    return false;
+            return true;
+        }
+        const bool any = pattern.front() == '_';
+        pattern.remove_prefix(pattern.front() == '\\' && pattern.size() > 1);
+        if (text.empty() || (!any && text.front() != pattern.front()))
+            return false;
+        text.remove_prefix(any ? left(text, 1).size() : 1);
+        pattern.remove_prefix(1);
+    }
+    return text.empty();
+}
+
+void sql_like(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    sqlite3_result_int(context, matches(upper(text_of(arguments[0])), upper(text_of(arguments[1]))));
+}
+
+void sql_upper(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    const std::string text = upper(text_of(arguments[0]));
+    sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+/// Tries again every millisecond: the library's own growing pauses would let a busy workstation starve the others.
+int wait_for_lock(void*, int attempts)
+{
+    thread_local std::chrono::steady_clock::time_point deadline;
+    if (attempts == 0)
+        deadline = std::chrono::steady_clock::now() + 1s;
+    std::this_thread::sleep_for(1ms);
+    return std::chrono::steady_clock::now() < deadline;
+}
+
+void bind(sqlite3_stmt* statement, int at, const Value& value)
+{
+    switch (value.kind()) {
+    case Value::Kind::text: {
+        const std::string_view text = clip(value.characters());
+        sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        break;
+    }
+    case Value::Kind::date:
+        sqlite3_bind_text(statement, at, iso_date(Date{value.integer()}).c_str(), -1, SQLITE_TRANSIENT);
+        break;
+    case Value::Kind::real: sqlite3_bind_double(statement, at, value.number()); break;
+    default: sqlite3_bind_int64(statement, at, static_cast<sqlite3_int64>(value.number()));
+    }
+}
+
+void read_row(sqlite3_stmt* statement, std::span<const Variable> fields)
+{
+    for (int at = 0; at < std::ssize(fields); ++at) {
+        sqlite3_value* column = sqlite3_column_value(statement, at);
+        switch (sqlite3_value_type(column)) {
+        case SQLITE_NULL: break;
+        case SQLITE_TEXT: store(fields[at], text_of(column)); break;
+        default: fields[at].set_number(sqlite3_value_double(column));
+        }
+    }
+}
+
+class Sqlite final : public Driver {
+public:
+    explicit Sqlite(const std::string& path)
+    {
+        sqlite3* connection = nullptr;
+        const int result = sqlite3_open_v2(path.c_str(), &connection,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        connection_.reset(connection);
+        if (result != SQLITE_OK)
+            throw error({});
+
+        constexpr int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+        sqlite3_create_function(connection, "like", 2, pure, nullptr, sql_like, nullptr, nullptr);
+        sqlite3_create_function(connection, "upper", 1, pure, nullptr, sql_upper, nullptr, nullptr);
+        sqlite3_busy_handler(connection, wait_for_lock, nullptr);
+        control("PRAGMA synchronous = FULL");
+        control("PRAGMA temp_store = MEMORY");
+        control("PRAGMA cache_size = -32768");
+    }
+
+    int run(const Sql& sql, const detail::NextRow& next_row) override
+    {
+        const Statement statement{prepared(sql.text), sqlite3_reset};
+        if (sqlite3_bind_parameter_count(statement.get()) != std::ssize(sql.values))
+            throw Error{"", "the statement has not as many values as marks", sql.text};
+        for (int at = 0; at < std::ssize(sql.values); ++at)
+            bind(statement.get(), at + 1, sql.values[at]);
+
+        int result = SQLITE_OK;
+        while ((result = sqlite3_step(statement.get())) == SQLITE_ROW)
+            if (next_row)
+                read_row(statement.get(), next_row());
+        if (result != SQLITE_DONE)
+            throw error(sql.text);
+        return sqlite3_changes(connection_.get());
+    }
+
+    std::optional<int> insert(Sql statement, const std::string&) override
+    {
+        if (run(statement, {}) == 0)
+            return std::nullopt;
+        return static_cast<int>(sqlite3_last_insert_rowid(connection_.get()));
+    }
+
+    void control(const std::string& statement) override { run(Sql{statement}, {}); }
+
+    // The write lock is taken at once, so whatever the transaction reads stays as it is: FOR UPDATE is implied.
+    std::string begin_statement() const override { return "BEGIN IMMEDIATE"; }
+
+    bool in_transaction() const override { return !sqlite3_get_autocommit(connection_.get()); }
+    bool is_broken() const override { return false; }
+    bool has_table(const std::string& name) override { return exists("sqlite_master WHERE name = ?", name); }
+    std::string identity_type() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
+    std::string text_type() const override { return "TEXT"; }
+    void start_creating() override {}
+    void adopt() override { control("PRAGMA journal_mode = WAL"); }
+
+private:
+    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+    static constexpr std::size_t most_statements = 1000;
+
+    sqlite3_stmt* prepared(const std::string& text)
+    {
+        if (const auto known = statements_.find(text); known != statements_.end())
+            return known->second.get();
+        if (statements_.size() >= most_statements)
+            statements_.clear();
+
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(connection_.get(), without_row_lock(text).c_str(), -1, SQLITE_PREPARE_PERSISTENT,
+                               &statement, nullptr) != SQLITE_OK)
+            throw error(text);
+        statements_.emplace(text, Statement{statement, sqlite3_finalize});
+        return statement;
+    }
+
+    /// Drops a closing "FOR UPDATE" or "FOR UPDATE OF table".
+    static std::string without_row_lock(const std::string& text)
+    {
+        const auto at = text.rfind(" FOR UPDATE");
+        return at != text.npos && text.find('\'', at) == text.npos ? text.substr(0, at) : text;
+    }
+
+    Error error(const std::string& statement) const
+    {
+        const int code = sqlite3_errcode(connection_.get());
+        return {std::to_string(code), sqlite3_errmsg(connection_.get()), statement, code == SQLITE_BUSY};
+    }
+
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection_{nullptr, sqlite3_close};
+    std::unordered_map<std::string, Statement> statements_;
+};
+
+} // namespace
+
+std::unique_ptr<Driver> connect_sqlite(const std::string& path) { return std::make_unique<Sqlite>(path); }
+
+} // namespace db

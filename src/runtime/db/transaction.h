@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+namespace db {
+
+/// Rolls back unless committed. An inner one is a savepoint, which can be undone alone.
+/// Beginning one, or a statement inside it, waits one second for a lock and then throws a busy `db::Error`.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    bool open_ = true;
+};
+
+bool in_transaction();
+
+/// Runs `action` when this thread's outermost transaction has ended, either way; at once when there is none.
+/// It is how a message waits until no lock is held.
+void after_transaction(std::function<void()> action);
+
+/// The same, but `action` is dropped when the work that it was raised in is rolled back.
+void after_commit(std::function<void()> action);
+
+} // namespace db

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace os {
+
+/// Calls the procedure `name` of the library `name` + `extension` in `folder`, on the calling thread. The procedure is
+/// `extern "C" void NAME()`, in capitals; a trailing "@F" on `name` is decoration.
+///
+/// The name comes from table data, so it may hold only letters, digits, `_` and `-`. False, and nothing was run, when
+/// it holds anything else, when the library is missing or won't load, or when it lacks the procedure.
+bool call_library(std::string_view folder, std::string_view name, std::string_view extension);
+
+} // namespace os
