@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace print {
+
+/// The nearest installed kin of Arial and Tahoma, of Times and Garamond, and of a tape printer's own font.
+enum class Face : std::uint8_t { sans, serif, fixed };
+
+enum class Align : std::uint8_t { left, centre, right };
+
+struct Font {
+    Face face = Face::sans;
+    float size = 10; // points
+    bool bold = false, italic = false, underlined = false;
+};
+
+/// One drawing operation, in thousandths of an inch from the page's top left corner.
+struct Mark {
+    enum class Kind : std::uint8_t { text, rule, box, fill, logo };
+
+    Kind kind = Kind::text;
+    Align align = Align::left;
+    Font font{};
+    float x = 0, y = 0, width = 0, height = 0;
+    std::uint32_t colour = 0; // 0xRRGGBB
+    std::string text{};       // set smaller when it is wider than `width`
+};
+
+using Page = std::vector<Mark>;
+
+struct Size {
+    double width = 0, height = 0;
+};
+
+/// A finished report. The preview, the printers, PDF and page images all draw these pages.
+struct Document {
+    std::string title;
+    Size paper;
+    std::string logo;     // the bytes of an image file
+    std::string typeface; // when not empty, it replaces every face
+    std::vector<Page> pages;
+};
+
+} // namespace print
