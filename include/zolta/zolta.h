@@ -1,0 +1,274 @@
+// ZOLTA, the cash-register module: everything that a host can call.
+//
+// A procedure runs on its caller's thread, and a window returns when it closes. Procedures hand things over through
+// DICTA: the calling thread's record buffers ("the FACJ buffer"), its request code (insert, change, delete, select,
+// view) and response code (completed, cancelled), and the process-wide GLO and HVK. Every window and report checks
+// the user's access first, and a report answers completed only when it ran to its end. No exception leaves a procedure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dicta {
+class ERRORCLASS;
+class INICLASS;
+} // namespace dicta
+
+namespace zolta {
+
+// ---- Loading ----
+
+/// Starts the module and its sibling libraries; only the first call acts. A null argument keeps the module's own.
+void INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings);
+
+/// Shuts the sibling libraries down; only the first call acts.
+void KILL();
+
+// ---- Validations and lookups ----
+
+/// Validates the desk GLO.CAJA, the cashier GLO.USUARIO and the shift; sets GLO.TURNO, GLO.FEC_APERT and the CDJ and
+/// CCJ buffers. Returns 0, or 1 to 7 after showing what is wrong.
+std::uint8_t OVALI_TU();
+
+/// After OVALI_TU, checks the desk's opening for "A" opening it, "M" the counter, "C" a count or closing, "I" its
+/// selection or "S" leaving it. Returns 0 to go on, 88 when it is yet to be opened, 10 to 17 after a refusal.
+std::uint8_t OVAL_APE(std::string_view mode);
+
+/// The name of a third party, cut to 25 characters. Empty when it is unknown, or when the document in the FACJ buffer
+/// is an affiliate's; `kind` is not read.
+std::string ONOMBREPAC(std::string_view kind, std::string_view third_party);
+
+/// 1 when an item of the document in the FACJ buffer has left the stock, otherwise 0.
+std::uint8_t OVALIITEMAPL();
+
+/// 1 when a payment of the document in the FACJ buffer has its receipt number, otherwise 0.
+std::uint8_t OVALIPAGAPL();
+
+// ---- Balance, stock and commitments ----
+
+/// Rebuilds the closing lines and the day balance of GLO.CAJA, GLO.TURNO and GLO.FEC_APERT. Mode "S" is the final
+/// closing, which also settles the payments and closes the documents and the opening.
+void BALANCAJA(std::string_view mode, bool trace);
+
+/// Moves the stock of the document in the FACJ buffer, at the desk in CDJ: 1 discharges its items, 2 discharges a
+/// changed item again, 3 takes back the item in FAIJ. Returns 0, or 1 after a problem. `movement`, `trace`: not read.
+std::uint8_t OACTMVM(std::uint8_t operation, std::string_view movement, bool trace, bool in_transaction = false);
+
+/// OACTMVM without a transaction or a result; a refused statement is shown instead of logged.
+void OACTMVM_COPY(std::uint8_t operation, std::string_view movement, bool trace);
+
+/// Finds the transactions and dimensions under which the desk in the CDJ buffer moves `article`, which is either
+/// `item_article` or one of its components. Leaves them in the module's lists QPORP and QPORE.
+void OBSCTRANS(std::string_view article, std::string_view item_article, bool trace);
+
+/// Bills credit payments as commitments: for scope "G" the deferred ones of GLO.F_I to GLO.F_F, otherwise the one in
+/// the FAF buffer. Process "F" writes them, "P" only shows them. Returns 0, or 1 when the caller should roll back.
+std::uint8_t O_CREAFCT(std::string_view scope, bool trace, std::string_view process);
+
+// ---- The cash shift ----
+
+/// Selects the working desk. GLO.ERROR tells the outcome (0, 88 yet to be opened, 99 cancelled, or the refusal), and
+/// the request code is 1 when the desk was accepted.
+void INIAPERTURA();
+
+/// Opens the working desk for the shift, or cancels an opening that has no documents.
+void WINAPERTURA();
+
+/// Confirms the opening base of the desk in the CDJ buffer and records it as a document.
+void AJUSTFOFI();
+
+/// The cash count: recomputes and shows the shift's totals, and prints a partial closing.
+void WINCUADRE();
+
+/// The final closing of the working desk.
+void WINCIERRE();
+
+/// Adds up the payments of a desk or of its whole centre over a range of dates.
+void WINCONSOLIDADO();
+
+/// Shows the last consolidation; does nothing when there is none.
+void WINPAGCONS();
+
+/// Selects a cash user into the USJ buffer, and one of that user's assignments into UTJ.
+void SLCUSJ();
+
+/// Signs an administrator on to the working desk, or off. Leaves the name in GLO.USJADM.
+void WINSLCADM();
+
+/// Chooses the cashier, shift and date of a past closing, and prints its duplicate.
+void CAJ600();
+
+/// Prints the duplicate of the closing chosen in CAJ600, for the cashier in the USJ buffer.
+void CAJ601R();
+
+/// Prints the closing of the working shift on a page.
+void CAJ610R();
+
+/// Prints the closing of the working shift on tape, with its ranges of receipt numbers.
+void CAJ610RTIRILLA();
+
+/// Prints the partial closing of the working shift.
+void CAJ650R();
+
+// ---- The counter ----
+
+/// The cashier's main screen. Mode "N" works on the open documents, "M" on the closed ones of GLO.F_I to GLO.F_F.
+void BRWFACJ(std::string_view mode);
+
+/// The form of the document header in the FACJ buffer. Mode "N" locks a header whose lines are applied; "M" gives
+/// the header's third party to all its lines.
+void FRMFACJ(std::string_view mode);
+
+/// Merges other open documents of the desk into the one in the FACJ buffer. Answers completed after a merge.
+void WINUNIR();
+
+/// Splits the document in the FACJ buffer into one document for each payer.
+void WINDIVIDIR();
+
+/// Asks for a range of dates and opens the main screen on the closed documents in it.
+void WINMODFACJ();
+
+/// The change calculator.
+void CALCULADORA();
+
+// ---- Lines and tips ----
+
+/// The form of the item line in the FAIJ buffer, of the document in FACJ at the desk in CDJ.
+void FRMFAIJ();
+
+/// Selects an article of GLO.BODEGA into the ART buffer, showing its prices and stock.
+void SLCARTRLP();
+
+/// The form of the payment line in the FAF buffer, of the document in FACJ at the desk in CDJ. Mode "M" is for a
+/// document that is already closed.
+void FRMFAF(std::string_view mode = {});
+
+/// Adds tips to documents whose credit is not billed yet, and spreads them over the payments.
+void BRWFACJPROP();
+
+/// The form of the tip line in the FAIJ buffer, of the document in FACJ at the desk in CDJ.
+void FRMFAIJPROP();
+
+// ---- Printed documents ----
+
+/// Prints the cash receipt of the document in the FACJ buffer.
+void CAJ630R();
+
+/// Prints the expense voucher of the document in the FACJ buffer.
+void CAJ640R();
+
+/// Prints the document in the FACJ buffer as a page invoice, grouped by payer.
+void RPTFACTURA();
+
+/// Prints the items of the document in the FACJ buffer as a promissory note, grouped by member.
+void RPTFAIJ();
+
+/// The same list with the cashier's name and a line for the member's signature.
+void RPTFAIJT();
+
+/// Prints the receipt tape of the document in the FACJ buffer, a ticket for each payer. Mode "R": a pre-invoice.
+void RPTTIRILLA(std::string_view mode = {});
+
+/// The same tickets as an invoice tape, with the invoicing resolution.
+void RPTTIRILLAMN(std::string_view mode = {});
+
+/// Prints the item lines of every document.
+void RECIBO();
+
+namespace rpt {
+
+/// Prints the payments of every document.
+void RECICAJA();
+
+/// Prints the cash receipt of the document in the FACJ buffer, with its balance in words.
+void RECIBOCAJA();
+
+} // namespace rpt
+
+// ---- Document queries ----
+
+/// Browses the documents of every desk with their payments and items.
+void SLCFAC();
+
+/// Selects a document issued from GLO.F_I to GLO.F_F into the FACJ buffer.
+void SLCFACJITEMS();
+
+/// Reprints the documents of a range of numbers and dates.
+void WINIMPFACJ();
+
+/// Asks which cash vouchers to list: those of a range of dates or those of the working shift.
+void CAJ830();
+
+/// Lists the cash vouchers that CAJ830 asked for, with their count and sum; called alone, all of them.
+void CAJ831C();
+
+// ---- Annulment and posting ----
+
+/// Asks for a range of dates and opens BRWFACJANULA on it.
+void WINSLCANULA();
+
+/// Browses the documents issued from GLO.F_I to GLO.F_F that can be annulled.
+void BRWFACJANULA();
+
+/// Annuls the document in the FACJ buffer after a confirmation, reversing its ledger entries when it was posted.
+void WINFACJANULA();
+
+/// Annuls a document that is not posted, with its vouchers and stock movements, and prints it.
+void RPTFACJANULA(int document);
+
+/// Annuls a posted document and prints its reversal, a voucher of the chosen type in GLO.ANO and GLO.MES.
+void RPTCONTABLEFACJANULA(int document);
+
+/// Chooses an accounting period and pre-posts or posts the closed documents.
+void WINCONTFACJ();
+
+/// Prints the vouchers of the closed documents that are not posted, for GLO.ANO and GLO.MES. Mode "C" also posts
+/// them; "P" changes nothing.
+void RPTPRECONTABLEFACJ(std::string_view mode);
+
+/// Posts those documents through the ledger library's entry service, and prints their vouchers.
+void RPTCONTABLEFACJ();
+
+// ---- Commitments and invoicing control ----
+
+/// Generates the commitments of deferred payments, or takes generated ones out again.
+void WINGENFCT();
+
+/// Asks for the dates and third parties of the invoicing control report, and runs it.
+void WINRPTFCT();
+
+/// Prints the credit payments of GLO.F_I to GLO.F_F that meet the condition GLO.FILTRADO, with their items.
+void RPTFAFPRO();
+
+/// Authorises the pending lines of cash vouchers.
+void TAGCIG();
+
+/// Moves closed documents from one third party to another.
+void WINCHGFACJ();
+
+/// Creates the periodic charge variables of chosen imputations for every third party.
+void WINCPJPRO();
+
+/// Browses those variables, or selects one into the VGSD buffer.
+void SLCVGSDPRO();
+
+/// Lists the commitments and cash documents of one third party, with their balances.
+void WINSLCFCTYFACJ();
+
+/// Lists the lines of a cash document (origin "FACJ", its consecutive as key) or of a commitment (origin "FCT").
+void WINSLCITEMS(std::string_view key, std::string_view origin);
+
+/// Asks for the items, dates and desks of the item report, and runs it.
+void WINRPTFAIJ();
+
+/// Prints the closed documents of those dates and desks that have an item meeting the condition GLO.FILTRADO.
+void RPTFAIJSOL();
+
+/// Asks for the dates and desks of the invoicing report by desk, and runs it.
+void WINRPTFACJ();
+
+/// Prints the closed documents of those dates and desks; kind "D" adds their items.
+void RPTFACJ(std::string_view kind);
+
+} // namespace zolta

@@ -1,0 +1,30 @@
+// The row of each table as a struct of the table's name, a field a column.
+#pragma once
+
+#include "runtime/db/table.h"
+
+#define TABLE(name)                                                                                                    \
+    struct name {                                                                                                      \
+        static const db::Table& table();
+#define COLUMN(name, Type) Type name{};
+#define IDENTITY(name) int name{};
+#define IDENTITY_AS(name, sql_name) int name{};
+#define PRIMARY_KEY(...)
+#define UNIQUE_KEY(...)
+#define KEY(...)
+#define PARTIAL_KEY(...)
+#define END_TABLE                                                                                                      \
+    }                                                                                                                  \
+    ;
+
+#include "platform/dicta/tables.def"
+
+#undef TABLE
+#undef COLUMN
+#undef IDENTITY
+#undef IDENTITY_AS
+#undef PRIMARY_KEY
+#undef UNIQUE_KEY
+#undef KEY
+#undef PARTIAL_KEY
+#undef END_TABLE

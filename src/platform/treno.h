@@ -1,0 +1,47 @@
+// TRENO, the suite's ledger and configuration services.
+//
+// Everything here writes in its caller's transaction, and throws `db::Error` when the database refuses.
+#pragma once
+
+#include "platform/dicta.h"
+
+namespace treno {
+
+void INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings);
+void KILL();
+
+// ---- Configuration and numbers ----
+
+/// `value` as an SQL literal, quotes included.
+std::string FNSQLFMT(std::string_view value);
+
+/// A system variable, named in any case, or `fallback` when it has no row. `type` is "Numerica" or "Alfanumerica".
+std::string LEERVSV(std::string_view name, bool flag, std::string_view description, std::string_view type,
+                    std::string_view fallback);
+
+/// The variable of one entity, such as a desk (use "Cajas") or a third party ("Tercero"). A missing one is recorded
+/// with `fallback`, and with its definition if that is missing too.
+std::string LEERVGSD(std::string_view use, std::string_view name, std::string_view entity, std::string_view description,
+                     std::string_view type, std::string_view fallback, bool flag = false);
+
+/// Operation "1" draws the next number of the series `prefix` of the working company and site; "2", for a document
+/// that leaves the series, draws none and gives the current one. Blank when there is no such series.
+std::string OGENGCSS(std::string_view prefix, std::string_view operation = "1", std::string_view = {});
+
+/// Draws the next consecutive of the module GLO.MODULO into the CNS buffer, which is left blank when it has none.
+void OGENCNS();
+
+/// The identity that this thread's last insert into `table` was given; 0 before any.
+int O_TRAE_IDENT(std::string_view table, bool = true, bool = false);
+
+// ---- Stock ----
+
+// ---- Vouchers ----
+
+// ---- Dimensions ----
+
+// ---- Words ----
+
+// ---- The general ledger ----
+
+} // namespace treno
