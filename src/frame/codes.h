@@ -1,0 +1,68 @@
+// The codes that the cash tables store, by name.
+#pragma once
+
+/// FACJ.ESTADO
+namespace document_state {
+inline constexpr auto open = "";
+inline constexpr auto complete = "1"; // waiting for the final closing
+inline constexpr auto closed = "2";
+inline constexpr auto merged = "R";
+inline constexpr auto split = "D";
+} // namespace document_state
+
+/// FACJ.ANULADO
+inline constexpr auto annulled_mark = "A";
+
+/// FACJ.CLASE_FAC
+namespace document_class {
+inline constexpr auto income = "C";
+inline constexpr auto expense = "P";
+inline constexpr auto invoice = "F";
+} // namespace document_class
+
+/// FAIJ.TIPO_P
+namespace item_kind {
+inline constexpr auto article = "A";
+inline constexpr auto cash_concept = "C";
+} // namespace item_kind
+
+/// FAIJ.IND_PROPINA, and CPJ.TPCONCEPTO of a tip concept
+inline constexpr auto tip_mark = "P";
+
+/// FAF.ESTADO
+namespace payment_state {
+inline constexpr auto pending = "";
+inline constexpr auto settled = "1";
+inline constexpr auto deferred = "D"; // its commitment is yet to be generated
+} // namespace payment_state
+
+/// FPF.TIPO_FP, in any letter case
+namespace payment_kind {
+inline constexpr auto commitment = "Co";
+inline constexpr auto loan = "Pr";
+inline constexpr auto cheque = "Ch";
+inline constexpr auto none = "No";
+} // namespace payment_kind
+
+/// NTZ of a form of payment, a concept or a line
+namespace nature {
+inline constexpr auto debit = "DB";
+inline constexpr auto credit = "CR";
+inline constexpr auto none = "NO"; // a tax that the price already includes
+} // namespace nature
+
+/// SCJ.ESTADO
+namespace opening_state {
+inline constexpr auto open = "A";
+inline constexpr auto closed = "C";
+} // namespace opening_state
+
+/// CDJ.IND_BALANCEO: when stock leaves
+namespace discharge {
+inline constexpr auto by_item = "1";
+inline constexpr auto at_completion = "2";
+inline constexpr auto at_closing = "3";
+} // namespace discharge
+
+/// The shift of every operation at a desk that does not work by shifts.
+inline constexpr auto no_shift = "NN";

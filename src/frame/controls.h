@@ -1,0 +1,28 @@
+// Controls that many windows share.
+#pragma once
+
+#include "runtime/ui/controls.h"
+
+namespace frame {
+
+/// A date with the button that opens the calendar.
+ui::Control date_entry(std::string name, std::string prompt, Date& date, std::string button,
+                       std::string button_text = "...");
+
+/// One end of a date range.
+struct RangeEnd {
+    std::string name, prompt;
+    Date& date;
+    std::string button;
+};
+
+/// Two dates side by side.
+ui::Control date_range(const RangeEnd& from, const RangeEnd& to, const std::string& button_text = "...");
+
+/// The working desk: its centre and opening date, "Caja :" and "Cajero :".
+ui::Control desk_heading(std::string title = {});
+
+/// Sets GLO.TREG to the share of the work that is done, and lets the window show it.
+void show_progress(std::size_t done, std::size_t total);
+
+} // namespace frame

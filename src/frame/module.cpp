@@ -1,0 +1,66 @@
+#include "frame/module.h"
+
+#include <utility>
+
+#include "platform/muran0.h"
+#include "platform/muran1.h"
+#include "platform/muran2.h"
+#include "platform/muranc.h"
+#include "platform/pelos1.h"
+#include "platform/pelos3.h"
+#include "platform/treno.h"
+#include "runtime/db/database.h"
+#include "zolta/zolta.h"
+
+namespace {
+
+struct Sibling {
+    void (*init)(dicta::ERRORCLASS*, dicta::INICLASS*);
+    void (*kill)();
+};
+
+/// They are started in this order, and shut down in the same.
+constexpr Sibling siblings[] = {
+    {muran2::INIT, muran2::KILL}, {muran1::INIT, muran1::KILL}, {treno::INIT, treno::KILL},
+    {pelos1::INIT, pelos1::KILL}, {muran0::INIT, muran0::KILL}, {muranc::INIT, muranc::KILL},
+    {pelos3::INIT, pelos3::KILL}, {dicta::INIT, dicta::KILL},
+};
+
+/// Lives from the library's loading to its unloading.
+struct Module {
+    ~Module() { db::on_error({}); }
+
+    dicta::ERRORCLASS own_errors;
+    dicta::INICLASS own_settings{"ZOLTA.INI"};
+    dicta::ERRORCLASS* errors = &own_errors;
+    dicta::INICLASS* settings = &own_settings;
+    bool initialised = false;
+    bool shut_down = false;
+} loaded;
+
+} // namespace
+
+dicta::ERRORCLASS& frame::errors() { return *loaded.errors; }
+
+dicta::INICLASS& frame::settings() { return *loaded.settings; }
+
+void zolta::INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings)
+{
+    if (std::exchange(loaded.initialised, true) || loaded.shut_down)
+        return;
+    if (errors)
+        loaded.errors = errors;
+    if (settings)
+        loaded.settings = settings;
+    db::on_error([](const db::Error& error) { loaded.errors->note(error); });
+    for (const Sibling& sibling : siblings)
+        sibling.init(errors, settings);
+}
+
+void zolta::KILL()
+{
+    if (std::exchange(loaded.shut_down, true))
+        return;
+    for (const Sibling& sibling : siblings)
+        sibling.kill();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <type_traits>
+
+#include "platform/dicta.h"
+
+namespace frame {
+
+/// The host's, when it passed them to `zolta::INIT`; otherwise the module's own.
+dicta::ERRORCLASS& errors();
+dicta::INICLASS& settings();
+
+/// The body of an exported procedure without a window: whatever it throws is reported, and the result is then
+/// `on_failure`.
+template <std::invocable Body, class Result = std::invoke_result_t<Body>>
+Result guarded(Body body, std::type_identity_t<Result> on_failure)
+{
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        errors().report(error);
+        return on_failure;
+    }
+}
+
+template <std::invocable Body>
+void guarded(Body body)
+{
+    guarded([&] { return body(), true; }, false);
+}
+
+} // namespace frame

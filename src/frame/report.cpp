@@ -1,0 +1,183 @@
+#include "frame/report.h"
+
+#include <utility>
+
+#include "frame/module.h"
+#include "platform/hvklib.h"
+#include "runtime/os/files.h"
+#include "runtime/print/output.h"
+#include "runtime/ui/message.h"
+
+namespace frame {
+namespace {
+
+struct Cancelled {};
+
+/// HVKLIB's choice as it stood when this report began; another report may change the globals meanwhile.
+struct Device {
+    std::string destination = HVK.DESTINO;
+    std::string base = HVK.TMPFILE;
+    int copies = HVK.NCOPIAS;
+
+    bool is_pdf() const { return clip(destination) == "Disco"; }
+    bool is_export() const { return alike(destination, "Archivo"); }
+    bool is_mail() const { return alike(destination, "Email"); }
+    bool is_images() const { return alike(destination, "MetaFile") || is_mail(); }
+    bool is_printer() const { return !is_pdf() && !is_export() && !is_images(); }
+};
+
+/// The printer that a report was last sent to.
+std::string current_printer;
+
+print::Appearance chosen_appearance()
+{
+    print::Appearance appearance{.logo = os::read_file(HVK.LOGO).value_or(""), .landscape = HVK.LANDSCAPE};
+    if (HVK.SLCFONT) {
+        // The style is a weight with flags above it, and the colour is 0xBBGGRR.
+        const int style = HVK.FONTSTYLE, colour = HVK.FONTCOLOR;
+        appearance.typeface = HVK.TYPEFACE;
+        appearance.font = {print::Face::sans, static_cast<float>(std::max(HVK.FONTSIZE, 1)), (style & 0x7FF) >= 600,
+                           (style & 0x1000) != 0, (style & 0x2000) != 0};
+        appearance.colour = (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+    }
+    return appearance;
+}
+
+bool choose_device(const Procedure& procedure)
+{
+    HVK.PROCESO = procedure.name();
+    GLO.FECHA = today();
+    GLO.HORA = now();
+    dicta::request() = dicta::Request::none;
+    hvklib::O_GETDEV();
+    const bool cancelled = std::exchange(dicta::request(), dicta::Request::none) == dicta::Request::change;
+    return !cancelled && !HVK.PROCESO.empty();
+}
+
+} // namespace
+
+class ReportRun {
+public:
+    ReportRun(const ReportForm& form, const Procedure& procedure) : form_{form}, procedure_{procedure} {}
+
+    bool run(const std::function<void(Report&)>& body)
+    {
+        if (device_.is_pdf())
+            HVK.SAVPRINTER = current_printer;
+        if (!procedure_.check_access())
+            return false;
+        if (device_.is_export()) {
+            os::write_file(export_file(), ""); // before the work, so that a wrong name costs nothing
+            report_.exported_.emplace();
+        }
+
+        const bool completed = compose(body);
+        print::Document document = report_.finish();
+        document.title = form_.procedure;
+        write_files(document, completed);
+        if (completed)
+            show(document);
+        return completed;
+    }
+
+private:
+    std::string export_file() const { return device_.base + ".syt"; }
+
+    bool compose(const std::function<void(Report&)>& body)
+    {
+        ui::Window progress{
+            form_.progress.title,
+            ui::Column{ui::Row{ui::Progress{report_.percent_}.width(36),
+                               ui::Display{"", [this] { return concat(report_.percent_, "%"); }}.width(4)},
+                       ui::Row{ui::Spacer{}, ui::CloseButton{"?Progress:Cancel", form_.progress.cancel}}}};
+        progress.on_key("Alt+F11", [this] { procedure_.show_help(); });
+        procedure_.apply_control_rules(progress, {"?Progress:Cancel"}, false);
+        progress.on_cancel([&] { return progress["?Progress:Cancel"].is_usable(); });
+        progress.open();
+        report_.progress_ = &progress;
+
+        try {
+            if (!guarded([&] { return body(report_), !report_.failed_; }, false))
+                return false;
+        } catch (const Cancelled&) {
+            return false;
+        }
+        if (report_.conclusion_ && !report_.inconsistent_)
+            report_.print(*report_.conclusion_);
+        return true;
+    }
+
+    void write_files(const print::Document& document, bool completed) const
+    {
+        const int pages = static_cast<int>(document.pages.size());
+        for (int page = 1; page <= pages; ++page)
+            hvklib::CONTEOPAGINAS(print::page_image_name(device_.base, page), pages, page);
+
+        if (report_.exported_)
+            os::write_file(export_file(), *report_.exported_);
+        if (device_.is_images()) {
+            const std::string list = print::write_page_images(document, device_.base, form_.geometry);
+            if (device_.is_mail() && completed && !list.empty())
+                hvklib::O_ENVIARMAIL(false, HVK.COMPANIA, "", "", "", list, form_.procedure, true, "");
+        }
+    }
+
+    void show(const print::Document& document) const
+    {
+        if (document.pages.empty())
+            return ui::message("No hay registros para imprimir", form_.progress.title, ui::Icon::information);
+
+        const int last_zoom = static_cast<int>(to_number(settings().fetch("Preview", "Zoom")));
+        int zoom = last_zoom;
+        const bool wanted = print::preview(document, zoom);
+        if (zoom != last_zoom)
+            settings().update("Preview", "Zoom", concat(zoom));
+
+        if (wanted && device_.is_printer())
+            print::send_to_printer(document, current_printer = device_.destination, device_.copies);
+        else if (wanted)
+            print::write_pdf(document, device_.base.ends_with(".pdf") ? device_.base : device_.base + ".pdf");
+    }
+
+    const ReportForm& form_;
+    const Procedure& procedure_;
+    const Device device_;
+    Report report_{form_.layout, chosen_appearance()};
+};
+
+void Report::advance(std::size_t done, std::size_t total)
+{
+    percent_ = static_cast<int>(100 * share(done, total));
+    if (!progress_->attend())
+        throw Cancelled{};
+}
+
+void Report::export_line(const std::vector<Value>& values)
+{
+    if (!exported_)
+        return;
+    for (const Value& value : values)
+        exported_->append(clip(replaced(value.text(), "\n", " "))).append(",");
+    exported_->append("\n");
+}
+
+std::string export_amount(const Value& amount) { return format(amount, "n015.2"); }
+
+std::string export_whole(const Value& number) { return format(number, "n015"); }
+
+bool run_report(const ReportForm& form, const std::function<void(Report&)>& body)
+{
+    const Procedure procedure{form.procedure};
+    bool completed = false;
+    try {
+        completed = choose_device(procedure) && ReportRun{form, procedure}.run(body);
+    } catch (const os::FileError& error) {
+        ui::message(error.what(), form.procedure, ui::Icon::error);
+    } catch (const std::exception& error) {
+        errors().report(error);
+    }
+    dicta::response() = completed ? dicta::Response::completed : dicta::Response::cancelled;
+    return completed;
+}
+
+} // namespace frame

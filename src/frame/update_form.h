@@ -1,0 +1,92 @@
+#pragma once
+
+#include <map>
+
+#include "frame/screen.h"
+
+namespace frame {
+
+/// The part of an update form that does not depend on its table.
+class UpdateScreen : public Screen {
+public:
+    using Screen::Screen;
+
+protected:
+    bool inserting() const { return request() == dicta::Request::insert; }
+    bool changing() const { return request() == dicta::Request::change; }
+    bool deleting() const { return request() == dicta::Request::remove; }
+    bool viewing() const { return !inserting() && !changing() && !deleting(); }
+
+    /// "&Aceptar" ("?OK"), "&Cancelar" ("?Cancel") and "A&yuda" ("?Help").
+    ui::Control form_buttons();
+
+    /// What "&Aceptar" does.
+    void accept();
+
+    /// The form's own last word on an insert or a change, once the required fields are filled. It may talk to the user.
+    virtual bool validate() { return true; }
+
+    /// The write, inside a transaction that false or an exception rolls back. The form then stays open.
+    virtual bool save() = 0;
+
+    void set_up_frame() override;
+    virtual void saved() = 0;
+    virtual void recall(const Variable& field) = 0;
+
+    /// Tells the user that somebody else has deleted the row, and gives false.
+    static bool row_is_gone();
+};
+
+/// A form that inserts, changes, deletes or shows the row in a table's buffer, as the request says. Its entries are
+/// bound to `row_`, which is left in the buffer once it has been saved. A deletion asks first; a deletion and a view
+/// show the fields disabled. Ctrl+' repeats the focused field from the row that this form last saved.
+template <db::Record T>
+class UpdateForm : public UpdateScreen {
+public:
+    using UpdateScreen::UpdateScreen;
+
+protected:
+    /// The defaults of a row to insert.
+    virtual T new_row() = 0;
+
+    /// A form that writes more, or decides on a locked row, overrides this and calls it.
+    bool save() override
+    {
+        if (inserting()) {
+            const int identity = db::insert(row_);
+            if (const db::Table& table = T::table(); table.has_identity())
+                table.field(table.primary_key().front(), &row_).set(identity);
+            return true;
+        }
+        return (deleting() ? db::remove(row_) : db::update_changes(stored_, row_)) || row_is_gone();
+    }
+
+    T row_;
+    T stored_; // as the form found it
+
+private:
+    void prepare_frame() final { stored_ = row_ = inserting() ? new_row() : dicta::buffer<T>(); }
+
+    void saved() final
+    {
+        dicta::buffer<T>() = row_;
+        if (!deleting())
+            history()[procedure_name()] = row_;
+    }
+
+    void recall(const Variable& field) final
+    {
+        const auto last = history().find(procedure_name());
+        for (const db::Column& column : T::table().columns())
+            if (last != history().end() && T::table().field(column, &row_).address() == field.address())
+                window().type_into_focused(T::table().field(column, &last->second).get());
+    }
+
+    static std::map<std::string, T>& history()
+    {
+        thread_local std::map<std::string, T> last_saved;
+        return last_saved;
+    }
+};
+
+} // namespace frame
