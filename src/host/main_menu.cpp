@@ -1,0 +1,147 @@
+#include "host/main_menu.h"
+
+#include <utility>
+
+#include "platform/dicta.h"
+#include "runtime/ui/message.h"
+#include "runtime/ui/window.h"
+#include "zolta/zolta.h"
+
+namespace host {
+namespace {
+
+constexpr int desk_not_opened = 88;
+
+/// A refused or cancelled selection leaves the working desk as it was.
+void select_desk()
+{
+    const auto before = GLO.CAJA;
+    if (GLO.CAJA.empty())
+        GLO.CAJA = db::value<std::string>("SELECT MIN(CAJA) FROM CDJ");
+
+    zolta::INIAPERTURA();
+    const bool accepted = std::exchange(dicta::request(), dicta::Request::none) == dicta::Request::insert;
+    if (GLO.ERROR != desk_not_opened) {
+        if (!accepted)
+            GLO.CAJA = before;
+    } else if (ui::ask("¿Desea abrir ahora la caja " + GLO.NOMCAJA + "?", "Apertura de Caja", ui::Icon::question,
+                       {ui::Answer::yes, ui::Answer::no}, ui::Answer::yes) == ui::Answer::yes) {
+        zolta::WINAPERTURA();
+    }
+}
+
+ui::Control item(std::string text, ui::Action procedure)
+{
+    return ui::Button{"", std::move(text), [=] {
+                          dicta::request() = dicta::Request::none;
+                          procedure();
+                      }};
+}
+
+/// For what works on the working desk.
+ui::Control desk_item(std::string text, ui::Action procedure)
+{
+    return item(std::move(text), std::move(procedure)).enabled_when([] { return !GLO.CAJA.empty(); });
+}
+
+/// For a report that prints the document in the buffer: the user chooses one first.
+ui::Control document_item(std::string text, ui::Action report)
+{
+    return item(std::move(text), [=] {
+        GLO.F_I = Date::from(1801, 1, 1);
+        GLO.F_F = Date::from(9999, 12, 31);
+        dicta::request() = dicta::Request::select;
+        zolta::SLCFACJITEMS();
+        GLO.F_I = GLO.F_F = {};
+        if (dicta::completed())
+            report();
+    });
+}
+
+ui::Control shift_items()
+{
+    return ui::Group{"Turno", ui::Column{
+                                  item("Seleccionar Ca&ja", select_desk),
+                                  desk_item("Apertura de Caja", zolta::WINAPERTURA),
+                                  desk_item("&Cierre Parcial y/o Cuadre de Caja", zolta::WINCUADRE),
+                                  desk_item("Cierre de &Caja", zolta::WINCIERRE),
+                                  desk_item("&Cierre de Caja por Cajero", zolta::CAJ600),
+                                  desk_item("&Consolidados", zolta::WINCONSOLIDADO),
+                                  desk_item("&Seleccionar Administrador", zolta::WINSLCADM),
+                              }};
+}
+
+ui::Control counter_items()
+{
+    return ui::Group{"Mostrador", ui::Column{
+                                      desk_item("&Movimiento", [] { zolta::BRWFACJ("N"); }).as_default(),
+                                      desk_item("Modificar &Documentos Cerrados", zolta::WINMODFACJ),
+                                      desk_item("Aplicar &Propinas", zolta::BRWFACJPROP),
+                                  }};
+}
+
+ui::Control query_items()
+{
+    return ui::Group{"Consultas", ui::Column{
+                                      item("Cons&ulta de Movimientos", zolta::SLCFAC),
+                                      item("&Comprobantes de Caja", zolta::CAJ830),
+                                      desk_item("&Reimprimir Recibos", zolta::WINIMPFACJ),
+                                  }};
+}
+
+ui::Control ledger_items()
+{
+    return ui::Group{"Contabilidad", ui::Column{
+                                         item("Contabilización", zolta::WINCONTFACJ),
+                                         item("A&nular Documentos", zolta::WINSLCANULA),
+                                         item("&Autorizar Comprobantes", zolta::TAGCIG),
+                                     }};
+}
+
+ui::Control invoicing_items()
+{
+    return ui::Group{"Facturación", ui::Column{
+                                        desk_item("&Generar Compromisos", zolta::WINGENFCT),
+                                        item("Control de &Facturación", zolta::WINRPTFCT),
+                                        item("Facturación por &Tercero", zolta::WINSLCFCTYFACJ),
+                                        item("Facturación por Caja", zolta::WINRPTFACJ),
+                                        item("Facturación por &Items", zolta::WINRPTFAIJ),
+                                        item("Cam&bio de Tercero", zolta::WINCHGFACJ),
+                                        item("Conceptos Periódicos", zolta::WINCPJPRO),
+                                    }};
+}
+
+ui::Control paper_items()
+{
+    return ui::Group{"Impresos", ui::Column{
+                                     document_item("Factura", zolta::RPTFACTURA),
+                                     document_item("Recibo con Valor en Letras", zolta::rpt::RECIBOCAJA),
+                                     document_item("Pagaré", zolta::RPTFAIJ),
+                                     item("Pagos de los Recibos", zolta::rpt::RECICAJA),
+                                     item("Items de los Recibos", zolta::RECIBO),
+                                 }};
+}
+
+ui::Control heading()
+{
+    const auto desk = [] { return GLO.CAJA.empty() ? "ninguna" : concat(GLO.CAJA, "  ", GLO.NOMCAJA); };
+    const auto date = [] { return GLO.CAJA.empty() || GLO.FEC_APERT.empty() ? today() : GLO.FEC_APERT; };
+    return ui::Group{"", ui::Row{ui::Display{"", GLO.EMPRESA}.large(), ui::Spacer{},
+                                 ui::Display{"Usuario :", GLO.USUARIO}.strong(), ui::Display{"Caja :", desk}.strong(),
+                                 ui::Display{"Fecha :", date, "d6."}.strong()}};
+}
+
+} // namespace
+
+void run_main_menu()
+{
+    select_desk();
+    ui::Window{"Menu Principal de Caja",
+               ui::Column{heading(),
+                          ui::Row{ui::Column{counter_items(), query_items()}.stretch(), shift_items(),
+                                  invoicing_items(), ui::Column{ledger_items(), paper_items()}.stretch()},
+                          ui::Row{ui::Spacer{}, ui::CloseButton{"?Close", "Sa&lir"}}}}
+        .run();
+}
+
+} // namespace host

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace host {
+
+struct Options {
+    std::string database{}; // empty for the user's own
+    std::string user{};     // empty for the demo's cashier, or else the login name
+    std::string company = "01";
+    std::string site = "01";
+    bool demo = false, help = false, version = false;
+};
+
+/// Throws `std::invalid_argument`, worded for the user.
+Options parse_options(std::span<const char* const> arguments);
+
+extern const char* const usage;
+
+} // namespace host
