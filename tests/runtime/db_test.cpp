@@ -1,0 +1,167 @@
+#include <chrono>
+#include <future>
+
+#include "runtime/db/database.h"
+#include "runtime/db/pages.h"
+#include "runtime/os/files.h"
+#include "support/workstation.h"
+
+namespace {
+
+using namespace testing;
+using namespace std::chrono_literals;
+using Database = support::Workstation;
+
+std::vector<std::string> currencies() { return db::values<std::string>("SELECT MONEDA FROM MND ORDER BY MONEDA"); }
+
+std::string refusal_of(const std::string& address)
+{
+    try {
+        dicta::open_database(address);
+    } catch (const db::Error& error) {
+        return error.what();
+    }
+    return "it opened";
+}
+
+TEST_F(Database, RowsComeBackAsTheyWentIn)
+{
+    FACJ document{.FACTURA = "a'b\\c%d?",
+                  .RAZ_SOCIAL = std::string(59, 'x') + "ñé",
+                  .F_EMISION = the_day,
+                  .TOTAL_FRA = 0.1 + 0.2,
+                  .CNSANULA = -7};
+    document.CNSFACJ = db::insert(document);
+
+    const auto found = db::first<FACJ>("WHERE FACTURA = ? AND F_EMISION = ? AND F_ANULA = ? AND ESTADO = ?",
+                                       "a'b\\c%d?", the_day, Date{}, " ");
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(db::differs(*found, document));
+    EXPECT_EQ(found->RAZ_SOCIAL, std::string(59, 'x') + "ñ");
+    EXPECT_EQ(db::value<Date>("SELECT MAX(F_EMISION) FROM FACJ WHERE CAJA = '?'"), Date{});
+}
+
+TEST_F(Database, TextsSortByByteAndLikeIgnoresCase)
+{
+    for (const char* name : {"ñu", "Zorro", "abeja", "50%_\\"})
+        db::insert(PRO{.IDTERCERO = name});
+    const auto matching = [](const std::string& condition, const std::string& value) {
+        return db::values<std::string>("SELECT IDTERCERO FROM PRO WHERE " + condition + " ORDER BY IDTERCERO", value);
+    };
+
+    EXPECT_THAT(matching("IDTERCERO LIKE ?", "%"), ElementsAre("50%_\\", "Zorro", "abeja", "ñu"));
+    EXPECT_THAT(matching("IDTERCERO LIKE ?", "Ñ_"), ElementsAre("ñu"));
+    EXPECT_THAT(matching("IDTERCERO LIKE ?", db::containing("%_\\")), ElementsAre("50%_\\"));
+    EXPECT_THAT(matching("IDTERCERO NOT LIKE ?", "%R%"), SizeIs(3));
+    EXPECT_THAT(matching("UPPER(IDTERCERO) = UPPER(?)", "Ñu"), ElementsAre("ñu"));
+}
+
+TEST_F(Database, AnIdentityIsNeverGivenTwice)
+{
+    const int first = db::insert(MVM{});
+    db::remove(MVM{db::find<MVM>(first).value()});
+    EXPECT_GT(db::insert(MVM{}), first);
+    EXPECT_EQ(db::value<int>("SELECT CNS FROM MVM"), db::last_identity("MVM"));
+}
+
+TEST_F(Database, AnUpdateLeavesTheColumnsThatItDoesNotName)
+{
+    const PRO before{.IDTERCERO = "S1", .RAZONSOCIAL = "Sofía"};
+    db::insert(before);
+    db::execute("UPDATE PRO SET NIT = 'theirs'");
+
+    EXPECT_TRUE(db::update_changes(before, PRO{.IDTERCERO = "S1", .RAZONSOCIAL = "Sofía Mora"}));
+    EXPECT_EQ(stored(before).NIT, "theirs");
+    EXPECT_EQ(stored(before).RAZONSOCIAL, "Sofía Mora");
+    EXPECT_FALSE(db::update(PRO{.IDTERCERO = "gone"}, &PRO::NIT));
+}
+
+TEST_F(Database, AnInnerTransactionRollsBackAloneAndWorkGoesOnAfterARefusal)
+{
+    std::vector<std::string> told;
+    db::Transaction outer;
+    db::insert(MND{"A"});
+    {
+        db::Transaction inner;
+        db::insert(MND{"B"});
+        db::after_commit([&] { told.push_back("B is stored"); });
+        db::after_transaction([&] { told.push_back("B was tried"); });
+    }
+    EXPECT_THROW(db::insert(MND{"A"}), db::Error);
+    EXPECT_THROW(db::execute("SELECT NOTHING FROM NOWHERE"), db::Error);
+    {
+        db::Transaction inner;
+        db::insert(MND{"C"});
+        db::after_commit([&] { told.push_back("C is stored"); });
+        inner.commit();
+    }
+    EXPECT_THAT(told, IsEmpty());
+    outer.commit();
+
+    EXPECT_THAT(currencies(), ElementsAre("A", "C"));
+    EXPECT_THAT(told, ElementsAre("B was tried", "C is stored"));
+}
+
+TEST_F(Database, NothingIsWrittenAfterTheEngineGaveTheTransactionUp)
+{
+    {
+        db::Transaction transaction;
+        db::insert(MND{"A"});
+        if (on_postgresql())
+            EXPECT_THROW(db::execute("SELECT pg_terminate_backend(pg_backend_pid())"), db::Error);
+        else
+            EXPECT_THROW(db::execute("INSERT OR ROLLBACK INTO MND (MONEDA) VALUES ('A')"), db::Error);
+        EXPECT_THROW(db::insert(MND{"B"}), db::Error);
+        EXPECT_THROW(transaction.commit(), db::Error);
+    }
+    db::insert(MND{"C"});
+    EXPECT_THAT(currencies(), ElementsAre("C"));
+}
+
+TEST_F(Database, AHeldLockReportsBusyAfterASecond)
+{
+    db::insert(MND{"A"});
+    db::Transaction holder;
+    db::lock<MND>("A");
+
+    const auto started = std::chrono::steady_clock::now();
+    auto other = std::async(std::launch::async, [] {
+        db::Transaction transaction;
+        db::lock<MND>("A");
+    });
+    EXPECT_THAT([&] { other.get(); }, Throws<db::Error>(Field(&db::Error::busy, true)));
+    EXPECT_THAT(std::chrono::steady_clock::now() - started, AllOf(Ge(950ms), Lt(5s)));
+}
+
+TEST_F(Database, PagesVisitEveryRowOnceDespiteTies)
+{
+    db::Transaction transaction;
+    for (int number = 0; number < 1100; ++number)
+        db::insert(CNS{concat(number), number % 2});
+    transaction.commit();
+
+    std::vector<std::pair<int, std::string>> seen;
+    db::for_each<CNS>({"MODULO <> ?", "7"}, "CONSECUTIVO",
+                      [&](const CNS& row) { seen.emplace_back(row.CONSECUTIVO, row.MODULO); });
+    EXPECT_THAT(seen, SizeIs(1099));
+    EXPECT_EQ(std::ranges::adjacent_find(seen, std::greater_equal{}), seen.end());
+}
+
+TEST_F(Database, OneThatCannotBeUsedIsNamedAndLeftAlone)
+{
+    db::execute("UPDATE SCHEMA_VERSION SET VERSION = 99");
+    EXPECT_THAT(refusal_of(database), HasSubstr("versión 99"));
+
+    const std::string letter = std::string(2000, '.');
+    os::write_file(file("letter.txt"), letter);
+    EXPECT_THAT(refusal_of(file("letter.txt")), AllOf(HasSubstr("letter.txt"), HasSubstr("not a database")));
+    EXPECT_EQ(os::read_file(file("letter.txt")), letter);
+
+    EXPECT_THAT(refusal_of(file("missing/zolta.db")), StartsWith("No se puede abrir la base de datos"));
+    for (const char* address :
+         {"postgresql://ana:secreto@127.0.0.1:1/caja", "postgresql://ana:a@secreto@127.0.0.1:1/caja",
+          "postgresql://127.0.0.1:1/caja?password=secreto%zz"})
+        EXPECT_THAT(refusal_of(address), AllOf(HasSubstr("127.0.0.1"), Not(HasSubstr("secreto"))));
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "support/workstation.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include "frame/module_state.h"
+#include "runtime/db/database.h"
+#include "runtime/os/files.h"
+#include "suite/dicta/tables.h"
+
+namespace support {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto application = "CAJA";
+
+std::string make_folder()
+{
+    std::string name = fs::temp_directory_path() / "zolta-XXXXXX";
+    return mkdtemp(name.data());
+}
+
+void write_script(const fs::path& path, const std::string& line)
+{
+    fs::create_directories(path.parent_path());
+    os::write_file(path, "#!/bin/sh\n" + line + "\n");
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+void tell_server(const std::string& statement)
+{
+    PGconn* server = PQconnectdb(std::getenv("ZOLTA_TEST_SERVER"));
+    PQclear(PQexec(server, statement.c_str()));
+    EXPECT_STREQ(PQerrorMessage(server), "") << statement;
+    PQfinish(server);
+}
+
+void clear_thread()
+{
+    for (const db::Table* table : dicta::tables())
+        for (const db::Column& column : table->columns())
+            table->field(column, dicta::buffer(*table)).set({});
+    dicta::request() = {};
+    dicta::response() = {};
+}
+
+void sign_in()
+{
+    GLO = {};
+    HVK = {};
+    own::reset();
+    HVK.COMPANIA = GLO.CIAUSR = "01";
+    GLO.EMPRESA = "Club de Prueba";
+    GLO.NIT = "900123456";
+    GLO.IDSEDE = "01";
+    GLO.PATHDLL = os::user_file("lib/");
+    HVK.APLICACION = application;
+    HVK.CNFOPCION = "1.0";
+    HVK.USUARIO = GLO.USUARIO = "ANA";
+    HVK.GRUPO = GLO.GRUPO = "CAJ";
+
+    db::Transaction transaction;
+    db::insert(SUS{application, "ANA", "CAJ"});
+    db::insert(SPR{application, "CAJ", "*", true, true, true, true, true});
+    transaction.commit();
+}
+
+template <db::Record T>
+void put(const T& row)
+{
+    db::remove(row);
+    db::insert(row);
+}
+
+} // namespace
+
+Workstation::Workstation() : folder{make_folder()}, path_before_{std::getenv("PATH")}
+{
+    setenv("XDG_DATA_HOME", folder.c_str(), true);
+    setenv("PATH", (folder + "/bin:" + path_before_).c_str(), true);
+    write_script(folder + "/bin/xdg-mime", "true");
+    set_clock(Moment{the_day, TimeOfDay::from(10, 30)});
+
+    database = folder + "/test.db";
+    if (on_postgresql()) {
+        // A schema is as good as a database of its own, and much quicker to make.
+        static int tests = 0;
+        schema_ = concat("test_", getpid(), "_", ++tests);
+        database = concat(std::getenv("ZOLTA_TEST_SERVER"), "?options=-csearch_path%3D", schema_);
+        tell_server("CREATE SCHEMA " + schema_);
+    }
+    dicta::open_database(database);
+    sign_in();
+    clear_thread();
+    user.opens(clear_thread);
+}
+
+Workstation::~Workstation()
+{
+    refuse_nothing();
+    EXPECT_THAT(user.leaves(), testing::IsEmpty()) << "a message that the test did not expect";
+    db::close();
+    user.opens(db::close);
+    if (on_postgresql())
+        tell_server("SET client_min_messages = error; DROP SCHEMA " + schema_ + " CASCADE");
+    set_clock({});
+    setenv("PATH", path_before_.c_str(), true);
+    fs::remove_all(folder);
+}
+
+bool Workstation::on_postgresql() { return std::getenv("ZOLTA_TEST_SERVER") != nullptr; }
+
+std::string Workstation::file(std::string_view name) const { return os::user_file(name); }
+
+Texts Workstation::lines_of(const std::string& path) const
+{
+    std::ifstream text{path};
+    EXPECT_TRUE(text) << "there is no file " << path;
+    Texts lines;
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Workstation::shell(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    for (int character = 0; (character = std::fgetc(pipe)) != EOF;)
+        output += static_cast<char>(character);
+    EXPECT_EQ(pclose(pipe), 0) << command << "\n" << output;
+    return output;
+}
+
+void Workstation::install_library(const std::string& name, const std::string& as) const
+{
+    fs::create_directories(GLO.PATHDLL);
+    fs::create_symlink(ZOLTA_TEST_LIBRARIES "/" + name + ".so", GLO.PATHDLL + as);
+}
+
+void Workstation::install_viewer() const
+{
+    write_script(folder + "/bin/xdg-mime", "echo viewer.desktop");
+    write_script(folder + "/bin/xdg-open", "echo \"$1\" >> " + file("opened"));
+}
+
+void Workstation::set_rights(std::string_view procedure, Rights rights) const
+{
+    put(SPR{application, "CAJ", upper(procedure), rights.run, rights.add, rights.change, rights.remove, rights.view});
+}
+
+void Workstation::set_control_rule(std::string_view procedure, std::string_view control, std::string_view rule) const
+{
+    put(SCC{application, upper(procedure), upper(control), "CAJ", rule, rule.substr(1)});
+}
+
+void Workstation::set_system_variable(std::string_view name, const Value& value) const
+{
+    put(VSV{.IDVARIABLE = name, .DATO = value.text()});
+}
+
+void Workstation::set_desk_variable(std::string_view name, const Value& value, std::string_view desk) const
+{
+    put(VGSD{.USO = "Cajas", .IDENTIFICADOR = desk, .IDVARIABLE = name, .DATO = value.text()});
+}
+
+void Workstation::refuse(std::string part, int spared) const
+{
+    db::on_statement([part, left = std::make_shared<std::atomic<int>>(spared)](const db::Sql& statement) {
+        if (statement.text.find(part) != std::string::npos && (*left)-- <= 0)
+            throw db::Error{"90", "refused by the test", statement.text};
+    });
+}
+
+void Workstation::refuse_nothing() const { db::on_statement({}); }
+
+} // namespace support

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include "platform/dicta.h"
+#include "support/user.h"
+
+namespace support {
+
+/// A workstation on an empty database of its own: SQLite, or PostgreSQL when ZOLTA_TEST_SERVER names a server.
+/// It is 10 March 2026 at 10:30; the user "ANA" of the group "CAJ" has every right and works for the company and site
+/// "01". The desktop has no program for any file. A message that the test has left unread fails it.
+class Workstation : public testing::Test {
+protected:
+    Workstation();
+    ~Workstation() override;
+
+    static inline const Date the_day = Date::from(2026, 3, 10);
+
+    static bool on_postgresql();
+
+    /// A file in the user's own folder, which goes with the test. Reports are written to `file("reporte")`.
+    std::string file(std::string_view name) const;
+    Texts lines_of(const std::string& path) const;
+
+    /// The output of a shell command, which must succeed.
+    static std::string shell(const std::string& command);
+
+    /// Puts the test library built from tests/libraries/`name`.cpp into GLO.PATHDLL under the name `as`.
+    void install_library(const std::string& name, const std::string& as) const;
+
+    /// Gives the desktop a program for every file; it notes their names in `file("opened")`.
+    void install_viewer() const;
+
+    struct Rights {
+        bool run = true, add = false, change = false, remove = false, view = false;
+    };
+    void set_rights(std::string_view procedure, Rights rights) const;
+
+    /// `rule` as in "1D" (disabled), "1" (hidden) or "2D" (disabled in a change).
+    void set_control_rule(std::string_view procedure, std::string_view control, std::string_view rule) const;
+
+    void set_system_variable(std::string_view name, const Value& value) const;
+    void set_desk_variable(std::string_view name, const Value& value, std::string_view desk = "01") const;
+
+    /// From now on the database refuses, with "refused by the test", each statement whose text holds `part`, after
+    /// letting `spared` of them pass.
+    void refuse(std::string part, int spared = 0) const;
+    void refuse_nothing() const;
+
+    /// Whether the procedure that the user last opened answered completed.
+    bool completed() { return user.gets(dicta::completed); }
+
+    /// The row as the database now holds it.
+    template <db::Record T>
+    static T stored(const T& row)
+    {
+        db::Sql key{"WHERE " + db::listed(T::table().primary_key(), " = ?", " AND ")};
+        for (const db::Column& column : T::table().primary_key())
+            key.values.push_back(T::table().field(column, &row).get());
+        return db::first<T>(key).value();
+    }
+
+    User user;
+    std::string folder;   // temporary
+    std::string database; // its address
+
+private:
+    std::string schema_;
+    std::string path_before_;
+};
+
+} // namespace support
