@@ -17,6 +17,10 @@ struct Globals {
     Decimal VLR_AJUS_FOFI{}; // the day's opening base
     int TIMER{};             // hundredths of a second between refreshes of the main screen
 
+    // The working desk's variables, copied each time the main screen opens.
+    bool TIPODEIVA{};    // Cdj:TipodeIva: the articles' prices include their tax
+    Text<20> ARTSTRUC{}; // Cdj:ARTStruc: the dimensions of the administrative structure, as in "D,G,Su"
+
     // The closing whose duplicate is printed, and the last consolidation.
     Text<30> USUARIOCDJ{};
     Text<4> TURNOCDJ{};
