@@ -38,7 +38,18 @@ int O_TRAE_IDENT(std::string_view table, bool = true, bool = false);
 
 // ---- Vouchers ----
 
+/// Annuls a cash voucher with its lines, which are then neither pending nor authorised, and takes back from each
+/// commitment what the voucher paid of it. An empty, unknown or annulled key changes nothing. `document`: not read.
+void O_ANULACIG(std::string_view voucher, std::string_view document);
+
 // ---- Dimensions ----
+
+/// The name of a dimension, given in any case, when it is in use; otherwise blank. Its definition is left in the DTR
+/// buffer, which is blank when there is none.
+std::string VERDTR(std::string_view dimension, bool = false);
+
+/// Fills GLO.QTX with up to `most` elements of the list in parentheses, as in "(D,G,Su)", and gives what follows it.
+std::string O_BUSCAGR(std::string_view list, int most);
 
 // ---- Words ----
 
