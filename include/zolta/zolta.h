@@ -28,11 +28,12 @@ void KILL();
 // ---- Validations and lookups ----
 
 /// Validates the desk GLO.CAJA, the cashier GLO.USUARIO and the shift; sets GLO.TURNO, GLO.FEC_APERT and the CDJ and
-/// CCJ buffers. Returns 0, or 1 to 7 after showing what is wrong.
+/// CCJ buffers. Returns 0, or 1 to 7 after showing what is wrong; 255 after a failure of the database.
 std::uint8_t OVALI_TU();
 
 /// After OVALI_TU, checks the desk's opening for "A" opening it, "M" the counter, "C" a count or closing, "I" its
-/// selection or "S" leaving it. Returns 0 to go on, 88 when it is yet to be opened, 10 to 17 after a refusal.
+/// selection or "S" leaving it. Returns 0 to go on, 88 when it is yet to be opened, 10 to 17 after a refusal, 255
+/// after a failure of the database.
 std::uint8_t OVAL_APE(std::string_view mode);
 
 /// The name of a third party, cut to 25 characters. Empty when it is unknown, or when the document in the FACJ buffer

@@ -1,0 +1,162 @@
+#include "frame/codes.h"
+#include "frame/module.h"
+#include "frame/module_state.h"
+#include "ledger/validation.h"
+#include "runtime/ui/message.h"
+#include "runtime/values/picture.h"
+#include "zolta/zolta.h"
+
+namespace ledger {
+namespace {
+
+using enum Purpose;
+using enum OpeningCheck;
+
+std::string desk_caption(std::string_view ending = {}) { return concat(GLO.CAJA, " ", GLO.NOMCAJA, ending); }
+
+std::string heed_caption() { return desk_caption(" Atienda el Mensaje"); }
+
+/// An opening left open on an earlier day becomes the working one: it has to be counted and closed before any other.
+OpeningCheck check_earlier_openings(const CDJ& desk, Purpose purpose)
+{
+    if (purpose != opening && purpose != counter && purpose != count && purpose != selection)
+        return usable;
+    const auto oldest = db::first<SCJ>("WHERE CAJA = ? AND ESTADO = ? AND FEC_MOV < ? ORDER BY FEC_MOV", GLO.CAJA,
+                                       opening_state::open, GLO.FEC_APERT);
+    if (!oldest)
+        return usable;
+
+    if (purpose == count)
+        ui::message(heed_caption(), "Cierre la Caja", ui::Icon::error);
+    else
+        ui::message(to_number(desk.INDCTLTURNO) == 1 ? "Caja EN TURNO anterior Abierta Debe Cerrarla"
+                                                     : "Caja EN Fecha anterior Abierta Debe Cerrarla",
+                    heed_caption(), ui::Icon::error);
+    GLO.FEC_APERT = oldest->FEC_MOV;
+    return purpose == opening || purpose == counter ? earlier_one_open : usable;
+}
+
+OpeningCheck judge_missing(Purpose purpose)
+{
+    if (purpose == opening || purpose == selection) {
+        ui::message("Debe ABRIR la Caja - Atienda el Mensaje", desk_caption(), ui::Icon::warning);
+        return to_be_opened;
+    }
+    if (purpose == count || purpose == counter) {
+        ui::message("Caja No Ha Sido Abierta Atienda el Mensaje ", desk_caption(), ui::Icon::error);
+        return never_opened;
+    }
+    return usable;
+}
+
+OpeningCheck refusal(OpeningCheck result, const std::string& text)
+{
+    ui::message(text, heed_caption(), ui::Icon::error);
+    return result;
+}
+
+OpeningCheck judge_open_shift(Purpose purpose)
+{
+    if (purpose == selection)
+        ui::message("Caja Abierta Mensaje Informativo", desk_caption(), ui::Icon::error);
+    return purpose == opening ? refusal(already_open, "Caja Ya está Abierta") : usable;
+}
+
+OpeningCheck judge_closed_shift(Purpose purpose)
+{
+    if (purpose == opening || purpose == selection)
+        return refusal(purpose == opening ? cannot_reopen : selected_closed, "Caja Ya Fue Cerrada para este TURNO");
+    if (purpose == count || purpose == counter)
+        return refusal(already_closed, "Caja Ya Fue Cerrada en este Turno");
+    return usable;
+}
+
+OpeningCheck judge_opening(const CDJ& desk, Purpose purpose)
+{
+    const auto stored = db::find<SCJ>(GLO.CAJA, GLO.FEC_APERT);
+    if (!stored)
+        return judge_missing(purpose);
+
+    const bool is_open = stored->ESTADO == opening_state::open;
+    if (purpose == leaving && is_open)
+        ui::message("Caja QUEDA Abierta Mensaje Informativo", desk_caption(), ui::Icon::warning);
+    // A desk without shifts may go on working after its closing.
+    if (to_number(desk.INDCTLTURNO) == 0)
+        return usable;
+    if (is_open)
+        return judge_open_shift(purpose);
+    return stored->ESTADO == opening_state::closed ? judge_closed_shift(purpose) : usable;
+}
+
+void load_balances()
+{
+    const MEJ balance = db::find_or_blank<MEJ>(GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
+    own::GLO.VLR_EFEC = balance.VLR_DB_EF - balance.VLR_CR_EF;
+    own::GLO.VLR_DISPON = balance.VLR_DBDISPON - balance.VLR_CRDISPON;
+}
+
+OpeningCheck load_inventory(const CDJ& desk)
+{
+    GLO.ANO = "0";
+    GLO.MES = "0";
+    if (to_number(desk.IND_ITEMS) != 1 || desk.TIPO_P == item_kind::cash_concept)
+        return usable;
+
+    if (const auto period = db::first<CAI>("WHERE COMPANIA = ? AND BODEGA = ? AND ? BETWEEN F_INICIAL AND F_FINAL "
+                                           "ORDER BY ANO, MES",
+                                           GLO.CIAUSR, desk.BODEGA, GLO.FEC_APERT)) {
+        GLO.ANO = period->ANO;
+        GLO.MES = period->MES;
+    }
+    const bool has_period = to_number(GLO.ANO) != 0;
+    if (!has_period)
+        ui::message("Periodo de Inventario No Encontrado - Revise Para la Fecha " + format(GLO.FEC_APERT, "d6."),
+                    desk_caption(" Mensaje Fatal "), ui::Icon::error);
+
+    const auto warehouse = db::find<BDG>(desk.BODEGA);
+    if (!warehouse)
+        ui::message(concat("Bodega ", desk.BODEGA, " No Existe - Revise"), desk_caption(" Mensaje Fatal"),
+                    ui::Icon::error);
+    GLO.BODEGA = desk.BODEGA;
+    GLO.TIPO_COSTO = warehouse.value_or(BDG{}).TIPO_COSTO;
+    return !warehouse ? no_warehouse : !has_period ? no_period : usable;
+}
+
+} // namespace
+
+OpeningCheck check_opening(const CDJ& desk, Purpose purpose)
+{
+    const OpeningCheck earlier = check_earlier_openings(desk, purpose);
+    load_balances();
+    if (earlier != usable)
+        return earlier;
+
+    const OpeningCheck state = judge_opening(desk, purpose);
+    const OpeningCheck inventory = load_inventory(desk);
+    return inventory != usable ? inventory : state;
+}
+
+std::optional<CDJ> enter_desk(Purpose purpose, std::string_view caption)
+{
+    if (const DeskCheck failure = validate_desk(); failure != DeskCheck::valid) {
+        ui::message("Corrija errores ", concat(caption, static_cast<int>(failure)), ui::Icon::error);
+        return std::nullopt;
+    }
+    const CDJ desk = dicta::buffer<CDJ>();
+    const OpeningCheck result = check_opening(desk, purpose);
+    if (result == to_be_opened && purpose == opening)
+        GLO.ERROR = 0;
+    else if (result != usable)
+        return std::nullopt;
+    return desk;
+}
+
+} // namespace ledger
+
+std::uint8_t zolta::OVAL_APE(std::string_view mode)
+{
+    const auto purpose = static_cast<ledger::Purpose>(clip(mode).size() == 1 ? mode.front() : ' ');
+    return frame::guarded(
+        [=] { return static_cast<std::uint8_t>(ledger::check_opening(CDJ{dicta::buffer<CDJ>()}, purpose)); },
+        ledger::unchecked);
+}

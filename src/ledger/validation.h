@@ -1,0 +1,57 @@
+// The gates of every operation at a desk. Each shows its own messages, and throws `db::Error` when it cannot read.
+#pragma once
+
+#include "platform/dicta.h"
+
+namespace ledger {
+
+enum class DeskCheck : std::uint8_t {
+    valid = 0,
+    no_desk = 1,
+    no_centre = 2,
+    no_shift_now = 3,
+    not_assigned = 4,
+    not_active = 5,
+    day_off = 6,
+    no_cashier = 7,
+};
+
+/// What the opening is wanted for.
+enum class Purpose : char {
+    opening = 'A',
+    counter = 'M',
+    count = 'C', // or the closing
+    selection = 'I',
+    leaving = 'S',
+};
+
+enum class OpeningCheck : std::uint8_t {
+    usable = 0,
+    earlier_one_open = 10,
+    already_open = 11,
+    cannot_reopen = 12,
+    already_closed = 13,
+    selected_closed = 14,
+    never_opened = 15,
+    no_period = 16,
+    no_warehouse = 17,
+    to_be_opened = 88,
+};
+
+/// What OVALI_TU and OVAL_APE answer when the database kept them from checking.
+inline constexpr std::uint8_t unchecked = 255;
+
+/// Validates the desk GLO.CAJA, the cashier and his shift. Sets the shift, the opening date and the desk's limits, and
+/// leaves the desk, its centre and the cashier in the CDJ, CCJ and USJ buffers.
+DeskCheck validate_desk();
+
+/// Judges the opening of the validated `desk`, moving GLO.FEC_APERT back to an earlier one that is still open. Loads
+/// the opening's balances, the inventory period and the warehouse.
+OpeningCheck check_opening(const CDJ& desk, Purpose purpose);
+
+/// Both of the above, as a window runs them before it opens: the working desk, or nothing after a refusal. A desk that
+/// is not valid also gets "Corrija errores " under `caption` followed by the code. Only `Purpose::opening` accepts a
+/// desk that is yet to be opened, and then clears GLO.ERROR.
+std::optional<CDJ> enter_desk(Purpose purpose, std::string_view caption = "!Revise error ");
+
+} // namespace ledger
