@@ -44,6 +44,13 @@ inline constexpr auto cheque = "Ch";
 inline constexpr auto none = "No";
 } // namespace payment_kind
 
+/// FPF.IND_SALDO, in any letter case: the sums of the day balance that a form's payments count in
+namespace balance_class {
+inline constexpr auto cash = "B";
+inline constexpr auto available_funds = "T";
+inline constexpr auto both = "A";
+} // namespace balance_class
+
 /// NTZ of a form of payment, a concept or a line
 namespace nature {
 inline constexpr auto debit = "DB";

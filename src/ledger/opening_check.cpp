@@ -1,6 +1,7 @@
 #include "frame/codes.h"
 #include "frame/module.h"
 #include "frame/module_state.h"
+#include "ledger/balance.h"
 #include "ledger/validation.h"
 #include "runtime/ui/message.h"
 #include "runtime/values/picture.h"
@@ -91,8 +92,8 @@ OpeningCheck judge_opening(const CDJ& desk, Purpose purpose)
 void load_balances()
 {
     const MEJ balance = db::find_or_blank<MEJ>(GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
-    own::GLO.VLR_EFEC = balance.VLR_DB_EF - balance.VLR_CR_EF;
-    own::GLO.VLR_DISPON = balance.VLR_DBDISPON - balance.VLR_CRDISPON;
+    own::GLO.VLR_EFEC = cash_of(balance);
+    own::GLO.VLR_DISPON = available_funds_of(balance);
 }
 
 OpeningCheck load_inventory(const CDJ& desk)

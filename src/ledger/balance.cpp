@@ -1,0 +1,41 @@
+#include "ledger/balance.h"
+
+#include "frame/module.h"
+#include "frame/module_state.h"
+#include "ledger/closing_lines.h"
+#include "runtime/ui/message.h"
+#include "zolta/zolta.h"
+
+namespace ledger {
+namespace {
+
+void announce(const MEJ& balance)
+{
+    own::GLO.VLR_DISPON = available_funds_of(balance);
+    if (cash_of(balance) < own::GLO.MONT_MIN)
+        ui::message("Caja con Saldo  ! inferior ! al MONTO MINIMO ", " !Atencion ", ui::Icon::warning);
+    else if (cash_of(balance) > own::GLO.MONT_MAX)
+        ui::message("Caja con Saldo  ! Superior ! al MONTO MAXIMO ", "! Atencion ", ui::Icon::warning);
+}
+
+} // namespace
+
+std::optional<SCJ> lock_opening() { return db::lock<SCJ>(GLO.CAJA, GLO.FEC_APERT); }
+
+MEJ recompute_balance(bool trace)
+{
+    GLO.TREG = 0;
+    db::Transaction transaction;
+    const auto balance = rebuild_totals(lock_opening(), trace);
+    if (balance)
+        db::after_commit([balance] { announce(*balance); });
+    transaction.commit();
+    return balance.value_or(MEJ{});
+}
+
+} // namespace ledger
+
+void zolta::BALANCAJA(std::string_view mode, bool trace)
+{
+    frame::guarded([=] { clip(mode) == "S" ? ledger::close_opening(trace) : ledger::recompute_balance(trace); });
+}

@@ -1,0 +1,26 @@
+// The cash position of the working opening: that of GLO.CAJA, GLO.TURNO and GLO.FEC_APERT.
+//
+// Each run is one transaction, or a part of its caller's, and throws `db::Error` after undoing itself. Its problems and
+// its trace go to the caller's operation log; its warnings are shown once its work is committed.
+#pragma once
+
+#include "platform/dicta.h"
+
+namespace ledger {
+
+/// Holds the opening until the transaction ends, so that no other workstation balances or closes it meanwhile. It is
+/// the first lock to take. Nothing when the desk was not opened for that date.
+std::optional<SCJ> lock_opening();
+
+/// Rebuilds the closing lines and the day balance, refreshes GLO:VLR_DISPON and warns when the cash is outside the
+/// desk's limits. Returns the day balance, which is blank when the shift has none.
+MEJ recompute_balance(bool trace = false);
+
+/// The final closing: rebuilds the same rows, settles the payments, and closes the complete documents and the opening.
+/// A commitment, loan, discharge, bank movement or note that fails is undone alone and logged.
+MEJ close_opening(bool trace = false);
+
+inline Decimal cash_of(const MEJ& balance) { return balance.VLR_DB_EF - balance.VLR_CR_EF; }
+inline Decimal available_funds_of(const MEJ& balance) { return balance.VLR_DBDISPON - balance.VLR_CRDISPON; }
+
+} // namespace ledger

@@ -1,0 +1,134 @@
+#include "ledger/closing_lines.h"
+
+#include "frame/codes.h"
+#include "frame/operation_log.h"
+#include "ledger/document_totals.h"
+#include "runtime/values/picture.h"
+
+namespace ledger {
+namespace {
+
+/// What the opening took in one form of payment.
+struct Takings {
+    FPF form;
+    double debits = 0, credits = 0;
+    int payments = 0;
+    int last_payment = 0;
+};
+
+/// Payments count while their document is complete. Once the opening is closed so do those that its closing settled,
+/// or looking at the count again would erase the closing.
+db::Sql counted(bool is_closed)
+{
+    if (!is_closed)
+        return {"FACJ.ESTADO = ?", document_state::complete};
+    return {"(FACJ.ESTADO = ? OR (FACJ.ESTADO = ? AND FACJ.ANULADO <> ?) OR (FACJ.ESTADO IS NULL AND FAF.ESTADO <> ?))",
+            document_state::complete, document_state::closed, annulled_mark, payment_state::pending};
+}
+
+/// Nothing is left to settle in an annulled document, so it does not wait for the final closing.
+void close_annulled_documents()
+{
+    for (const int document : db::values<int>(db::Sql{"UPDATE FACJ SET ESTADO = ? WHERE ESTADO = ? AND ANULADO = ?",
+                                                      document_state::closed, document_state::complete, annulled_mark} +
+                                              db::Sql{"AND CNSFACJ IN (SELECT CNSFACJ FROM FAF WHERE"} +
+                                              taken_in_opening() + db::Sql{") RETURNING CNSFACJ"}))
+        db::execute("UPDATE FAF SET ESTADO = ? WHERE CNSFACJ = ?", payment_state::settled, document);
+}
+
+struct Count {
+    std::vector<Takings> takings;
+    bool met_annulled = false;
+};
+
+Count count_payments(bool is_closed)
+{
+    Count count;
+    for (const auto& [code, is_annulled, total, payments, last] : db::rows<Text<16>, int, double, int, int>(
+             db::Sql{"SELECT FAF.FORMAPAGO, CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END, SUM(FAF.VALOR), COUNT(*), "
+                     "MAX(FAF.CNSFAF) FROM FAF LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE",
+                     annulled_mark} +
+             taken_in_opening() + db::Sql{"AND"} + counted(is_closed) + db::Sql{"GROUP BY 1, 2 ORDER BY 1, 2"})) {
+        if (is_annulled)
+            count.met_annulled = true;
+        else if (const auto form = db::find<FPF>(code))
+            count.takings.push_back({.form = *form,
+                                     .debits = sign_of(*form) > 0 ? total : 0,
+                                     .credits = sign_of(*form) < 0 ? total : 0,
+                                     .payments = payments,
+                                     .last_payment = last});
+    }
+    return count;
+}
+
+void write_closing_line(const Takings& takings, bool trace)
+{
+    const FAF last = db::find_or_blank<FAF>(takings.last_payment);
+    db::insert(CIE{.CAJA = GLO.CAJA,
+                   .TURNO = GLO.TURNO,
+                   .FEC_MOV = GLO.FEC_APERT,
+                   .FORMAPAGO = takings.form.FORMAPAGO,
+                   .VLR_DB = takings.debits,
+                   .VLR_CR = takings.credits,
+                   .BANCO = last.BANCO,
+                   .SUCURSAL = last.SUCURSAL,
+                   .CTA_BCO = last.CTA_BCO});
+    for (int payment = 0; trace && payment < takings.payments; ++payment)
+        frame::log(payment == 0 ? "CIE CREADO, CIE:CAJA = " : "CIE ACTUALIZADO, CIE:CAJA = ", GLO.CAJA,
+                   " CIE:TURNO = ", GLO.TURNO, " CIE:FEC_MOV = ", GLO.FEC_APERT,
+                   " CIE:FORMAPAGO = ", takings.form.FORMAPAGO);
+}
+
+MEJ with_sums_of(const std::vector<Takings>& all, MEJ balance)
+{
+    balance.VLR_DB_EF = balance.VLR_CR_EF = balance.VLR_DBDISPON = balance.VLR_CRDISPON = 0;
+    for (const Takings& takings : all) {
+        const std::string kind = upper(takings.form.IND_SALDO);
+        if (kind == balance_class::cash || kind == balance_class::both) {
+            balance.VLR_DB_EF += takings.debits;
+            balance.VLR_CR_EF += takings.credits;
+        }
+        if (kind == balance_class::available_funds || kind == balance_class::both) {
+            balance.VLR_DBDISPON += takings.debits;
+            balance.VLR_CRDISPON += takings.credits;
+        }
+    }
+    return balance;
+}
+
+void write_day_balance(const MEJ& balance, bool trace)
+{
+    db::update(balance, &MEJ::VLR_DB_EF, &MEJ::VLR_CR_EF, &MEJ::VLR_DBDISPON, &MEJ::VLR_CRDISPON);
+    if (trace)
+        frame::log("MEJ ACTUALIZADO, MEJ:CAJA = ", balance.CAJA, " MEJ:VLR_CR_EF = ", balance.VLR_CR_EF,
+                   " MEJ:FEC_MOV = ", format(balance.FEC_MOV, "d6."));
+}
+
+} // namespace
+
+db::Sql taken_in_opening()
+{
+    return {"FAF.CAJA = ? AND FAF.FEC_APERT = ? AND FAF.TURNO = ?", GLO.CAJA, GLO.FEC_APERT, GLO.TURNO};
+}
+
+std::optional<MEJ> rebuild_totals(const std::optional<SCJ>& opening, bool trace)
+{
+    auto balance = db::lock<MEJ>(GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
+    const Count count = count_payments(opening && opening->ESTADO == opening_state::closed);
+    if (count.met_annulled)
+        close_annulled_documents();
+
+    db::execute("DELETE FROM CIE WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
+    for (const Takings& takings : count.takings)
+        write_closing_line(takings, trace);
+
+    if (balance) {
+        balance = with_sums_of(count.takings, *balance);
+        write_day_balance(*balance, trace);
+    }
+    if (!opening)
+        frame::log("SCJ no encontrado para ", GLO.CAJA, GLO.TURNO, format(GLO.FEC_APERT, "d6."));
+    return balance;
+}
+
+} // namespace ledger

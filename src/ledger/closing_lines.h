@@ -1,0 +1,15 @@
+// What the recomputing run and the final closing share.
+#pragma once
+
+#include "platform/dicta.h"
+
+namespace ledger {
+
+/// The condition that selects the working opening's rows of FAF.
+db::Sql taken_in_opening();
+
+/// Rebuilds the closing lines and the day balance of the locked `opening`, and closes its annulled complete documents.
+/// Returns the day balance, when the shift has one.
+std::optional<MEJ> rebuild_totals(const std::optional<SCJ>& opening, bool trace);
+
+} // namespace ledger

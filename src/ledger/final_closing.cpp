@@ -1,0 +1,171 @@
+#include <algorithm>
+#include <map>
+
+#include "frame/codes.h"
+#include "frame/operation_log.h"
+#include "frame/variables.h"
+#include "ledger/balance.h"
+#include "ledger/closing_lines.h"
+#include "ledger/settlements.h"
+#include "runtime/ui/message.h"
+#include "runtime/ui/window.h"
+
+namespace ledger {
+namespace {
+
+/// A complete document with the payments that the closing counts for it.
+struct Sale {
+    FACJ document;
+    std::vector<FAF> payments{};
+    bool has_loose_ends = false; // something is still to be billed, lent or discharged, so it may not be deleted
+};
+
+using Forms = std::map<std::string, FPF>;
+
+Forms forms_of_payment()
+{
+    Forms forms;
+    for (const FPF& form : db::select<FPF>())
+        forms.emplace(form.FORMAPAGO, form);
+    return forms;
+}
+
+/// Those of the working opening that are not annulled, oldest first. A document without a counted payment is none.
+std::vector<Sale> lock_sales(const Forms& forms)
+{
+    std::vector<Sale> sales;
+    for (FACJ& document :
+         db::select<FACJ>(db::Sql{"WHERE ESTADO = ? AND ANULADO <> ?", document_state::complete, annulled_mark} +
+                          db::Sql{"AND CNSFACJ IN (SELECT CNSFACJ FROM FAF WHERE"} + taken_in_opening() +
+                          db::Sql{") ORDER BY CNSFACJ FOR UPDATE"}))
+        sales.push_back({std::move(document)});
+
+    const auto key = [](const Sale& sale) { return sale.document.CNSFACJ; };
+    for (FAF& payment : db::select<FAF>(db::Sql{"WHERE"} + taken_in_opening() + db::Sql{"ORDER BY CNSFAF"})) {
+        const auto sale = std::ranges::lower_bound(sales, payment.CNSFACJ, {}, key);
+        if (sale != sales.end() && key(*sale) == payment.CNSFACJ && forms.contains(payment.FORMAPAGO))
+            sale->payments.push_back(std::move(payment));
+    }
+    std::erase_if(sales, [](const Sale& sale) { return sale.payments.empty(); });
+    return sales;
+}
+
+/// Moves the progress bar, GLO.TREG, and puts it back however the work ends.
+class Progress {
+public:
+    explicit Progress(std::size_t steps) : steps_{steps} { GLO.TREG = 0; }
+    ~Progress() { GLO.TREG = 0; }
+
+    void advance()
+    {
+        GLO.TREG = static_cast<int>(++done_ * 100 / steps_);
+        ui::show_progress();
+    }
+
+private:
+    std::size_t steps_, done_ = 0;
+};
+
+class Settlement {
+public:
+    Settlement(const CDJ& desk, bool trace) : desk_{desk}, trace_{trace} {}
+
+    void settle(std::vector<Sale> sales, const Forms& forms)
+    {
+        Progress progress{2 * sales.size()};
+        for (Sale& sale : sales) {
+            settle_payments(sale, forms);
+            progress.advance();
+        }
+        for (Sale& sale : sales) {
+            settle_document(sale);
+            progress.advance();
+        }
+    }
+
+private:
+    void settle_payments(Sale& sale, const Forms& forms)
+    {
+        for (FAF& payment : sale.payments) {
+            if (payment.ESTADO == payment_state::settled)
+                continue;
+            payment.ESTADO = settle_payment(sale.document, payment, forms.at(payment.FORMAPAGO));
+            db::update(payment, &FAF::ESTADO);
+            sale.has_loose_ends |= payment.ESTADO != payment_state::settled;
+        }
+    }
+
+    /// Returns the state that the payment is left in.
+    const char* settle_payment(const FACJ& document, const FAF& payment, const FPF& form)
+    {
+        if (alike(form.TIPO_FP, payment_kind::commitment))
+            return !defers_commitments_ && bill(document, payment) ? payment_state::settled : payment_state::deferred;
+        if (alike(form.TIPO_FP, payment_kind::loan))
+            return grant_loan(document, payment, form, trace_) ? payment_state::settled : payment_state::pending;
+        return payment_state::settled;
+    }
+
+    /// Tells whether nothing is left to bill. A discount owes nothing.
+    bool bill(const FACJ& document, const FAF& payment)
+    {
+        if (payment.PORCTJ > 0 || !payment.CNSFCT.empty())
+            return true;
+        std::string commitment;
+        if (commitment.empty())
+            frame::log("Factura ", document.FACTURA, " PAGO DIFERIDO: ", payment.FORMAPAGO, " de ", payment.IDTERCERO,
+                       " por ", payment.VALOR, " queda sin compromiso");
+        return !commitment.empty();
+    }
+
+    void settle_document(Sale& sale)
+    {
+        FACJ& document = sale.document;
+        if (desk_.IND_BORRAR == "1" && !sale.has_loose_ends) {
+            db::remove(document);
+            db::execute("DELETE FROM FAIJ WHERE CNSFACJ = ?", document.CNSFACJ);
+            return;
+        }
+        document.ESTADO = document_state::closed;
+        db::update(document, &FACJ::ESTADO);
+        move_vouchers(document);
+        note_advances(document);
+    }
+
+    const CDJ& desk_;
+    bool trace_;
+    bool defers_commitments_ = frame::desk_number("Cdj:DiferirFCT", "Diferir Compromisos Finanacieros") == 1;
+};
+
+void record_closing()
+{
+    db::update(SCJ{.CAJA = GLO.CAJA, .FEC_MOV = GLO.FEC_APERT, .ESTADO = opening_state::closed}, &SCJ::ESTADO);
+    db::update(CDJ{.CAJA = GLO.CAJA, .ULT_TURNO = GLO.TURNO, .ULT_FEC_APE = GLO.FEC_APERT}, &CDJ::ULT_TURNO,
+               &CDJ::ULT_FEC_APE);
+}
+
+void warn_of_short_fund()
+{
+    ui::message("Caja cerrada con Saldo por debajo del FOFI ", " ! Atencion", ui::Icon::warning);
+}
+
+} // namespace
+
+MEJ close_opening(bool trace)
+{
+    const frame::OperationLog log; // what is left undone has to be seen, even when the caller keeps no log
+    db::Transaction transaction;
+    const auto opening = lock_opening();
+    const CDJ desk = db::find_or_blank<CDJ>(GLO.CAJA);
+    const Forms forms = forms_of_payment();
+    std::vector<Sale> sales = lock_sales(forms);
+
+    const auto balance = rebuild_totals(opening, trace);
+    if (balance && cash_of(*balance) < desk.MONT_FOFI)
+        db::after_commit(warn_of_short_fund);
+    Settlement{desk, trace}.settle(std::move(sales), forms);
+    record_closing();
+    transaction.commit();
+    return balance.value_or(MEJ{});
+}
+
+} // namespace ledger

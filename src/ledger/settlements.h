@@ -1,0 +1,23 @@
+// What the final closing makes of a payment or a document. Each is undone alone and logged when it fails.
+#pragma once
+
+#include <functional>
+
+#include "platform/dicta.h"
+
+namespace ledger {
+
+/// Lends the payment's amount to the document's third party, an employee, and tells whether that was done.
+bool grant_loan(const FACJ& document, const FAF& payment, const FPF& form, bool trace);
+
+/// Turns the authorised income vouchers that the document's items name into bank movements.
+void move_vouchers(const FACJ& document);
+
+/// Writes the note of the document's advances, if it has any.
+void note_advances(const FACJ& document);
+
+/// Runs `step`, and tells whether it ran to its end. If not, the log says what became of `document`, and why. A busy
+/// database is no failure of the step: that is thrown, and the closing can be tried again with nothing left undone.
+bool attempt(const FACJ& document, std::string_view failure, const std::function<void()>& step);
+
+} // namespace ledger

@@ -1,0 +1,116 @@
+#include "ledger/balance.h"
+
+#include "frame/operation_log.h"
+#include "rows.h"
+#include "support/club.h"
+
+namespace {
+
+using namespace testing;
+
+class Balance : public support::Club {
+protected:
+    void recompute(bool trace = false)
+    {
+        user.opens([=] {
+            const frame::OperationLog log;
+            zolta::BALANCAJA("N", trace);
+        });
+    }
+};
+
+TEST_F(Balance, EachFormGetsALineAndItsClassDecidesTheSums)
+{
+    db::insert(FPF{.FORMAPAGO = "CAJA", .NTZ = "db", .IND_SALDO = "b"});
+    db::insert(FPF{.FORMAPAGO = "GIRO", .NTZ = "CR", .IND_SALDO = "T"});
+    db::insert(FPF{.FORMAPAGO = "NADA", .NTZ = "NO", .IND_SALDO = "A"});
+    db::insert(CIE{"01", "NN", the_day - 1, "AYER", 9});
+    db::insert(CIE{"01", "NN", the_day, "VIEJA", 9});
+    open_desk({.base = 200});
+    sale().paid("EF", 50.25).paid({.FORMAPAGO = "TC", .BANCO = "B2", .VALOR = 70}).paid("CAJA", 8).complete();
+    sale().paid({.FORMAPAGO = "TC", .BANCO = "B1", .CTA_BCO = "77", .VALOR = 5}).paid("NADA", 3).complete();
+    expense().paid("DEV", 30).paid("GIRO", 11).paid("OTRA", 1000).complete();
+
+    for (const char* state : {"", "2", "R", "D"})
+        sale().paid("EF", 1000).with(&FACJ::ESTADO, state);
+    sale()
+        .paid({.CAJA = "02", .FORMAPAGO = "EF", .VALOR = 1000})
+        .paid({.FORMAPAGO = "EF", .TURNO = "M", .VALOR = 1000})
+        .paid({.FORMAPAGO = "EF", .FEC_APERT = the_day - 1, .VALOR = 1000})
+        .complete();
+
+    recompute();
+
+    EXPECT_THAT(closing_lines(),
+                ElementsAre("AYER|9|0", "CAJA|8|0", "DEV|0|30", "EF|250.25|0", "GIRO|0|11", "NADA|0|0", "TC|75|0"));
+    EXPECT_THAT(rows("WHERE FORMAPAGO = 'TC'", &CIE::BANCO, &CIE::CTA_BCO), ElementsAre("B1|77"));
+    EXPECT_EQ(day_balance(), "258.25|30|250.25|41");
+    EXPECT_EQ(own::GLO.VLR_DISPON, 209.25);
+    EXPECT_EQ(own::GLO.VLR_EFEC, 200);
+    EXPECT_EQ(db::count("FAF WHERE ESTADO <> ''"), 0);
+    EXPECT_EQ(user.title(), "");
+}
+
+TEST_F(Balance, AnAnnulledCompleteDocumentIsClosedWithAllItsPayments)
+{
+    open_desk({.base = 200});
+    const auto annulled = sale().paid("EF", 50).paid("CS", 20).complete().with(&FACJ::ANULADO, annulled_mark);
+
+    recompute();
+
+    EXPECT_EQ(stored(annulled).ESTADO, document_state::closed);
+    EXPECT_THAT(rows("ORDER BY CNSFAF", &FAF::ESTADO), ElementsAre("", "1", "1"));
+    EXPECT_THAT(closing_lines(), ElementsAre("EF|200|0"));
+}
+
+TEST_F(Balance, CashOutsideTheLimitsIsWarnedOf)
+{
+    const char *too_little = "Caja con Saldo  ! inferior ! al MONTO MINIMO ",
+               *too_much = "Caja con Saldo  ! Superior ! al MONTO MAXIMO ";
+    open_desk({.base = 0.1});
+    sale().paid("EF", 0.2).complete();
+    for (const auto& [least, most, warning] :
+         {std::tuple{0.3, 0.3, ""}, {0.31, 0.1, too_little}, {0.0, 0.29, too_much}}) {
+        own::GLO.MONT_MIN = least;
+        own::GLO.MONT_MAX = most;
+        recompute();
+        EXPECT_EQ(user.sees_message() ? user.dismisses_message() : "", warning);
+    }
+}
+
+TEST_F(Balance, TheLogGetsTheTraceAndAMissingOpening)
+{
+    open_desk({.base = 200});
+    sale().paid("EF", 50).complete();
+    db::execute("DELETE FROM SCJ");
+
+    recompute(true);
+
+    const std::string line = concat(", CIE:CAJA = 01 CIE:TURNO = NN CIE:FEC_MOV = ", the_day, " CIE:FORMAPAGO = EF");
+    EXPECT_THAT(user.reads_log(),
+                ElementsAre("CIE CREADO" + line, "CIE ACTUALIZADO" + line,
+                            "MEJ ACTUALIZADO, MEJ:CAJA = 01 MEJ:VLR_CR_EF = 0 MEJ:FEC_MOV = 10.03.2026",
+                            "SCJ no encontrado para 01NN10.03.2026"));
+}
+
+TEST_F(Balance, ARunThatFailsOrWhoseCallerRollsBackLeavesTheLastOne)
+{
+    open_desk({.base = 200});
+    recompute();
+    sale().paid("EF", 50).complete();
+    own::GLO.MONT_MAX = 10;
+
+    user.opens([] {
+        db::Transaction undone;
+        EXPECT_EQ(ledger::recompute_balance().VLR_DB_EF, 250);
+    });
+    refuse("UPDATE MEJ");
+    recompute();
+
+    EXPECT_THAT(user.dismisses_message(), HasSubstr("refused by the test"));
+    EXPECT_THAT(closing_lines(), ElementsAre("EF|200|0"));
+    EXPECT_EQ(day_balance(), "200|0|200|0");
+    EXPECT_EQ(own::GLO.VLR_DISPON, 200);
+}
+
+} // namespace
