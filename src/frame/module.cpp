@@ -10,6 +10,7 @@
 #include "platform/pelos3.h"
 #include "platform/treno.h"
 #include "runtime/db/database.h"
+#include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
 namespace {
@@ -43,6 +44,12 @@ struct Module {
 dicta::ERRORCLASS& frame::errors() { return *loaded.errors; }
 
 dicta::INICLASS& frame::settings() { return *loaded.settings; }
+
+void frame::stop_with_statement(const db::Error& error)
+{
+    ui::copy_to_clipboard(error.statement);
+    ui::stop(concat(error.code, " ", error.what(), " ", error.statement));
+}
 
 void zolta::INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings)
 {

@@ -10,6 +10,9 @@ namespace frame {
 dicta::ERRORCLASS& errors();
 dicta::INICLASS& settings();
 
+/// The stop message that names the refused statement, which is also left on the clipboard.
+void stop_with_statement(const db::Error& error);
+
 /// The body of an exported procedure without a window: whatever it throws is reported, and the result is then
 /// `on_failure`.
 template <std::invocable Body, class Result = std::invoke_result_t<Body>>

@@ -141,7 +141,8 @@ auto Session::attempt(const Sql& statement, Action action)
         if (statement_observer)
             statement_observer(statement);
         return action(driver());
-    } catch (const Error& error) {
+    } catch (Error& error) {
+        error.statement = spelled_out(statement);
         if (error_handler)
             error_handler(error);
         throw;

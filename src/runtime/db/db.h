@@ -29,8 +29,8 @@ public:
     {}
 
     std::string code;
-    std::string statement;
-    bool busy; // another workstation held a lock for longer than a second
+    std::string statement; // with its values spelt out
+    bool busy;             // another workstation held a lock for longer than a second
 };
 
 /// A piece of SQL with the values of its `?` marks.

@@ -14,6 +14,26 @@ std::string iso_date(Date date)
     return date.number() > 0 ? iso.format(std::min(date, last)) : "1800-12-28";
 }
 
+std::string spelled_out(const Sql& statement)
+{
+    const auto literal = [](const Value& value) {
+        if (value.kind() == Value::Kind::date)
+            return concat("'", iso_date(Date{value.integer()}), "'");
+        return value.is_text() ? concat("'", replaced(clip(value.characters()), "'", "''"), "'") : value.text();
+    };
+
+    std::string text;
+    auto value = statement.values.begin();
+    for (bool quoted = false; const char character : statement.text) {
+        quoted ^= character == '\'';
+        if (character == '?' && !quoted && value != statement.values.end())
+            text += literal(*value++);
+        else
+            text += character;
+    }
+    return text;
+}
+
 void store(const Variable& field, std::string_view text)
 {
     const auto number_in = [](std::string_view digits) {
