@@ -10,24 +10,38 @@
 namespace host {
 namespace {
 
-constexpr int desk_not_opened = 88;
+constexpr int desk_not_opened = 88, selection_cancelled = 99;
+
+/// The validation of a desk that was then refused has already replaced the shift, the warehouse and the cash limits.
+void return_to_desk(const dicta::Globals& before)
+{
+    GLO.CAJA = before.CAJA;
+    if (!before.CAJA.empty() && GLO.ERROR != 0 && GLO.ERROR != selection_cancelled)
+        zolta::OVALI_TU();
+    GLO = before;
+}
+
+void offer_opening()
+{
+    if (ui::ask("¿Desea abrir ahora la caja " + GLO.NOMCAJA + "?", "Apertura de Caja", ui::Icon::question,
+                {ui::Answer::yes, ui::Answer::no}, ui::Answer::yes) == ui::Answer::yes)
+        zolta::WINAPERTURA();
+}
 
 /// A refused or cancelled selection leaves the working desk as it was.
 void select_desk()
 {
-    const auto before = GLO.CAJA;
+    GLO.ERROR = 0; // a selection that the user may not open leaves it untouched
+    const dicta::Globals before = GLO;
     if (GLO.CAJA.empty())
         GLO.CAJA = db::value<std::string>("SELECT MIN(CAJA) FROM CDJ");
 
     zolta::INIAPERTURA();
     const bool accepted = std::exchange(dicta::request(), dicta::Request::none) == dicta::Request::insert;
-    if (GLO.ERROR != desk_not_opened) {
-        if (!accepted)
-            GLO.CAJA = before;
-    } else if (ui::ask("¿Desea abrir ahora la caja " + GLO.NOMCAJA + "?", "Apertura de Caja", ui::Icon::question,
-                       {ui::Answer::yes, ui::Answer::no}, ui::Answer::yes) == ui::Answer::yes) {
-        zolta::WINAPERTURA();
-    }
+    if (GLO.ERROR == desk_not_opened)
+        offer_opening();
+    else if (!accepted)
+        return_to_desk(before);
 }
 
 ui::Control item(std::string text, ui::Action procedure)

@@ -1,0 +1,69 @@
+#include "frame/module_state.h"
+#include "frame/operation_log.h"
+#include "frame/screen.h"
+#include "frame/variables.h"
+#include "shift/controls.h"
+#include "shift/opening.h"
+#include "zolta/zolta.h"
+
+namespace shift {
+namespace {
+
+/// The concept that the desk records its base under; nothing, after telling why, when the desk cannot take a base.
+std::optional<CPJ> base_concept_of(const CDJ& desk)
+{
+    const auto refuse = [](const std::string& text) {
+        ui::message(text, "!Revise", ui::Icon::warning);
+        return std::nullopt;
+    };
+    const auto found = db::find<CPJ>(desk.CPTFOFI);
+    if (!found)
+        return refuse(" Concepto No definido " + desk.CPTFOFI);
+    if (!db::find<JFP>(GLO.CAJA, found->FORMAPAGO))
+        return refuse(concat(" Caja ", GLO.CAJA, "No maneja Base"));
+    if (!db::find<FPF>(found->FORMAPAGO))
+        return refuse(concat(" Caja ", GLO.CAJA, "Pago no definido"));
+    return found;
+}
+
+class BaseWindow : public frame::Screen {
+public:
+    BaseWindow() : Screen{"Zolta:AjustFofi", {"?glo:Vlr_ajus_fofi", "?OkButton"}} {}
+
+private:
+    bool prepare() override
+    {
+        desk_ = dicta::buffer<CDJ>();
+        trace_ = frame::system_number("Zolta:AjustFofi", "Visualizar Ajuste al Fondo Fijo") != 0;
+        return true;
+    }
+
+    ui::Window layout() override
+    {
+        return {"Base de Apertura de Caja",
+                ui::Column{trace_hint("Visualizar con ===> Zolta:AjustFofi"),
+                           ui::Group{"", ui::Form{ui::Entry{"?glo:Vlr_ajus_fofi",
+                                                            "Valor Base :", own::GLO.VLR_AJUS_FOFI, "n-15.2"}}},
+                           ui::Row{ui::Progress{GLO.TREG},
+                                   ui::Button{"?OkButton", "Aceptar", [this] { accept(); }}.writes().as_default()}}};
+    }
+
+    /// A base that the database refuses leaves the window open, to try again.
+    void accept()
+    {
+        const frame::OperationLog log{"Para el Proceso Ajuste Fofi "};
+        if (const auto base_concept = base_concept_of(desk_)) {
+            record_base(working_shift(), desk_, *base_concept, own::GLO.VLR_AJUS_FOFI);
+            zolta::BALANCAJA("N", trace_);
+        }
+        complete();
+    }
+
+    CDJ desk_;
+    bool trace_ = false;
+};
+
+} // namespace
+} // namespace shift
+
+void zolta::AJUSTFOFI() { shift::BaseWindow{}.run(); }
