@@ -1,0 +1,37 @@
+// What all the printed documents share.
+#pragma once
+
+#include "frame/report.h"
+
+namespace documents {
+
+/// Runs a report that answers a refused statement with the driver's message alone.
+void run_paper(const frame::ReportForm& form, const std::function<void(frame::Report&)>& body);
+
+/// The company as the heading of a tape names it.
+struct Company {
+    Text<100> name;
+    Text<50> tax_number;
+    Text<100> tax_regime, address;
+    Text<40> telephone;
+};
+
+Company read_company();
+
+/// The name of one of the document's payers or members; none on an affiliate's document.
+Text<25> party_name(const FACJ& document, std::string_view party);
+
+/// The payments that the document took at its own desk, in the order of these columns.
+std::vector<FAF> payments_of(const FACJ& document, std::string_view order = "CNSFAF");
+
+std::vector<FAIJ> items_of(const FACJ& document, std::string_view order = "ITEM_F");
+
+/// A document or voucher number with leading zeros up to `digits`. One that is not all digits stays as it is.
+std::string zero_filled(std::string_view number, std::size_t digits);
+
+/// The picture of a quantity: `places` decimals, or as many more as its fraction needs.
+Picture quantity_picture(double quantity, int places);
+
+inline constexpr auto unknown_form_of_payment = "Tipo de Pago NO Definido";
+
+} // namespace documents
