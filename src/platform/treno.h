@@ -36,6 +36,20 @@ int O_TRAE_IDENT(std::string_view table, bool = true, bool = false);
 
 // ---- Stock ----
 
+/// The quantity of an article in a warehouse and period, whose row is left in the SAI buffer. A period without a row
+/// stands as the latest earlier one left it, or at nothing. A blank warehouse is the working one.
+double VEREXIST(std::string_view warehouse, std::string_view article, std::string_view year, std::string_view month,
+                const dicta::StockLine& = {});
+
+/// Posts the line in the MVM buffer to the stock of a period, and so of every later one: operation 1 when the line is
+/// added, 3 when it is reversed. What is left blank is GLO.BODEGA, GLO.ANO and GLO.MES.
+void SALDOARTAB(std::uint8_t operation, const dicta::StockLine& = {}, std::string_view warehouse = {},
+                std::string_view year = {}, std::string_view month = {});
+
+/// Adds to GLO.QPOCI the components of an article of the working warehouse, and theirs in turn, with their quantities
+/// for as many units as its recipe is written for.
+void OBSCTREEART(std::string_view article);
+
 // ---- Vouchers ----
 
 /// Annuls a cash voucher with its lines, which are then neither pending nor authorised, and takes back from each

@@ -1,0 +1,285 @@
+#include "ledger/stock.h"
+
+#include <algorithm>
+
+#include "frame/codes.h"
+#include "frame/module.h"
+#include "platform/treno.h"
+#include "runtime/ui/message.h"
+#include "zolta/zolta.h"
+
+namespace ledger {
+namespace {
+
+using Manner = StockProblems::Manner;
+
+/// As OACTMVM and SALDOARTAB number them.
+namespace operation {
+constexpr std::uint8_t discharge = 1, discharge_again = 2, take_back = 3;
+}
+
+struct Order {
+    std::uint8_t operation;
+    const FACJ& document;
+    const FAIJ* item = nullptr; // none for the whole document
+    bool annulling = false;
+};
+
+MVI header_of(const MVM& line)
+{
+    return {.COMPANIA = line.COMPANIA,
+            .BODEGA = line.BODEGA,
+            .ANO = line.ANO,
+            .MES = line.MES,
+            .TRANS = line.TRANS,
+            .F_TRANS = line.F_TRANS,
+            .USUARIO = GLO.USUARIO,
+            .GRUPOUS = GLO.GRUPO,
+            .DIA = line.DIA};
+}
+
+void post_to_stock(std::uint8_t operation, MVM line)
+{
+    const MVM& posted = dicta::buffer<MVM>() = std::move(line);
+    GLO.ANO = posted.ANO;
+    GLO.MES = posted.MES;
+    treno::SALDOARTAB(operation, {}, posted.BODEGA, posted.ANO, posted.MES);
+}
+
+/// All that was written together with an item's own line. Documents may share a number, so that alone does not tell.
+std::vector<MVM> lines_beside(const MVM& own)
+{
+    return db::select<MVM>("WHERE N_FACTURA = ? AND LOTE = ? AND COMPANIA = ? AND BODEGA = ? AND F_TRANS = ? "
+                           "AND IDTERCERO = ? AND (TRANS <> ? OR CNSMVI = ?) ORDER BY TRANS, ARTICULO, CNS",
+                           own.N_FACTURA, own.LOTE, own.COMPANIA, own.BODEGA, own.F_TRANS, own.IDTERCERO, own.TRANS,
+                           own.CNSMVI);
+}
+
+/// One order, from its log's title to its log's end.
+class Update {
+public:
+    Update(StockLines& lines, const Order& order, Manner manner)
+        : lines_{lines}, order_{order}, manner_{manner}, problems_{manner, order.document}
+    {}
+
+    bool run()
+    {
+        const frame::OperationLog log{"Para el Proceso OACTMVM - Actualizacion de Transacciones de Inventario "};
+        if (to_number(lines_.desk().IND_ITEMS) == 0)
+            return true;
+        if (order_.item)
+            problems_.concern(*order_.item);
+        try {
+            as_step(StockStep::any, [this] { manner_ == Manner::logged ? move_whole() : move(); });
+        } catch (const StockRefusal& refusal) {
+            problems_.add(refusal);
+        }
+        problems_.conclude();
+        return !problems_.any();
+    }
+
+private:
+    void move_whole()
+    {
+        db::Transaction transaction;
+        move();
+        if (!problems_.any())
+            transaction.commit();
+    }
+
+    void move()
+    {
+        const auto& warehouse = lines_.settings().warehouse;
+        if (!warehouse)
+            problems_.add(concat("BODEGA ", GLO.BODEGA, " NO DEFINIDA"));
+        lines_.trace(" mvmrequest ", order_.operation, " INICIA DEBUG Bodega ", GLO.BODEGA, " FACJ:CNSFACJ ",
+                     order_.document.CNSFACJ, " FACTURA ", order_.document.FACTURA);
+        GLO.TIPO_COSTO = warehouse ? warehouse->TIPO_COSTO : "";
+
+        if (order_.operation == operation::take_back) {
+            lines_.trace(" mvmrequest ", order_.operation, " Borrar de ", GLO.BODEGA, " Articulo ",
+                         order_.item->ARTICULO);
+            take_back(*order_.item);
+        } else {
+            move(locked_items());
+        }
+    }
+
+    /// Two workstations may be completing the same document: what the items say must stay true.
+    std::vector<FAIJ> locked_items()
+    {
+        db::Sql selection{"WHERE CNSFACJ = ? AND TIPO_P = ?", order_.document.CNSFACJ, item_kind::article};
+        if (order_.item)
+            selection += {"AND ARTICULO = ? AND ITEM_F = ?", order_.item->ARTICULO, order_.item->ITEM_F};
+        if (lines_.settings().trace)
+            frame::log(selection_text());
+        return db::select<FAIJ>(db::only(&FAIJ::CNSFACJ, &FAIJ::CNSFAIJ, &FAIJ::ITEM_F, &FAIJ::ARTICULO,
+                                         &FAIJ::Q_FACTURA, &FAIJ::NROINVENT),
+                                selection + db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
+    }
+
+    std::string selection_text() const
+    {
+        const std::string document = treno::FNSQLFMT(concat(order_.document.CNSFACJ));
+        if (!order_.item)
+            return "SELECT * FROM FAIJ  WHERE  FAIJ.CNSFACJ = " + document;
+        return concat("SELECT * FROM FAIJ  WHERE  FAIJ.CNSFACJ  = ", document,
+                      " AND  FAIJ.ARTICULO = ", treno::FNSQLFMT(order_.item->ARTICULO),
+                      " AND  FAIJ.ITEM_F = ", treno::FNSQLFMT(concat(order_.item->ITEM_F)));
+    }
+
+    void move(const std::vector<FAIJ>& items)
+    {
+        const bool discharging =
+            order_.operation == operation::discharge || order_.operation == operation::discharge_again;
+        std::vector<PlannedLine> planned;
+        planned.reserve(items.size());
+        for (const FAIJ& item : items) {
+            // One item is changed at a time. Any after it are discharged only if they never were.
+            const bool changed = order_.operation == operation::discharge_again && &item == &items.front();
+            problems_.concern(item);
+            if (changed || !discharging)
+                take_back(item);
+            if (changed || (discharging && item.NROINVENT.empty()))
+                lines_.plan(order_.document, item, planned, problems_);
+        }
+        if (!problems_.any())
+            write(planned);
+    }
+
+    /// The lines of one transaction share a header. Their order is also the one in which the stock is locked.
+    void write(std::vector<PlannedLine>& planned)
+    {
+        std::vector<PlannedLine*> sorted;
+        for (PlannedLine& each : planned)
+            sorted.push_back(&each);
+        std::ranges::stable_sort(sorted, {},
+                                 [](auto* each) { return std::tie(each->line.TRANS, each->line.ARTICULO); });
+
+        std::map<Text<2>, int> headers;
+        for (PlannedLine* each : sorted) {
+            problems_.concern(*each->item);
+            int& header = headers[each->line.TRANS];
+            if (header == 0)
+                header = as_step(StockStep::insert_header, [&] { return db::insert(header_of(each->line)); });
+            const int number = insert(std::move(each->line), header);
+            if (!each->is_component)
+                number_item(*each->item, number, header);
+        }
+    }
+
+    int insert(MVM line, int header)
+    {
+        line.CNSMVI = header;
+        line.FECHA = today();
+        line.HORA = now();
+        line.CRONOLOGIA = concat(line.HORA);
+        const int number = line.CNSMVM = as_step(StockStep::insert_line, [&] { return db::insert(line); });
+        lines_.trace("Crea Mvm ", line.ARTICULO, "  LOC:CNSMVI ", header, " MVM:CNSMVM ", number);
+        post_to_stock(operation::discharge, std::move(line));
+        return number;
+    }
+
+    void number_item(const FAIJ& item, int line, int header)
+    {
+        const FAIJ numbered{.CNSFAIJ = item.CNSFAIJ, .NROINVENT = concat(line), .CNSMVI = concat(header)};
+        if (!as_step(StockStep::number_item, [&] { return db::update(numbered, &FAIJ::NROINVENT, &FAIJ::CNSMVI); }))
+            problems_.add(concat("ITEM ", item.ITEM_F, " DE FACTURA ", order_.document.FACTURA, " NO ENCONTRADO"));
+    }
+
+    void take_back(const FAIJ& item)
+    {
+        // The lock makes two workstations that give up the last two shares of a movement do so in turn.
+        const auto own = item.NROINVENT.empty() ? std::nullopt : db::lock<MVM>(Value{item.NROINVENT}.integer());
+        if (!own || is_carried_by_another(item))
+            return;
+        for (const MVM& line : lines_beside(*own)) {
+            as_step(StockStep::delete_line, [&] { db::remove(line); });
+            post_to_stock(operation::take_back, line);
+            as_step(StockStep::delete_header, [&] {
+                db::execute("DELETE FROM MVI WHERE CNSMVI = ? AND NOT EXISTS (SELECT 1 FROM MVM WHERE CNSMVI = ?)",
+                            line.CNSMVI, line.CNSMVI);
+            });
+        }
+    }
+
+    /// The parts of a split bill all carry the movements of their source.
+    bool is_carried_by_another(const FAIJ& item) const
+    {
+        return db::exists("FAIJ JOIN FACJ ON FACJ.CNSFACJ = FAIJ.CNSFACJ WHERE NROINVENT > '' AND NROINVENT = ? "
+                          "AND CNSFAIJ <> ? AND FACJ.ESTADO <> ? AND FACJ.ANULADO <> ? AND FACJ.CNSFACJ <> ?",
+                          item.NROINVENT, item.CNSFAIJ, document_state::split, annulled_mark,
+                          order_.annulling ? order_.document.CNSFACJ : 0);
+    }
+
+    StockLines& lines_;
+    const Order order_;
+    const Manner manner_;
+    StockProblems problems_;
+};
+
+bool update(StockLines& lines, const Order& order) { return Update{lines, order, Manner::logged}.run(); }
+
+/// The order that the record buffers spell.
+bool update_buffered(std::uint8_t operation, Manner manner)
+{
+    StockLines lines{dicta::buffer<CDJ>()};
+    FAIJ& item = dicta::buffer<FAIJ>();
+    const bool taking_back = operation == operation::take_back;
+    const bool one_item = taking_back || lines.desk().IND_BALANCEO == discharge::by_item;
+
+    // The row of a deleted item is gone by now. One that is still there belongs to a document being annulled.
+    const bool annulling = taking_back && db::exists("FAIJ WHERE CNSFAIJ = ?", item.CNSFAIJ);
+    const Order order{operation, dicta::buffer<FACJ>(), one_item ? &item : nullptr, annulling};
+    const bool done = Update{lines, order, manner}.run();
+    if (done && one_item && !taking_back)
+        item = db::find<FAIJ>(item.CNSFAIJ).value_or(item); // with its new numbers
+    return done;
+}
+
+} // namespace
+
+bool StockRun::discharge(const FACJ& document) { return update(lines_, {operation::discharge, document}); }
+
+bool StockRun::discharge(const FACJ& document, const FAIJ& item)
+{
+    return update(lines_, {operation::discharge, document, &item});
+}
+
+bool StockRun::discharge_again(const FACJ& document, const FAIJ& item)
+{
+    return update(lines_, {operation::discharge_again, document, &item});
+}
+
+bool StockRun::take_back(const FACJ& document, const FAIJ& item)
+{
+    return update(lines_, {operation::take_back, document, &item});
+}
+
+bool StockRun::annul(const FACJ& document, const FAIJ& item)
+{
+    return update(lines_, {operation::take_back, document, &item, true});
+}
+
+} // namespace ledger
+
+std::uint8_t zolta::OACTMVM(std::uint8_t operation, std::string_view, bool, bool)
+{
+    const auto update = [&] {
+        try {
+            return ledger::update_buffered(operation, ledger::Manner::logged);
+        } catch (const db::Error& error) {
+            if (!error.busy)
+                throw;
+            ui::message("El proceso esta siendo usado, espere un momento y vuelva a generar",
+                        "No puede realizar el proceso", ui::Icon::warning);
+            return false;
+        }
+    };
+    return frame::guarded(update, false) ? 0 : 1;
+}
+
+void zolta::OACTMVM_COPY(std::uint8_t operation, std::string_view, bool)
+{
+    frame::guarded([&] { ledger::update_buffered(operation, ledger::Manner::shown); });
+}
