@@ -75,10 +75,8 @@ DeskCheck start_shift(bool trace)
 DeskCheck start_without_shifts(const USJ& cashier)
 {
     GLO.TURNO = no_shift;
-    if (!cashier.IDADMINISTRADOR.empty() && GLO.USJADM.empty()) {
-        GLO.USJADM = cashier.NOMBRE;
-        GLO.BOTON.at(100) = 'A';
-    }
+    if (!cashier.IDADMINISTRADOR.empty() && GLO.USJADM.empty())
+        set_administrator(cashier.NOMBRE);
     return open_today();
 }
 
@@ -137,6 +135,12 @@ std::string explanation(DeskCheck failure)
 }
 
 } // namespace
+
+void set_administrator(std::string_view name)
+{
+    GLO.USJADM = name;
+    GLO.BOTON.at(100) = 'A';
+}
 
 DeskCheck validate_desk()
 {

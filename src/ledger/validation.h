@@ -45,6 +45,9 @@ inline constexpr std::uint8_t unchecked = 255;
 /// leaves the desk, its centre and the cashier in the CDJ, CCJ and USJ buffers.
 DeskCheck validate_desk();
 
+/// Signs an administrator on by his name, or off with none, and flags the change for the host.
+void set_administrator(std::string_view name);
+
 /// Judges the opening of the validated `desk`, moving GLO.FEC_APERT back to an earlier one that is still open. Loads
 /// the opening's balances, the inventory period and the warehouse.
 OpeningCheck check_opening(const CDJ& desk, Purpose purpose);
