@@ -7,6 +7,7 @@
 #include "ledger/balance.h"
 #include "ledger/closing_lines.h"
 #include "ledger/settlements.h"
+#include "ledger/stock.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/window.h"
 
@@ -68,7 +69,7 @@ private:
 
 class Settlement {
 public:
-    Settlement(const CDJ& desk, bool trace) : desk_{desk}, trace_{trace} {}
+    Settlement(const CDJ& desk, bool trace) : desk_{desk}, trace_{trace}, stock_{desk} {}
 
     void settle(std::vector<Sale> sales, const Forms& forms)
     {
@@ -120,6 +121,9 @@ private:
     void settle_document(Sale& sale)
     {
         FACJ& document = sale.document;
+        if (desk_.IND_BALANCEO == discharge::at_closing)
+            sale.has_loose_ends |= !stock_.discharge(document);
+
         if (desk_.IND_BORRAR == "1" && !sale.has_loose_ends) {
             db::remove(document);
             db::execute("DELETE FROM FAIJ WHERE CNSFACJ = ?", document.CNSFACJ);
@@ -134,6 +138,7 @@ private:
     const CDJ& desk_;
     bool trace_;
     bool defers_commitments_ = frame::desk_number("Cdj:DiferirFCT", "Diferir Compromisos Finanacieros") == 1;
+    StockRun stock_;
 };
 
 void record_closing()
