@@ -5,7 +5,6 @@
 #include "frame/module.h"
 #include "platform/hvklib.h"
 #include "runtime/os/files.h"
-#include "runtime/print/output.h"
 #include "runtime/ui/message.h"
 
 namespace frame {
@@ -85,13 +84,20 @@ private:
 
     bool compose(const std::function<void(Report&)>& body)
     {
+        ui::Controls buttons{ui::Spacer{}, ui::CloseButton{"?Progress:Cancel", form_.progress.cancel}};
+        std::vector<std::string> ruled{"?Progress:Cancel"};
+        if (form_.export_rows) { // there is nothing to export before the preview, so this one does nothing
+            buttons.insert(buttons.begin() + 1, ui::Button{"?EvoExportar", "E&xportar", {}});
+            ruled.insert(ruled.begin(), "?EvoExportar");
+        }
         ui::Window progress{
             form_.progress.title,
-            ui::Column{ui::Row{ui::Progress{report_.percent_}.width(36),
-                               ui::Display{"", [this] { return concat(report_.percent_, "%"); }}.width(4)},
-                       ui::Row{ui::Spacer{}, ui::CloseButton{"?Progress:Cancel", form_.progress.cancel}}}};
+            ui::Column{ui::Display{"", report_.subject_, "s40"},
+                       ui::Row{ui::Progress{report_.percent_}.width(36),
+                               ui::Display{"", [this] { return concat(report_.percent_, " %"); }}.width(5)},
+                       ui::Row{buttons}}};
         progress.on_key("Alt+F11", [this] { procedure_.show_help(); });
-        procedure_.apply_control_rules(progress, {"?Progress:Cancel"}, false);
+        procedure_.apply_control_rules(progress, ruled, false);
         progress.on_cancel([&] { return progress["?Progress:Cancel"].is_usable(); });
         progress.open();
         report_.progress_ = &progress;
@@ -129,7 +135,10 @@ private:
 
         const int last_zoom = static_cast<int>(to_number(settings().fetch("Preview", "Zoom")));
         int zoom = last_zoom;
-        const bool wanted = print::preview(document, zoom);
+        std::vector<print::PreviewButton> buttons;
+        if (form_.export_rows)
+            buttons.push_back({"Exportacion", form_.export_rows});
+        const bool wanted = print::preview(document, zoom, buttons);
         if (zoom != last_zoom)
             settings().update("Preview", "Zoom", concat(zoom));
 
@@ -145,8 +154,9 @@ private:
     Report report_{form_.layout, chosen_appearance()};
 };
 
-void Report::advance(std::size_t done, std::size_t total)
+void Report::advance(std::size_t done, std::size_t total, std::string_view subject)
 {
+    subject_ = subject;
     percent_ = static_cast<int>(100 * share(done, total));
     if (!progress_->attend())
         throw Cancelled{};

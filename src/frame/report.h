@@ -2,6 +2,7 @@
 
 #include "frame/procedure.h"
 #include "runtime/print/composer.h"
+#include "runtime/print/output.h"
 
 namespace frame {
 
@@ -23,14 +24,16 @@ struct ReportForm {
     ProgressTexts progress;
     std::string geometry; // the first line of its page list
     print::Layout layout;
+    /// For a report that can be exported from its preview: what the button "Exportacion" does there.
+    std::function<void()> export_rows{};
 };
 
 /// A running report: its pages, its progress window and its export file.
 class Report : public print::Composer {
 public:
     /// Shows how far the work is. When the user has cancelled it does not return: the body is left by an exception
-    /// that is no `std::exception`.
-    void advance(std::size_t done, std::size_t total);
+    /// that is no `std::exception`. `subject` names what it is working on.
+    void advance(std::size_t done, std::size_t total, std::string_view subject = {});
 
     /// For the destination "Archivo", adds a line of these values, each followed by a comma.
     void export_line(const std::vector<Value>& values);
@@ -50,6 +53,7 @@ private:
 
     ui::Window* progress_ = nullptr;
     int percent_ = 0;
+    std::string subject_;
     std::optional<std::string> exported_; // the lines, for the destination "Archivo"
     std::optional<print::Band> conclusion_;
     bool failed_ = false, inconsistent_ = false;

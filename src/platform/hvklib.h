@@ -60,4 +60,22 @@ int counted_pages();
 void O_ENVIARMAIL(bool, std::string_view company, std::string_view to, std::string_view copy_to, std::string_view text,
                   std::string_view page_list, std::string_view subject, bool is_page_list, std::string_view = {});
 
+// ---- Spreadsheets ----
+
+struct ExportColumn {
+    int ID = 0;           // which text of a row it shows, from 1
+    std::string NOMBRE{}; // its title
+    int LONGITUD = 0;     // its greatest width
+    std::string PICT{};   // "@s20" for a text, "@N-17.2" for a number
+};
+
+/// The texts of one row; a number is given as plain decimal text.
+using ExportRow = std::vector<std::string>;
+
+/// Writes the rows under their titles as the spreadsheet `file`.xlsx, and tells the user where it is or that it could
+/// not be written. The options, the number and the flags are not read.
+void WINEXPEXCEL(const std::vector<ExportColumn>& columns, const std::vector<ExportRow>& rows,
+                 const std::vector<std::string>& options, int, std::string_view title, bool, bool,
+                 std::string_view file);
+
 } // namespace hvklib

@@ -176,6 +176,8 @@ TEST_F(Windows, RowsAreMarkedAndMoved)
 
     user.marks("?Marks", "B");
     EXPECT_THAT(marks.marked(), ElementsAre(Field(&MND::MONEDA, "B")));
+    user.presses("Return");
+    EXPECT_FALSE(marks.any_marked());
     user.highlights("?Offered", "C");
     user.presses("Return");
     user.clicks(">>");

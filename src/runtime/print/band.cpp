@@ -13,6 +13,11 @@ Item text(double x, double y, const Value& value, const Picture& picture)
 
 Item page_number(double x, double y) { return {.x = x, .y = y, .content = "#", .is_page_number = true}; }
 
+Item page_of_pages(double x, double y, std::string wording)
+{
+    return {.x = x, .y = y, .content = std::move(wording), .counts_pages = true};
+}
+
 Item rule(double x, double y, double length, double drop) { return {Item::Kind::rule, x, y, length, drop}; }
 
 Item box(double x, double y, double width, double height) { return {Item::Kind::box, x, y, width, height}; }

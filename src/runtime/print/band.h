@@ -27,7 +27,7 @@ struct Item {
     double points = 0;
     bool is_bold = false, is_italic = false, is_underlined = false;
     std::optional<std::uint32_t> fill{};
-    bool is_page_number = false;
+    bool is_page_number = false, counts_pages = false;
 
     Item size(double value) const { return with(&Item::points, value); }
     Item face(Face value) const { return with(&Item::own_face, value); }
@@ -58,6 +58,9 @@ Item text(double x, double y, const Value& value, const Picture& picture = {});
 
 /// The number of the page that it is printed on.
 Item page_number(double x, double y);
+
+/// `wording` with the number of the page for its first "xxxxx" and the number of pages for its second.
+Item page_of_pages(double x, double y, std::string wording);
 
 /// A horizontal rule, or with a `drop` any other.
 Item rule(double x, double y, double length, double drop = 0);

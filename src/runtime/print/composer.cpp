@@ -63,6 +63,13 @@ void Composer::new_page()
 Document Composer::finish()
 {
     new_page();
+    constexpr std::string_view blank = "xxxxx";
+    for (const auto& [page, mark] : std::exchange(page_counts_, {})) {
+        std::string& text = document_.pages[page][mark].text;
+        for (const std::size_t number : {page + 1, document_.pages.size()})
+            if (const auto at = text.find(blank); at != std::string::npos)
+                text.replace(at, blank.size(), std::to_string(number));
+    }
     return std::move(document_);
 }
 
@@ -88,6 +95,8 @@ void Composer::draw_text(const Item& item, const Band& band, Point corner)
 {
     if (item.content.empty())
         return;
+    if (item.counts_pages)
+        page_counts_.emplace_back(document_.pages.size() - 1, document_.pages.back().size());
     Mark& mark = document_.pages.back().emplace_back(mark_for(Mark::Kind::text, item, corner));
     mark.text = item.is_page_number ? std::to_string(document_.pages.size()) : item.content;
     mark.align = item.align;

@@ -70,7 +70,8 @@ private:
     double scale_; // thousandths of an inch in a unit
     Band header_, footer_;
     Document document_;
-    std::optional<double> used_; // of the body of the page that is open
+    std::optional<double> used_;                                   // of the body of the page that is open
+    std::vector<std::pair<std::size_t, std::size_t>> page_counts_; // page and mark of the texts that await the total
 };
 
 } // namespace print

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "runtime/print/document.h"
 
 namespace print {
@@ -23,7 +25,13 @@ std::string write_page_images(const Document& document, const std::string& base,
 /// The name of the image of page `number`, from 1.
 std::string page_image_name(const std::string& base, int number);
 
+/// A button of the report's own on its preview.
+struct PreviewButton {
+    std::string text;
+    std::function<void()> action;
+};
+
 /// Shows the pages, and tells whether the user wants them printed. `zoom` is a percentage, or 0 to fit the width.
-bool preview(const Document& document, int& zoom);
+bool preview(const Document& document, int& zoom, const std::vector<PreviewButton>& buttons = {});
 
 } // namespace print

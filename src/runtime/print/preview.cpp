@@ -64,7 +64,7 @@ bool PageView::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-bool preview(const Document& document, int& zoom)
+bool preview(const Document& document, int& zoom, const std::vector<PreviewButton>& buttons)
 {
     const int pages = static_cast<int>(document.pages.size());
     int page = 1;
@@ -73,6 +73,10 @@ bool preview(const Document& document, int& zoom)
     const auto sheet = ui::make_element(ui::Element::Kind::custom, "?Page");
     sheet->make_custom = [&] { return new PageView{document}; };
     sheet->update_custom = [&](QWidget* view) { static_cast<PageView*>(view)->show_page(page - 1, zoom); };
+
+    ui::Controls own_buttons;
+    for (const auto& [text, action] : buttons)
+        own_buttons.push_back(ui::Button{"", text, action});
 
     ui::Window window{
         "Vista Previa",
@@ -87,7 +91,8 @@ bool preview(const Document& document, int& zoom)
                              "&Zoom",
                              zoom,
                              {{"Al ancho", 0}, {"50%", 50}, {"75%", 75}, {"100%", 100}, {"150%", 150}, {"200%", 200}}},
-                ui::Spacer{}, ui::Button{"?Print", "&Imprimir", [&] { window.complete(); }}.as_default(),
+                ui::Spacer{}, ui::Row{own_buttons},
+                ui::Button{"?Print", "&Imprimir", [&] { window.complete(); }}.as_default(),
                 ui::CloseButton{"?Close", "&Cerrar"}},
             ui::Control{sheet}}};
     window.on_key("PgUp", [&] { turn_to(page - 1); });

@@ -219,7 +219,7 @@ protected:
     }
 };
 
-/// A list whose rows the user marks, with the space bar or a click on their box.
+/// A list whose rows the user marks, with the space bar, Enter, a double click or a click on their box.
 template <class T>
 class MarkingList : public List<T> {
 public:
@@ -230,6 +230,8 @@ public:
 
     std::vector<T> marked() const { return this->rows_where(true); }
     bool any_marked() const { return std::ranges::any_of(this->lines_, &ListModel::Line::marked); }
+
+    bool current_is_marked() const { return !this->empty() && this->lines_[this->highlighted_].marked; }
 
     void mark_all()
     {

@@ -138,7 +138,9 @@ protected:
         case Qt::Key_End: return host_.handle([&] { list_.go_to_end(Direction::forward); });
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return list_.button(ListAction::change).empty() ? event->ignore() : press(ListAction::change);
+            if (!list_.button(ListAction::change).empty())
+                return press(ListAction::change);
+            return list_.has_marks() ? toggle_mark() : event->ignore();
         case Qt::Key_Space: return list_.has_marks() ? toggle_mark() : keyboardSearch(" ");
         default: QTreeView::keyPressEvent(event);
         }
