@@ -1,0 +1,54 @@
+#include "invoicing/extraction.h"
+
+#include <set>
+
+#include "frame/codes.h"
+#include "frame/controls.h"
+
+namespace invoicing {
+namespace {
+
+std::set<Text<40>> commitments_of(Date first, Date last, std::string_view additional_transaction)
+{
+    std::set<Text<40>> keys;
+    for (const auto& key :
+         db::values<Text<40>>("SELECT CNSFCT FROM FAF WHERE CNSFCT > '' AND FEC_APERT BETWEEN ? AND ?", first, last))
+        keys.insert(key);
+    for (const auto& key : db::values<Text<40>>(
+             "SELECT CNSFCT FROM FCT WHERE COMPANIA = ? AND CLASE = 'C' AND TRANSACCION = ? AND OBSERVACION = ?"
+             " AND F_FACTURA BETWEEN ? AND ?",
+             GLO.CIAUSR, additional_transaction, concat("OTROS Conceptos ", additional_transaction), first, last))
+        keys.insert(key);
+    return keys;
+}
+
+void take_out(const Text<40>& key)
+{
+    db::execute("DELETE FROM FCTI WHERE CNSFCT = ?", key);
+    db::execute("DELETE FROM FCT WHERE CNSFCT = ?", key);
+    db::execute("UPDATE FAF SET ESTADO = ?, CNSFCT = '' WHERE CNSFCT > '' AND CNSFCT = ?", payment_state::deferred,
+                key);
+}
+
+} // namespace
+
+std::vector<FCT> extract_commitments(Date first, Date last, std::string_view additional_transaction)
+{
+    db::Transaction transaction;
+    std::vector<FCT> kept;
+    const auto keys = commitments_of(first, last, additional_transaction);
+    for (std::size_t done = 0; const Text<40>& key : keys) {
+        frame::show_progress(++done, keys.size());
+        const auto commitment = db::lock<FCT>(key); // its payments are freed even when it has gone
+        if (commitment && commitment->COMPANIA != GLO.CIAUSR)
+            continue;
+        if (commitment && (commitment->ACUM_PAG != 0 || !commitment->ESTADO.empty()))
+            kept.push_back(*commitment);
+        else
+            take_out(key);
+    }
+    transaction.commit();
+    return kept;
+}
+
+} // namespace invoicing
