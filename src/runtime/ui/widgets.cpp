@@ -127,7 +127,7 @@ public:
             view->setFocus();
             if (!run_handlers())
                 mark_refused();
-            else if (element.usable())
+            else if (element.usable() && !element.wants_focus)
                 host.focus_next();
         });
     }
