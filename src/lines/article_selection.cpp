@@ -15,11 +15,15 @@ struct Order {
 };
 
 constexpr Order orders[] = {
-    {"Por Descripción", "DESCRIPCION, ARTICULO", "?ART:DESCRIPCION", "&Descripción:", "s60", "Descripción del Articulo"},
+    {"Por Descripción", "DESCRIPCION, ARTICULO", "?ART:DESCRIPCION", "&Descripción:", "s60",
+     "Descripción del Articulo"},
     {"Por Artículo", "ARTICULO", "?ART:ARTICULO", "&Artículo:", "s16", "Código del Articulo"},
-    {"Por Presentacion", "PRESENTACION, ARTICULO", "?ART:PRESENTACION", "Presentacion :", "s80", "Descripción del Articulo"},
-    {"Por Descripcion Alterna", "DESCALTERNA, ARTICULO", "?ART:DESCALTERNA", "Descripcion Alterna :", "s80", "Identificacion Alterna"},
-    {"Por Identificacion Alterna", "IDALTERNA, ARTICULO", "?ART:IDALTERNA", "Identificacion Alterna :", "s20", "Identificacion Alterna"},
+    {"Por Presentacion", "PRESENTACION, ARTICULO", "?ART:PRESENTACION", "Presentacion :", "s80",
+     "Descripción del Articulo"},
+    {"Por Descripcion Alterna", "DESCALTERNA, ARTICULO", "?ART:DESCALTERNA", "Descripcion Alterna :", "s80",
+     "Identificacion Alterna"},
+    {"Por Identificacion Alterna", "IDALTERNA, ARTICULO", "?ART:IDALTERNA", "Identificacion Alterna :", "s20",
+     "Identificacion Alterna"},
 };
 
 const char* kind_of(const ART& article)
@@ -36,7 +40,12 @@ db::Sql in_structure_of(const CDJ& desk)
             "AND PORE.PROCESO = PORA.PROCESO WHERE PORA.COMPANIA = ART.COMPANIA AND PORA.BODEGA = ART.BODEGA "
             "AND PORA.ARTICULO = ART.ARTICULO AND PORE.UBICACION = ? AND PORE.AREA = ? AND PORE.CCOSTO = ? "
             "AND PORE.DPTO = ? AND PORE.SECCION = ? AND PORE.SUCURSAL = ?)",
-            desk.UBICACION, desk.AREA, desk.CCOSTO, desk.DPTO, desk.SECCION, desk.SUCURSAL};
+            desk.UBICACION,
+            desk.AREA,
+            desk.CCOSTO,
+            desk.DPTO,
+            desk.SECCION,
+            desk.SUCURSAL};
 }
 
 void report_failure(const std::exception& error)
@@ -73,9 +82,9 @@ private:
     {
         ui::Controls tabs;
         for (const Order& order : orders)
-            tabs.push_back(ui::Tab{order.tab, ui::Entry{order.entry, order.prompt, sought_, order.picture}
-                                                  .tip(order.tip)
-                                                  .on_accept([this] { seek(); })});
+            tabs.push_back(ui::Tab{
+                order.tab, ui::Entry{order.entry, order.prompt, sought_, order.picture}.tip(order.tip).on_accept(
+                               [this] { seek(); })});
         return {"Precios Por  Articulo",
                 ui::Column{ui::Tabs{tabs}.current(order_).on_accept([this] { reorder(); }),
                            articles_.control(10).tip("Articulos").stretch(3),

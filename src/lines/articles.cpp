@@ -36,7 +36,8 @@ std::optional<RLP> price_of(std::string_view article, std::optional<int> preferr
         GLO.BODEGA, article);
     if (prices.empty())
         return std::nullopt;
-    const auto preferred = std::ranges::find_if(prices, [&](const RLP& each) { return is_in_list(each, preferred_list); });
+    const auto preferred =
+        std::ranges::find_if(prices, [&](const RLP& each) { return is_in_list(each, preferred_list); });
     return preferred != prices.end() ? *preferred : prices.front();
 }
 

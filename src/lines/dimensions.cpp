@@ -11,7 +11,8 @@ namespace {
 
 const Dimension* find_dimension(const char* Dimension::*key, std::string_view sought)
 {
-    const auto found = std::ranges::find_if(dimensions, [&](const Dimension& each) { return alike(each.*key, sought); });
+    const auto found =
+        std::ranges::find_if(dimensions, [&](const Dimension& each) { return alike(each.*key, sought); });
     return found == dimensions.end() ? nullptr : &*found;
 }
 
@@ -19,8 +20,10 @@ const Dimension* find_dimension(const char* Dimension::*key, std::string_view so
 
 const std::array<Dimension, 9> dimensions{{
     {"CCOSTO", "C", &FAIJ::CCOSTO, &CPJ::CCOSTO, "?FAIJ:CCOSTO", "&Centro Costo :", "Centro de Costo", "?Button13"},
-    {"PROYECTO", "P", &FAIJ::PROYECTO, &CPJ::PROYECTO, "?FAIJ:PROYECTO", "&Proyecto :", "Producto del Movimiento", "?Button7"},
-    {"UBICACION", "U", &FAIJ::UBICACION, &CPJ::UBICACION, "?FAIJ:UBICACION", "&Ubicación :", "Ubicación Geográfica", "?Button19"},
+    {"PROYECTO", "P", &FAIJ::PROYECTO, &CPJ::PROYECTO, "?FAIJ:PROYECTO", "&Proyecto :", "Producto del Movimiento",
+     "?Button7"},
+    {"UBICACION", "U", &FAIJ::UBICACION, &CPJ::UBICACION, "?FAIJ:UBICACION", "&Ubicación :", "Ubicación Geográfica",
+     "?Button19"},
     {"DEPTO", "D", &FAIJ::DPTO, &CPJ::DPTO, "?FAIJ:DPTO", "Departamento :", "Departamento", "?Button40"},
     {"AREA", "A", &FAIJ::AREA, &CPJ::AREA, "?FAIJ:AREA", "Area :", "Area", "?Button15"},
     {"GRUPO", "G", &FAIJ::GRUPO, &CPJ::GRUPO, "?FAIJ:GRUPO", "Grupo :", "tipo", "?Button21"},
@@ -33,8 +36,11 @@ bool Dimension::is_per_company() const { return db::find_or_blank<DTR>(name).IND
 
 std::optional<Text<35>> Dimension::describe(std::string_view code) const
 {
-    const auto description = [](const auto& row) { return row ? std::optional<Text<35>>{row->DESCRIPCION} : std::nullopt; };
-    return is_per_company() ? description(db::find<DTX>(GLO.CIAUSR, name, code)) : description(db::find<DTS>(name, code));
+    const auto description = [](const auto& row) {
+        return row ? std::optional<Text<35>>{row->DESCRIPCION} : std::nullopt;
+    };
+    return is_per_company() ? description(db::find<DTX>(GLO.CIAUSR, name, code))
+                            : description(db::find<DTS>(name, code));
 }
 
 NeededDimensions dimensions_of(const CPJ& cash_concept)

@@ -1,5 +1,6 @@
 // The item form: the kind and the code, and the price, quantity and fields that follow from them.
 
+#include "frame/module.h"
 #include "lines/articles.h"
 #include "lines/item_form.h"
 #include "platform/muran2.h"
@@ -74,8 +75,7 @@ void ItemForm::take_list_price()
     try {
         price = price_of(row_.ARTICULO, fixed_price_list(desk_, document_));
     } catch (const db::Error& error) {
-        ui::copy_to_clipboard(error.statement);
-        ui::stop(concat(error.code, " ", error.what(), " ", error.statement));
+        frame::stop_with_statement(error);
         return control("?FAIJ:ARTICULO").focus();
     }
 

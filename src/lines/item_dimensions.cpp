@@ -13,11 +13,12 @@ ui::Control ItemForm::dimensions_tab()
         rows.push_back(ui::Row{
             ui::Entry{each.entry, each.prompt, value, "s20"}
                 .tip(each.tip)
-                .lookup(each.button, [&] { return choose_value(each); }, [&] { return each.describe(value).has_value(); })
+                .lookup(
+                    each.button, [&] { return choose_value(each); }, [&] { return each.describe(value).has_value(); })
                 .on_accept([&] { describe(each); })
                 .enabled_when([&] { return descriptions_.contains(&each); }),
-            ui::Display{"", [&] { return descriptions_.contains(&each) ? descriptions_.at(&each) : ""; }, "s35"}
-                .named(concat("?LOC:DSC", replaced(each.entry, "?FAIJ:", "")))});
+            ui::Display{"", [&] { return descriptions_.contains(&each) ? descriptions_.at(&each) : ""; }, "s35"}.named(
+                concat("?LOC:DSC", replaced(each.entry, "?FAIJ:", "")))});
     }
     return ui::Tab{"Referencias", ui::Form{rows}}.visible_when([this] { return !needed_.empty(); });
 }

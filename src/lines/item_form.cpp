@@ -11,10 +11,26 @@ constexpr auto cashier_chooses = "D";
 
 std::vector<std::string> ruled_controls()
 {
-    std::vector<std::string> names{"?OK", "?Cancel", "?Help", "?FAIJ:ITEM_F", "?FAIJ:ARTICULO", "?Button4",
-        "?FAIJ:LISTAPRECIOS", "?FAIJ:CNSCIG", "?Button6", "?FAIJ:LOTENROINTERNO", "?CallLookup", "?FAIJ:IDTERCERO",
-        "?Button8", "?FAIJ:SOLICITANTE", "?FAIJ:DESTINO", "?FAIJ:Q_FACTURA", "?CallLookup:3", "?FAIJ:PRECIO",
-        "?FAIJ:MONEDA", "?CallLookup:2"};
+    std::vector<std::string> names{"?OK",
+                                   "?Cancel",
+                                   "?Help",
+                                   "?FAIJ:ITEM_F",
+                                   "?FAIJ:ARTICULO",
+                                   "?Button4",
+                                   "?FAIJ:LISTAPRECIOS",
+                                   "?FAIJ:CNSCIG",
+                                   "?Button6",
+                                   "?FAIJ:LOTENROINTERNO",
+                                   "?CallLookup",
+                                   "?FAIJ:IDTERCERO",
+                                   "?Button8",
+                                   "?FAIJ:SOLICITANTE",
+                                   "?FAIJ:DESTINO",
+                                   "?FAIJ:Q_FACTURA",
+                                   "?CallLookup:3",
+                                   "?FAIJ:PRECIO",
+                                   "?FAIJ:MONEDA",
+                                   "?CallLookup:2"};
     for (const Dimension& dimension : dimensions)
         names.insert(names.end(), {dimension.entry, dimension.button});
     return names;
@@ -22,9 +38,9 @@ std::vector<std::string> ruled_controls()
 
 std::vector<std::string> ruled_fields()
 {
-    std::vector<std::string> names{"?FAIJ:ITEM_F", "?FAIJ:ARTICULO", "?FAIJ:LISTAPRECIOS", "?FAIJ:CNSCIG",
-        "?FAIJ:LOTENROINTERNO", "?FAIJ:IDTERCERO", "?FAIJ:SOLICITANTE", "?FAIJ:DESTINO", "?FAIJ:Q_FACTURA",
-        "?FAIJ:PRECIO", "?FAIJ:MONEDA"};
+    std::vector<std::string> names{"?FAIJ:ITEM_F",         "?FAIJ:ARTICULO",  "?FAIJ:LISTAPRECIOS", "?FAIJ:CNSCIG",
+                                   "?FAIJ:LOTENROINTERNO", "?FAIJ:IDTERCERO", "?FAIJ:SOLICITANTE",  "?FAIJ:DESTINO",
+                                   "?FAIJ:Q_FACTURA",      "?FAIJ:PRECIO",    "?FAIJ:MONEDA"};
     for (const Dimension& dimension : dimensions)
         names.push_back(dimension.entry);
     return names;
@@ -59,7 +75,7 @@ std::string ItemForm::applied_payments_lock(const FAIJ& item) { return cannot_ch
 
 std::string ItemForm::why_locked(const FAIJ& item) const
 {
-    if (is_article(item) && !item.NROINVENT.empty())
+    if (has_left_stock(item))
         return cannot_change(item, " Articulo Ya asentado");
     return ledger::has_numbered_payments(document_) ? applied_payments_lock(item) : "";
 }
@@ -95,11 +111,12 @@ bool ItemForm::prepare()
 
 ui::Window ItemForm::layout()
 {
-    ui::Window window = window_of("Items Factura", ui::Column{
-        ui::Group{"", ui::Row{ui::Display{"Factura :", document_.FACTURA, "s16"}.strong().width(8),
-                              ui::Display{"Tercero :", document_.IDTERCERO, "s20"}.strong().width(4),
-                              ui::Display{"", document_.RAZ_SOCIAL, "s60"}.strong()}},
-        ui::Tabs{general_tab(), dimensions_tab()}});
+    ui::Window window = window_of(
+        "Items Factura",
+        ui::Column{ui::Group{"", ui::Row{ui::Display{"Factura :", document_.FACTURA, "s16"}.strong().width(8),
+                                         ui::Display{"Tercero :", document_.IDTERCERO, "s20"}.strong().width(4),
+                                         ui::Display{"", document_.RAZ_SOCIAL, "s60"}.strong()}},
+                   ui::Tabs{general_tab(), dimensions_tab()}});
     window.on_cancel([this] { return may_cancel(); });
     return window;
 }
@@ -115,40 +132,52 @@ ui::Control ItemForm::general_tab()
             dicta::buffer<FACJ>().IDSUCURSAL = dicta::buffer<SCE>().IDSUCURSAL;
     };
 
-    return ui::Tab{"General", ui::Form{
-        ui::Entry{"?FAIJ:ITEM_F", "Item :", row_.ITEM_F, "n04"},
-        ui::RadioButtons{"?FAIJ:TIPO_P", "Tipo Productos :", row_.TIPO_P, {"Articulos", "Conceptos"}}
-            .tip("Tipo de productos")
-            .enabled_when([this] { return may_choose_kind(); })
-            .on_accept([this] { take_kind(); }),
-        ui::Row{ui::Entry{"?FAIJ:ARTICULO", "Conceptos :", row_.ARTICULO, "s16"}
-                    .tip("ARTICULO")
-                    .lookup("?Button4", [this] { return choose_code(); }, [this] { return read_master(); })
-                    .on_accept([this] { take_code(); }),
-                ui::Display{"", row_.DESCRIPCION, "s30"}.named("?FAIJ:DESCRIPCION").strong().width(30)},
-        voucher_row(),
-        code_entry({"?FAIJ:LOTENROINTERNO", "Lote de Control :", row_.LOTENROINTERNO, "s20"}, "?CallLookup",
-                   muran1::BRWARTL, &ARTL::LOTENROINTERNO).tip("Lote"),
-        ui::Row{ui::Entry{"?FAIJ:Q_FACTURA", "Cantidad :", row_.Q_FACTURA, "n9.2"}
-                    .tip("CANTIDAD")
-                    .on_accept([this] { warn_of_shortage(); }),
-                ui::Display{"Disponible :", available_, "n-13.2b"}.named("?LOC:EXIST").width(4).visible_when(
-                    [this] { return is_article(row_) && available_ != 0; })},
-        ui::Row{ui::Entry{"?FAIJ:PRECIO", "Precio Unitario :", row_.PRECIO, price_picture_}
-                    .tip("PRECIO UNITARIO")
-                    .width(16)
-                    .enabled_when(has_own_price),
-                code_entry({"?FAIJ:MONEDA", "Moneda :", row_.MONEDA, "s3"}, "?CallLookup:2", muran1::BRWMND, &MND::MONEDA)
-                    .enabled_when(has_own_price)},
-        ui::Row{ui::Entry{"?FAIJ:LISTAPRECIOS", "Lista de Precios :", row_.LISTAPRECIOS, "n2"}
+    return ui::Tab{
+        "General",
+        ui::Form{
+            ui::Entry{"?FAIJ:ITEM_F", "Item :", row_.ITEM_F, "n04"},
+            ui::RadioButtons{"?FAIJ:TIPO_P", "Tipo Productos :", row_.TIPO_P, {"Articulos", "Conceptos"}}
+                .tip("Tipo de productos")
+                .enabled_when([this] { return may_choose_kind(); })
+                .on_accept([this] { take_kind(); }),
+            ui::Row{ui::Entry{"?FAIJ:ARTICULO", "Conceptos :", row_.ARTICULO, "s16"}
+                        .tip("ARTICULO")
+                        .lookup(
+                            "?Button4", [this] { return choose_code(); }, [this] { return read_master(); })
+                        .on_accept([this] { take_code(); }),
+                    ui::Display{"", row_.DESCRIPCION, "s30"}.named("?FAIJ:DESCRIPCION").strong().width(30)},
+            voucher_row(),
+            code_entry({"?FAIJ:LOTENROINTERNO", "Lote de Control :", row_.LOTENROINTERNO, "s20"}, "?CallLookup",
+                       muran1::BRWARTL, &ARTL::LOTENROINTERNO)
+                .tip("Lote"),
+            ui::Row{
+                ui::Entry{"?FAIJ:Q_FACTURA", "Cantidad :", row_.Q_FACTURA, "n9.2"}.tip("CANTIDAD").on_accept([this] {
+                    warn_of_shortage();
+                }),
+                ui::Display{"Disponible :", available_, "n-13.2b"}.named("?LOC:EXIST").width(4).visible_when([this] {
+                    return is_article(row_) && available_ != 0;
+                })},
+            ui::Row{ui::Entry{"?FAIJ:PRECIO", "Precio Unitario :", row_.PRECIO, price_picture_}
+                        .tip("PRECIO UNITARIO")
+                        .width(16)
+                        .enabled_when(has_own_price),
+                    code_entry({"?FAIJ:MONEDA", "Moneda :", row_.MONEDA, "s3"}, "?CallLookup:2", muran1::BRWMND,
+                               &MND::MONEDA)
+                        .enabled_when(has_own_price)},
+            ui::Row{
+                ui::Entry{"?FAIJ:LISTAPRECIOS", "Lista de Precios :", row_.LISTAPRECIOS, "n2"}
                     .tip("Lista de Precios")
                     .enabled_when([] { return false; }),
                 ui::CheckBox{"?FAIJ:INDAPLICDSCTO", "Aplica Descuento ?", row_.INDAPLICDSCTO}.tip("Aplica Descuento ?"),
                 ui::CheckBox{"?FAIJ:APLICA_IVA", "Aplica Iva ?", row_.APLICA_IVA}.tip("Si el Item Maneja Iva")},
-        third_party_entry("?FAIJ:IDTERCERO", "?Button8", note_branch).visible_when(shown_unless(desk_.INDTERCEROFAF, "NP")),
-        code_entry({"?FAIJ:SOLICITANTE", "Solicitante :", row_.SOLICITANTE, "s20"}, "?CallLookup:3", muran1::BRWFUN,
-                   &FUN::IDFUNCIONARIO).tip("Solicitante").visible_when(shown_unless(desk_.IND_SOLICITA, "NF")),
-        ui::Entry{"?FAIJ:DESTINO", "Destino :", row_.DESTINO, "s20"}.tip("Destino").visible_when(shown_unless(desk_.INDDESTINO, "NI"))}};
+            third_party_entry("?FAIJ:IDTERCERO", "?Button8", note_branch)
+                .visible_when(shown_unless(desk_.INDTERCEROFAF, "NP")),
+            code_entry({"?FAIJ:SOLICITANTE", "Solicitante :", row_.SOLICITANTE, "s20"}, "?CallLookup:3", muran1::BRWFUN,
+                       &FUN::IDFUNCIONARIO)
+                .tip("Solicitante")
+                .visible_when(shown_unless(desk_.IND_SOLICITA, "NF")),
+            ui::Entry{"?FAIJ:DESTINO", "Destino :", row_.DESTINO, "s20"}.tip("Destino").visible_when(
+                shown_unless(desk_.INDDESTINO, "NI"))}};
 }
 
 bool ItemForm::set_up()

@@ -24,6 +24,7 @@ protected:
     virtual bool check_code();
 
     static bool is_article(const FAIJ& item) { return alike(item.TIPO_P, item_kind::article); }
+    static bool has_left_stock(const FAIJ& item) { return is_article(item) && !item.NROINVENT.empty(); }
     static std::string applied_payments_lock(const FAIJ& item);
 
 private:

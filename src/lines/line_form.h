@@ -34,22 +34,25 @@ protected:
     ui::Window window_of(std::string title, ui::Control sheet, ui::Control status = ui::Label{""})
     {
         const auto unlocked = [this] { return lock_.empty(); };
-        ui::Window window{std::move(title),
-                          ui::Column{ui::Display{"", lock_}.named("?LOC:MENSAJE").alarming().strong().visible_when(
-                                         std::not_fn(unlocked)),
-                                     sheet.enabled_when(unlocked), ui::Row{status, this->form_buttons().stretch()}}};
+        ui::Window window{
+            std::move(title),
+            ui::Column{
+                ui::Display{"", lock_}.named("?LOC:MENSAJE").alarming().strong().visible_when(std::not_fn(unlocked)),
+                sheet.enabled_when(unlocked), ui::Row{status, this->form_buttons().stretch()}}};
         window["?OK"].enabled_when(unlocked);
         return window;
     }
 
     /// The line's third party, looked up where the document's is. One that is neither found nor chosen is left blank.
     /// `chosen_for_typed` runs when a typed code was replaced by a choice.
-    ui::Control third_party_entry(std::string name, std::string button, ui::Action chosen_for_typed = [] {})
+    ui::Control third_party_entry(
+        std::string name, std::string button, ui::Action chosen_for_typed = [] {})
     {
         const auto pick = [this] {
- if (has_party_table())
- choose_third_party();
- return true; };
+            if (has_party_table())
+                choose_third_party();
+            return true;
+        };
         const auto check = [this, chosen_for_typed] {
             const auto& typed = this->row_.IDTERCERO;
             if (has_party_table() && !typed.empty() && !db::find<PRO>(typed) && choose_third_party())

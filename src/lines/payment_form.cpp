@@ -113,7 +113,10 @@ private:
         const ui::Tabs sheet{
             ui::Tab{"General", ui::Column{heading, fields()}},
             ui::Tab{"Comentario", comment}.visible_when([this] { return to_number(desk_.INDCOMENTARIO) == 1; })};
-        const auto action = inserting() ? "Adiciona Registro" : changing() ? "Cambia Registro" : viewing() ? "View Record" : "";
+        const auto action = inserting()  ? "Adiciona Registro"
+                            : changing() ? "Cambia Registro"
+                            : viewing()  ? "View Record"
+                                         : "";
         return window_of("Actualiza Formas de Pago", sheet, ui::Label{action});
     }
 
@@ -123,12 +126,15 @@ private:
         return ui::Form{
             ui::Row{ui::Entry{"?FAF:FORMAPAGO", "Forma de Pago:", row_.FORMAPAGO, "s16"}
                         .tip("FORMA DE PAGO")
-                        .lookup("?CallLookup", [this] { return choose_form(); }, [this] { return is_accepted_here(); })
+                        .lookup(
+                            "?CallLookup", [this] { return choose_form(); }, [this] { return is_accepted_here(); })
                         .on_accept([this] { take_form(); })
                         .enabled_when(is_free),
                     ui::Display{"", form_.DESCRIPCION, "s30"}.named("?FPF:DESCRIPCION").width(22),
                     ui::Display{"", form_.NTZ, "s2"}},
-            ui::Display{"", refund_notice_}.named("?LOC:MSJDEV").alarming().visible_when([this] { return !refund_notice_.empty(); }),
+            ui::Display{"", refund_notice_}.named("?LOC:MSJDEV").alarming().visible_when([this] {
+                return !refund_notice_.empty();
+            }),
             ui::Entry{"?FAF:VALOR", "Valor :", row_.VALOR, "n21.2"}
                 .width(16)
                 .strong()
@@ -138,8 +144,9 @@ private:
             third_party_entry("?FAF:IDTERCERO", "?Button7").on_accept([this] { propose_fixed_discount(); }),
             ui::Entry{"?FAF:BANCO", "Banco :", row_.BANCO, "s2"}
                 .tip("ENTIDAD BANCARIA DEL PAGO")
-                .lookup("?CallLookup:2", [this] { return choose_account(); },
-                        [this] { return db::find<BCT>(row_.BANCO, row_.SUCURSAL, row_.CTA_BCO).has_value(); }),
+                .lookup(
+                    "?CallLookup:2", [this] { return choose_account(); },
+                    [this] { return db::find<BCT>(row_.BANCO, row_.SUCURSAL, row_.CTA_BCO).has_value(); }),
             ui::Entry{"?FAF:SUCURSAL", "Sucursal :", row_.SUCURSAL, "s2"}.tip("SUCURSAL BANCARIA").read_only(),
             ui::Entry{"?FAF:CTA_BCO", "Cuenta :", row_.CTA_BCO, "s15"}.tip("Número de la  Cuenta").width(16),
             ui::Entry{"?FAF:N_CHEQUE", "Documento :", row_.N_CHEQUE, "s16"}.tip("DOCUMENTO"),
@@ -259,7 +266,8 @@ private:
             row_.PORCTJ = 0; // or it would pass for a discount, and never be billed
         // No closing is to come that would settle or defer it.
         if (modifying_ && (document_.ESTADO == document_state::complete || document_.ESTADO == document_state::closed))
-            row_.ESTADO = alike(form_.TIPO_FP, payment_kind::commitment) ? payment_state::deferred : payment_state::settled;
+            row_.ESTADO =
+                alike(form_.TIPO_FP, payment_kind::commitment) ? payment_state::deferred : payment_state::settled;
         return LineForm::write();
     }
 

@@ -1,0 +1,54 @@
+#include "lines/tips/tip_spread.h"
+
+#include "frame/codes.h"
+#include "ledger/document_totals.h"
+
+namespace lines {
+namespace {
+
+bool is_unbilled_credit(const FAF& payment)
+{
+    const auto accepted = db::find<JFP>(payment.CAJA, payment.FORMAPAGO);
+    const auto kind = db::find_or_blank<FPF>(payment.FORMAPAGO).TIPO_FP;
+    return accepted && accepted->IND_PORCTJ != "1" && payment.CNSFCT.empty() &&
+           (alike(kind, payment_kind::commitment) || alike(kind, payment_kind::loan));
+}
+
+constexpr auto unbilled_payments = "FAF WHERE ESTADO = 'D' AND CNSFCT = ''";
+
+} // namespace
+
+db::Sql takes_tips(std::string_view receipt)
+{
+    return {concat("ANULADO <> ? AND CNSFACJ IN (SELECT CNSFACJ FROM ", unbilled_payments, " AND N_CBTE LIKE ?)"),
+            annulled_mark, db::starting_with(receipt)};
+}
+
+bool takes_tips(const FACJ& document)
+{
+    return db::exists("FACJ WHERE CNSFACJ = ? AND ANULADO <> ?", document.CNSFACJ, annulled_mark) &&
+           db::exists(concat(unbilled_payments, " AND CNSFACJ = ?"), document.CNSFACJ);
+}
+
+bool spread_tip(FACJ document, double amount)
+{
+    // Locked, so that nobody bills them between the test and the write.
+    auto payments =
+        db::select<FAF>("WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF FOR UPDATE", document.CNSFACJ, document.CAJA);
+    if (!takes_tips(document))
+        return false;
+
+    std::erase_if(payments, std::not_fn(is_unbilled_credit));
+    double credit = 0;
+    for (const FAF& payment : payments)
+        credit += payment.VALOR;
+    for (FAF& payment : payments) {
+        payment.VALOR += rounded(share(payment.VALOR * amount, credit));
+        db::update(payment, &FAF::VALOR);
+    }
+    ledger::store_paid_value(document);
+    ledger::store_total(document);
+    return true;
+}
+
+} // namespace lines
