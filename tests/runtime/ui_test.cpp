@@ -41,6 +41,15 @@ protected:
     ui::Browse<PRO> parties{"?List", {{"Código", &PRO::IDTERCERO, "s20"}, {"Nombre", &PRO::RAZONSOCIAL, "s60"}}};
 };
 
+TEST_F(Windows, AMnemonicActsBeforeTheNextKey)
+{
+    open(ui::Column{ui::Entry{"?Value", "Valor :", row.VALOR, "n-15.2"}, ok_button()});
+    user.types("25");
+    user.presses("Alt+A");
+    EXPECT_EQ(outcome, true);
+    EXPECT_EQ(row.VALOR, 25);
+}
+
 TEST_F(Windows, BadOrMissingInputKeepsTheFocusAndWhatWasTyped)
 {
     open(ui::Column{

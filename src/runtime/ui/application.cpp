@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QThread>
 #include <QTranslator>
+#include <QWindow>
 
 #include "runtime/db/transaction.h"
 #include "runtime/os/thread.h"
@@ -40,6 +41,7 @@ constexpr auto style_sheet = R"(
     QPushButton[primary=true] { background: #1d6fc4; border-color: #1d5b9e; color: white; }
     QPushButton[primary=true]:hover, QPushButton[primary=true]:focus { background: #164e8a; }
     QPushButton:disabled { background: #f1f3f6; border-color: #dde1e7; color: #9aa3ae; }
+    QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }
     QMessageBox QPushButton { min-width: 64px; }
     QTreeView { border: 1px solid #d5dae1; outline: 0; }
     QTreeView::item { padding: 3px; border: 0; }
@@ -63,6 +65,15 @@ QPalette light_palette()
     palette.setColor(QPalette::Highlight, QColor{0x1d6fc4});
     palette.setColor(QPalette::HighlightedText, Qt::white);
     return palette;
+}
+
+/// Some window managers give the keyboard to a window that is waiting for another, where every key would be lost.
+void pass_focus_to_modal_window(const QWindow* focused)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (focused && window->isVisible() && window->isModal() && window->parentWidget() &&
+            window->parentWidget()->windowHandle() == focused)
+            window->activateWindow();
 }
 
 thread_local QWidget* owner = nullptr;
@@ -90,6 +101,7 @@ Application::Application() : toolkit_{std::make_unique<Toolkit>()}
     QApplication::setPalette(light_palette());
     QApplication::setQuitOnLastWindowClosed(false);
     toolkit_->application.setStyleSheet(style_sheet);
+    QObject::connect(qApp, &QApplication::focusWindowChanged, pass_focus_to_modal_window);
 }
 
 Application::~Application()

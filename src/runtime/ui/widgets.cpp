@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -304,7 +305,18 @@ struct ProgressWidget : WidgetOf<QProgressBar> {
     void refresh() override { view->setValue(std::clamp(element.source().integer(), 0, 100)); }
 };
 
-class ButtonWidget : public WidgetOf<QPushButton> {
+/// Its mnemonic presses it at once. The toolkit waits a moment, in which the next keys would reach the wrong window.
+class PushButton : public QPushButton {
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent*>(event)->isAmbiguous())
+            return QPushButton::event(event);
+        click();
+        return true;
+    }
+};
+
+class ButtonWidget : public WidgetOf<PushButton> {
 public:
     ButtonWidget(Element& element, Host& host, Widget* entry) : WidgetOf{element, host}, entry_{entry}
     {

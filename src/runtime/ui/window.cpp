@@ -328,10 +328,17 @@ private:
     void fit_to_screen()
     {
         constexpr QSize smallest{340, 0}, largest{1340, 700};
+        // Until the window is shown, its layouts keep the sizes that they measured before the texts were set.
+        for (QLayout* each : findChildren<QLayout*>())
+            each->invalidate();
+        for (const auto& each : widgets_)
+            each->widget->updateGeometry();
         QSize size = sizeHint().expandedTo(smallest).boundedTo(largest);
         if (QGuiApplication::platformName() != "offscreen")
             size = size.boundedTo(screen()->availableSize() - QSize{16, 48});
         resize(size);
+        if (!parentWidget())
+            move(screen()->availableGeometry().center() - rect().center());
     }
 
     Window::State& state_;
