@@ -63,13 +63,13 @@ private:
         const auto blank = [] { return ui::Label{""}; };
         return ui::Group{
             "Movimientos",
-            ui::Grid{
-                movement_headings({ui::Label{"Turno"}, ui::Label{"Apertura"}}),
-                movement_line({ui::Display{"", opening.TURNOUSUARIO, "s2"},
-                               ui::Row{ui::Display{"", opening.ESTADO, "s1"}, ui::Display{"", opening.FEC_MOV, "d6."}}},
-                              "?FixedFund", totals_, &Totals::fixed_fund),
-                movement_line({ui::Label{"Efectivo"}, blank()}, "?Cash", totals_, &Totals::cash),
-                movement_line({ui::Label{"Disponible"}, blank()}, "?Available", totals_, &Totals::available)}};
+            ui::Grid{movement_headings({ui::Label{"Turno"}, ui::Label{"Apertura"}}),
+                     movement_line({ui::Display{"", opening.TURNOUSUARIO, "s2"},
+                                    ui::Row{ui::Display{"", opening.ESTADO, "s1"},
+                                            ui::Display{"", opening.FEC_MOV, "d6."}.width(1)}},
+                                   "?FixedFund", totals_, &Totals::fixed_fund),
+                     movement_line({ui::Label{"Efectivo"}, blank()}, "?Cash", totals_, &Totals::cash),
+                     movement_line({ui::Label{"Disponible"}, blank()}, "?Available", totals_, &Totals::available)}};
     }
 
     /// The focus never rests on "Cancelar Apertura" by itself, where a stray Enter would undo the opening.
