@@ -69,4 +69,30 @@ std::string O_BUSCAGR(std::string_view list, int most);
 
 // ---- The general ledger ----
 
+/// Whether the user may work only on the documents that he registered.
+bool OEXISTUSR(std::string_view user);
+
+/// Whether GLO.USUARIO may work on an item with the dimensions in HVK.SELFSV. A blank dimension bars nobody.
+bool O_VERSELFSV(bool = false, bool = false);
+
+/// Fills GLO.QCUED with what a posting policy makes of an amount of the table `source`, and returns how many lines
+/// that is. Shares that add up to the same percentage add up to the same cents.
+int OVERCUMA(std::string_view source, std::string_view policy, double amount);
+
+/// Draws a voucher number that the type has not had in `period`: a year, or a year and a month. Blank without a period.
+std::string OGENCBT(std::string_view voucher_type, std::string_view period, std::string_view = "0");
+
+/// Writes `line`, of the item and document in the FAIJ and FACJ buffers, to the voucher of that type and number, and
+/// updates the account's balance. A voucher that does not exist is begun; its header is left in the MCP buffer.
+/// Returns 0, or having written nothing 1 for an empty type or number and 2 for a period that is not open.
+int OASIENTOSCON(std::string_view source, std::string_view voucher_type, std::string_view number, Date date,
+                 std::string_view year, std::string_view month, int counter, const dicta::PostingLine& line);
+
 } // namespace treno
+
+namespace trenor {
+
+/// Adds the voucher line in the MCH buffer to its account's balance for its period (SAC). The arguments are not read.
+void CONTROLCUENTAS(int operation, const dicta::StockLine& PCTO);
+
+} // namespace trenor

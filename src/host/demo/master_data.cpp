@@ -240,6 +240,7 @@ void insert_master_data()
     insert_concepts();
     insert_articles();
     insert_desks();
+    insert_accounts();
 }
 
 } // namespace host::demo

@@ -32,5 +32,6 @@ inline constexpr const char* value_added_tax = "IVA19";
 void insert_desks();
 void insert_concepts();
 void insert_articles();
+void insert_accounts();
 
 } // namespace host::demo

@@ -1,0 +1,163 @@
+#include <algorithm>
+#include <map>
+
+#include "platform/treno.h"
+#include "runtime/values/picture.h"
+
+namespace {
+
+using dicta::buffer;
+
+constexpr std::pair<std::string_view, Text<20> dicta::DimensionFilter::*> filtered_dimensions[] = {
+    {"AREA", &dicta::DimensionFilter::AREA},         {"CCOSTO", &dicta::DimensionFilter::CCOSTO},
+    {"GRUPO", &dicta::DimensionFilter::GRUPO},       {"SUBGRUPO", &dicta::DimensionFilter::SUBGRUPO},
+    {"DEPTO", &dicta::DimensionFilter::DPTO},        {"UBICACION", &dicta::DimensionFilter::UBICACION},
+    {"SECCION", &dicta::DimensionFilter::SECCION},   {"SUCURSAL", &dicta::DimensionFilter::SUCURSAL},
+    {"COMPANIA", &dicta::DimensionFilter::COMPANIA}, {"PROYECTO", &dicta::DimensionFilter::PROYECTO},
+    {"TERCERO", &dicta::DimensionFilter::IDTERCERO},
+};
+
+/// The stored header with the type, number and period of `wanted`, which is stored when there is none.
+MCP find_or_begin(MCP wanted, const std::string& key)
+{
+    if (const auto stored =
+            db::first<MCP>("WHERE DOCUMENTO = ? AND COMPROBANTE = ? AND ANO = ? AND MES = ? AND "
+                           "COMPANIA = ?",
+                           wanted.DOCUMENTO, wanted.COMPROBANTE, wanted.ANO, wanted.MES, wanted.COMPANIA))
+        return *stored;
+
+    wanted.MCPCNS = key;
+    for (int attempt = 2; !db::insert_if_absent(wanted); ++attempt)
+        wanted.MCPCNS = concat(key, "-", attempt);
+    return wanted;
+}
+
+MCH entry_of(const MCP& header, const FACJ& document, const FAIJ& item, const dicta::PostingLine& line)
+{
+    const auto party = db::find<PRO>(item.IDTERCERO);
+    return {.COMPANIA = header.COMPANIA,
+            .ANO = header.ANO,
+            .MES = header.MES,
+            .UBICACION = item.UBICACION,
+            .MCPCNS = header.MCPCNS,
+            .COMPROBANTE = header.COMPROBANTE,
+            .DOCUMENTO = header.DOCUMENTO,
+            .CUENTA = line.CUENTA,
+            .IDTERCERO = party ? party->NIT : item.IDTERCERO,
+            .DETALLE = item.DESCRIPCION,
+            .VALOR = line.VALOR,
+            .CANTIDAD = 1,
+            .TIPO = line.NTZ,
+            .MONEDA = item.MONEDA,
+            .REFERENCIA1 = document.FACTURA,
+            .CCOSTO = item.CCOSTO,
+            .AREA = item.AREA,
+            .DPTO = item.DPTO,
+            .GRUPO = item.GRUPO,
+            .SUBGRUPO = item.SUBGRUPO,
+            .PRODUCTO = item.PRODUCTO,
+            .SECCION = item.SECCION,
+            .SUCURSAL = item.SUCURSAL,
+            .USUARIO = GLO.USUARIO,
+            .FECHA_MDF = today(),
+            .FECHA_MDF_TIME = now(),
+            .PROGRAMA = "Treno:OAsientosCon",
+            .CNSTABLA = concat(document.CNSFACJ),
+            .PROYECTO = item.PROYECTO,
+            .NIVEL = item.NIVEL,
+            .DIVISION = item.DIVISION,
+            .SUBDIVISION = item.SUBDIVISION};
+}
+
+} // namespace
+
+bool treno::OEXISTUSR(std::string_view user) { return db::find<USR>(user).has_value(); }
+
+bool treno::O_VERSELFSV(bool, bool)
+{
+    const auto allowed = db::select<FSV>("WHERE USUARIO = ?", GLO.USUARIO);
+    return std::ranges::all_of(filtered_dimensions, [&](const auto& dimension) {
+        const Text<20>& value = HVK.SELFSV.*dimension.second;
+        const auto limits = [&](const FSV& row) { return row.INDICE == dimension.first; };
+        const auto admits = [&](const FSV& row) { return limits(row) && row.CODIGO == value; };
+        return value.empty() || std::ranges::none_of(allowed, limits) || std::ranges::any_of(allowed, admits);
+    });
+}
+
+int treno::OVERCUMA(std::string_view source, std::string_view policy, double amount)
+{
+    GLO.QCUED.clear();
+    std::map<std::string, double> percent_given; // on each side of each type; rounding the running sum loses no cent
+    for (const CUMA& row : db::select<CUMA>("WHERE COMPANIA = ? AND TABLA = ? AND POLCONTABLE = ? ORDER BY ITEM",
+                                            GLO.CIAUSR, source, policy)) {
+        double& percent = percent_given[upper(row.TIPO + row.NTZ)];
+        const Decimal before = amount * percent / 100;
+        percent = rounded(percent + row.PORCENTAJE, 8);
+        GLO.QCUED.push_back({row.TIPO, row.CUENTA, (Decimal{amount * percent / 100} - before).to_double(), row.NTZ});
+    }
+    return static_cast<int>(GLO.QCUED.size());
+}
+
+std::string treno::OGENCBT(std::string_view voucher_type, std::string_view period, std::string_view)
+{
+    if (clip(period).empty())
+        return {};
+    CBTN drawn{.COMPANIA = GLO.CIAUSR, .COMPROBANTE = voucher_type, .PERIODO = period};
+    do // another workstation may record the same number first
+        drawn.NUMERO = 1 + db::value<int>("SELECT MAX(NUMERO) FROM CBTN "
+                                          "WHERE COMPANIA = ? AND COMPROBANTE = ? AND PERIODO = ?",
+                                          drawn.COMPANIA, drawn.COMPROBANTE, drawn.PERIODO);
+    while (!db::insert_if_absent(drawn));
+    return concat(drawn.NUMERO);
+}
+
+int treno::OASIENTOSCON(std::string_view source, std::string_view voucher_type, std::string_view number, Date date,
+                        std::string_view year, std::string_view month, int counter, const dicta::PostingLine& line)
+{
+    if (clip(voucher_type).empty() || clip(number).empty())
+        return 1;
+
+    db::Transaction transaction;
+    const auto period = db::lock<CPC>(GLO.CIAUSR, year, month);
+    if (!period || period->CERRADO)
+        return 2;
+
+    const FACJ& document = buffer<FACJ>();
+    const FAIJ& item = buffer<FAIJ>();
+    const MCP header = find_or_begin({.COMPANIA = GLO.CIAUSR,
+                                      .COMPROBANTE = voucher_type,
+                                      .DOCUMENTO = number,
+                                      .ANO = year,
+                                      .MES = month,
+                                      .FECHACTABLE = date,
+                                      .REFERENCIA1 = document.FACTURA,
+                                      .USUARIO = GLO.USUARIO,
+                                      .FECHA_MDF = today(),
+                                      .FECHA_MDF_TIME = now(),
+                                      .PROCEDENCIA = "CAJA",
+                                      .DETALLE = "ASIENTOS DE CAJA",
+                                      .GRUPOUS = GLO.GRUPO},
+                                     concat(source, document.CNSFACJ));
+
+    MCH& entry = buffer<MCH>() = entry_of(header, document, item, line);
+    entry.NROASIENTO = concat(format(item.CNSFAIJ, "n010"), "#", format(counter, "n08")); // counters start again
+    entry.FECHACTABLE = date;
+    entry.DIA = format(date.day(), "n02");
+    entry.TABLA = source;
+    db::insert(entry);
+    trenor::CONTROLCUENTAS(1, {});
+    transaction.commit();
+    buffer<MCP>() = header;
+    return 0;
+}
+
+void trenor::CONTROLCUENTAS(int, const dicta::StockLine&)
+{
+    const MCH& line = buffer<MCH>();
+    const bool is_debit = line.TIPO == "DB";
+    db::execute("INSERT INTO SAC (COMPANIA, CUENTA, ANO, MES, DEBITO, CREDITO) VALUES (?, ?, ?, ?, ?, ?) "
+                "ON CONFLICT (COMPANIA, CUENTA, ANO, MES) DO UPDATE "
+                "SET DEBITO = ROUND((SAC.DEBITO + EXCLUDED.DEBITO) * 100) / 100, "
+                "CREDITO = ROUND((SAC.CREDITO + EXCLUDED.CREDITO) * 100) / 100",
+                line.COMPANIA, line.CUENTA, line.ANO, line.MES, is_debit ? line.VALOR : 0, is_debit ? 0 : line.VALOR);
+}
