@@ -228,8 +228,13 @@ void WINCONTFACJ();
 /// them; "P" changes nothing.
 void RPTPRECONTABLEFACJ(std::string_view mode);
 
-/// Posts those documents through the ledger library's entry service, and prints their vouchers.
+/// Posts those documents through the ledger library's entry service, and prints their vouchers. It takes the
+/// period from GLO.ANO and GLO.MES, and the year of the number series from GLO.ANOCNT.
 void RPTCONTABLEFACJ();
+
+/// Sets the module's numbering mode, which a host cannot reach otherwise. Only with "Automatico" does RPTCONTABLEFACJ
+/// draw a voucher type and number for each document.
+void set_voucher_numbering(std::string_view mode);
 
 // ---- Commitments and invoicing control ----
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/dicta.h"
+#include "platform/muran0.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/window.h"
 #include "zolta/zolta.h"
@@ -42,6 +43,22 @@ void select_desk()
         offer_opening();
     else if (!accepted)
         return_to_desk(before);
+}
+
+/// This run has no window of its own, so the period is asked for here.
+void post_by_entries()
+{
+    CPC& period = dicta::buffer<CPC>() = {};
+    dicta::request() = dicta::Request::select;
+    muran0::SLCCPCA();
+    if (!dicta::completed() ||
+        !ui::confirm(concat("¿Desea contabilizar en el periodo ", period.ANO, "-", period.MES, "?"), "Contabilización"))
+        return;
+
+    GLO.ANO = GLO.ANOCNT = period.ANO;
+    GLO.MES = period.MES;
+    zolta::set_voucher_numbering("Automatico");
+    zolta::RPTCONTABLEFACJ();
 }
 
 ui::Control item(std::string text, ui::Action procedure)
@@ -107,7 +124,8 @@ ui::Control ledger_items()
 {
     return ui::Group{"Contabilidad", ui::Column{
                                          item("Contabilización", zolta::WINCONTFACJ),
-                                         item("A&nular Documentos", zolta::WINSLCANULA),
+                                         item("Contabilizar por Asientos", post_by_entries),
+                                         desk_item("A&nular Documentos", zolta::WINSLCANULA),
                                          item("&Autorizar Comprobantes", zolta::TAGCIG),
                                      }};
 }

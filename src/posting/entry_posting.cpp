@@ -1,0 +1,126 @@
+// Posting through the ledger library's entry service, which writes a line for every entry and keeps its own vouchers.
+#include <algorithm>
+
+#include "frame/module_state.h"
+#include "platform/treno.h"
+#include "posting/policies.h"
+#include "posting/voucher_report.h"
+#include "posting/vouchers.h"
+#include "zolta/zolta.h"
+
+namespace posting {
+namespace {
+
+class EntryPosting {
+public:
+    explicit EntryPosting(VoucherReport& report) : report_{report} {}
+
+    void run()
+    {
+        const Reach reach;
+        const std::vector<int> waiting = waiting_documents(DocumentTypes::posted_by_cash, reach.condition());
+        if (waiting.empty())
+            return reach.say_nothing_found();
+        report_.begin_checking();
+
+        for (std::size_t done = 0; done < waiting.size(); ++done) {
+            report_.pages().advance(done, waiting.size());
+            if (Posted posted;
+                report_.attempt(waiting[done], [&] { posted = post(waiting[done]); }) && !posted.in_error)
+                print(posted);
+        }
+    }
+
+private:
+    struct Posted {
+        FACJ document;
+        std::vector<std::string> vouchers{};
+        bool in_error = false;
+    };
+
+    Posted post(int consecutive)
+    {
+        db::Transaction transaction;
+        const auto document = lock_for_ledger(consecutive);
+        const auto items = items_of(consecutive);
+        if (!document || std::ranges::all_of(items, is_posted))
+            return {};
+
+        if (alike(own::GLO.TPCBT, automatic_numbering)) {
+            use_voucher_type_of(*document);
+            draw_number(GLO.ANOCNT);
+        }
+
+        const DocumentEntries entries = apply_policies(*document, items, ThirdParty::tested);
+        Posted posted{.document = *document, .in_error = !entries.problems.empty()};
+        for (const ItemEntries& each : entries.handled)
+            if (!each.lines.empty() && !post_item(each, posted))
+                posted.in_error = true;
+        stamp_items_without_entries(entries, posted.vouchers.empty() ? voucher_among(items) : posted.vouchers.back());
+        transaction.commit();
+
+        for (const std::string& problem : entries.problems)
+            report_.observe(problem);
+        return posted;
+    }
+
+    /// An item's entries and its stamp stand or fall together.
+    bool post_item(const ItemEntries& entries, Posted& posted)
+    {
+        db::Transaction transaction;
+        dicta::buffer<FACJ>() = posted.document;
+        dicta::buffer<FAIJ>() = entries.item;
+        GLO.F_I = posted.document.F_EMISION;
+        for (const dicta::PostingLine& line : entries.lines) {
+            if (treno::OASIENTOSCON(cash_source, own::GLO.COMPROBANTE, own::GLO.NRODOCTO, GLO.F_I, GLO.ANO, GLO.MES,
+                                    ++entries_, line) != 0) {
+                report_.refused(posted.document.FACTURA,
+                                concat("Item ", entries.item.ITEM_F, ", Revise Comprobante y Periodo"));
+                return false;
+            }
+        }
+
+        const std::string voucher = dicta::buffer<MCP>().MCPCNS;
+        stamp(entries.item, voucher);
+        transaction.commit();
+        if (std::ranges::count(posted.vouchers, voucher) == 0)
+            posted.vouchers.push_back(voucher);
+        return true;
+    }
+
+    /// They go with a voucher of their own document, and wait while it has none.
+    static void stamp_items_without_entries(const DocumentEntries& entries, std::string_view voucher)
+    {
+        for (const ItemEntries& each : entries.handled)
+            if (each.lines.empty() && !voucher.empty())
+                stamp(each.item, voucher);
+    }
+
+    void print(const Posted& posted)
+    {
+        for (const std::string& voucher : posted.vouchers)
+            report_.print(posted.document, lines_from(posted.document, voucher));
+    }
+
+    /// A voucher numbered by hand gathers many documents.
+    static std::vector<MCH> lines_from(const FACJ& document, std::string_view voucher)
+    {
+        std::vector<MCH> lines = posted_lines(document.CNSFACJ);
+        std::erase_if(lines, [&](const MCH& line) { return line.COMPANIA != GLO.CIAUSR || line.MCPCNS != voucher; });
+        return lines;
+    }
+
+    VoucherReport& report_;
+    int entries_ = 0;
+};
+
+} // namespace
+} // namespace posting
+
+void zolta::RPTCONTABLEFACJ()
+{
+    posting::VoucherReport::run({"Zolta:RptContableFACJ", "Contabilización de Caja"},
+                                [](posting::VoucherReport& report) { posting::EntryPosting{report}.run(); });
+}
+
+void zolta::set_voucher_numbering(std::string_view mode) { own::GLO.TPCBT = mode; }

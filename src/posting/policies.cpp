@@ -1,0 +1,67 @@
+#include "posting/policies.h"
+
+#include "frame/codes.h"
+#include "platform/treno.h"
+
+namespace posting {
+namespace {
+
+struct Policy {
+    Text<16> code;
+    std::string description;
+};
+
+bool is_concept(const FAIJ& item) { return item.TIPO_P == item_kind::cash_concept; }
+
+std::optional<Policy> policy_of(const FAIJ& item)
+{
+    if (is_concept(item)) {
+        if (const auto cash_concept = db::find<CPJ>(item.ARTICULO))
+            return Policy{cash_concept->POLCONTABLE, cash_concept->DESCRIPCION};
+    } else if (const auto article = db::find<ART>(GLO.CIAUSR, GLO.BODEGA, item.ARTICULO)) {
+        return Policy{article->POLCONTABLE, "VENTA ARTICULO " + upper(article->DESCRIPCION)};
+    }
+    return std::nullopt;
+}
+
+std::vector<dicta::PostingLine> ledger_lines(std::vector<dicta::PostingLine> lines, const FACJ& document)
+{
+    std::erase_if(lines, [](const dicta::PostingLine& line) { return !alike(line.TIPO, "CON"); });
+    if (document.ANULADO == annulled_mark)
+        for (dicta::PostingLine& line : lines)
+            line.VALOR = 0;
+    return lines;
+}
+
+} // namespace
+
+DocumentEntries apply_policies(const FACJ& document, const std::vector<FAIJ>& items, ThirdParty third_party)
+{
+    DocumentEntries entries;
+    bool reached_a_policy = false;
+    for (const FAIJ& item : items) {
+        if (is_posted(item) || !passes_filter(document, item, third_party))
+            continue;
+
+        const std::string place = concat(" para Item ", item.ITEM_F, " de la Factura ", document.FACTURA);
+        const char* kind = is_concept(item) ? "Concepto" : "Articulo";
+        const auto policy = policy_of(item);
+        if (!policy) {
+            entries.problems.push_back(
+                concat("Politica de Contabilización ó ", kind, " ", item.ARTICULO, place, " No definido "));
+            break;
+        }
+
+        reached_a_policy = true;
+        if (treno::OVERCUMA(cash_source, policy->code, item.Q_FACTURA * item.PRECIO) != 0)
+            entries.handled.push_back({item, policy->description, ledger_lines(GLO.QCUED, document)});
+        else
+            entries.problems.push_back(
+                concat("Cuenta de Contabilizacion", place, " No Ubicada, ", kind, " : ", item.ARTICULO));
+    }
+    if (!reached_a_policy)
+        entries.problems.push_back("Factura Sin Items para Contabilizar " + document.FACTURA);
+    return entries;
+}
+
+} // namespace posting

@@ -1,0 +1,55 @@
+// Pre-posting and posting: a voucher for each closed document, its lines added up by account and dimensions.
+#include <deque>
+
+#include "posting/voucher_maker.h"
+#include "posting/voucher_report.h"
+#include "zolta/zolta.h"
+
+namespace posting {
+namespace {
+
+void run(VoucherReport& report, bool posts)
+{
+    const Reach reach;
+    const std::vector<int> waiting = waiting_documents(DocumentTypes::all, reach.condition());
+    if (waiting.empty())
+        return reach.say_nothing_found();
+    report.begin_checking();
+
+    // Every observation comes first, where it will not be overlooked, and the vouchers after them.
+    const VoucherMaker maker;
+    std::deque<Outcome> vouchers;
+    std::string step;
+    for (std::size_t done = 0; done < waiting.size(); ++done) {
+        report.pages().advance(done, waiting.size(), step);
+        report.attempt(waiting[done], [&] {
+            Outcome outcome = posts ? maker.post(waiting[done]) : maker.draft(waiting[done]);
+            step = outcome.step;
+            for (const std::string& problem : outcome.problems)
+                report.observe(problem);
+            if (!outcome.objection.empty())
+                report.refused(outcome.document.FACTURA, outcome.objection);
+            else if (!outcome.lines.empty())
+                vouchers.push_back(std::move(outcome));
+        });
+    }
+
+    for (const std::size_t total = vouchers.size(); !vouchers.empty(); vouchers.pop_front()) {
+        const Outcome& voucher = vouchers.front();
+        report.pages().advance(total - vouchers.size(), total, "Imprimiendo Cuenta " + voucher.lines.front().CUENTA);
+        report.print(voucher.document, voucher.lines);
+    }
+}
+
+} // namespace
+} // namespace posting
+
+void zolta::RPTPRECONTABLEFACJ(std::string_view mode)
+{
+    const bool posts = clip(mode) == "C";
+    posting::VoucherReport::run({.procedure = "Zolta:RptPreContableFACJ",
+                                 .title = posts ? "Contabilización de Caja" : "PreContabilización de Caja",
+                                 .observation_width = 120,
+                                 .exports_totals = false},
+                                [=](posting::VoucherReport& report) { posting::run(report, posts); });
+}

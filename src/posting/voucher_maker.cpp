@@ -1,0 +1,174 @@
+#include "posting/voucher_maker.h"
+
+#include <algorithm>
+
+#include "frame/module_state.h"
+#include "frame/variables.h"
+#include "posting/voucher_lines.h"
+#include "posting/vouchers.h"
+#include "runtime/ui/message.h"
+#include "runtime/values/picture.h"
+
+namespace posting {
+namespace {
+
+/// A line still without its voucher and its dimensions.
+MCH entry_of(const FACJ& document, const ItemEntries& source, const dicta::PostingLine& line)
+{
+    return {.COMPANIA = GLO.CIAUSR,
+            .ANO = GLO.ANO,
+            .MES = GLO.MES,
+            .COMPROBANTE = own::GLO.COMPROBANTE,
+            .FECHACTABLE = document.F_EMISION,
+            .CUENTA = line.CUENTA,
+            .DETALLE = source.description,
+            .VALOR = line.VALOR,
+            .CANTIDAD = 1,
+            .TIPO = line.NTZ,
+            .MONEDA = source.item.MONEDA,
+            .REFERENCIA1 = document.FACTURA,
+            .USUARIO = GLO.USUARIO,
+            .FECHA_MDF = today(),
+            .FECHA_MDF_TIME = now(),
+            .PROGRAMA = "Zolta:RptContableFAIJ",
+            .TABLA = cash_source,
+            .CNSTABLA = concat(document.CNSFACJ),
+            .DIA = format(document.F_EMISION.day(), "n02"),
+            .IDMANUAL = "0"};
+}
+
+/// The ledger knows a third party by its identification, not by its code.
+void identify_third_party(MCH& line)
+{
+    if (line.IDTERCERO.empty())
+        return;
+    if (const auto party = db::find<PRO>(line.IDTERCERO))
+        line.IDTERCERO = party->NIT;
+}
+
+/// The document's consecutive; for the items that it posts later, followed by "-2", "-3" ...
+std::string free_key(const FACJ& document)
+{
+    std::string key = concat(document.CNSFACJ);
+    for (int voucher = 2; is_key_taken(GLO.CIAUSR, key); ++voucher)
+        key = concat(document.CNSFACJ, "-", voucher);
+    return key;
+}
+
+std::string line_key_front()
+{
+    const Date day = today();
+    return concat(GLO.CIAUSR, "#", GLO.IDSEDE, "###", day.year(), "#", format(day.month(), "n02"), "#",
+                  format(day.day(), "n02"), "#");
+}
+
+/// Under the number just drawn. Gives the voucher's key.
+std::string store_voucher(const FACJ& document, std::vector<MCH>& lines)
+{
+    const MCP header{.COMPANIA = GLO.CIAUSR,
+                     .MCPCNS = free_key(document),
+                     .COMPROBANTE = own::GLO.COMPROBANTE,
+                     .DOCUMENTO = own::GLO.NRODOCTO,
+                     .ANO = GLO.ANO,
+                     .MES = GLO.MES,
+                     .FECHACTABLE = document.F_EMISION,
+                     .REFERENCIA1 = document.FACTURA,
+                     .USUARIO = GLO.USUARIO,
+                     .FECHA_MDF = today(),
+                     .FECHA_MDF_TIME = now(),
+                     .PROCEDENCIA = "CAJA",
+                     .DETALLE = "AUTOMATICO DE CAJA",
+                     .GRUPOUS = GLO.GRUPO};
+    db::insert(header);
+    dicta::buffer<MCP>() = header;
+
+    for (MCH& line : lines) {
+        line.MCPCNS = header.MCPCNS;
+        line.DOCUMENTO = header.DOCUMENTO;
+    }
+    number_lines(lines, line_key_front());
+    store_lines(lines);
+    return header.MCPCNS;
+}
+
+void stamp_with_notes(const std::vector<ItemEntries>& handled, std::string_view voucher)
+{
+    for (const ItemEntries& each : handled) {
+        stamp(each.item, voucher);
+        db::execute("UPDATE NDCH SET MCPCNS = ? WHERE NDCCNS = ? AND ITEM = ?", voucher, concat(each.item.CNSFACJ),
+                    each.item.ITEM_F);
+    }
+}
+
+} // namespace
+
+VoucherMaker::VoucherMaker() : debugging_{frame::system_number("OverCuma", "Debug Contabilizacion", "0") != 0}
+{
+    for (const CUI& required : db::select<CUI>("JOIN TRC ON TRC.COMPANIA = CUI.COMPANIA AND TRC.INDICE = CUI.INDICE "
+                                               "WHERE CUI.COMPANIA = ? ORDER BY CUI.INDICE",
+                                               GLO.CIAUSR))
+        required_dimensions_[required.CUENTA] += upper(required.INDICE);
+}
+
+Outcome VoucherMaker::draft(int document) const
+{
+    const auto header = db::find<FACJ>(document);
+    const auto items = items_of(document);
+    if (!header || std::ranges::all_of(items, is_posted))
+        return {};
+    return outcome_of(*header, apply_policies(*header, items, ThirdParty::ignored));
+}
+
+Outcome VoucherMaker::post(int document) const
+{
+    db::Transaction transaction;
+    const auto header = lock_for_ledger(document);
+    const auto items = items_of(document);
+    if (!header || std::ranges::all_of(items, is_posted))
+        return {};
+
+    const DocumentEntries entries = apply_policies(*header, items, ThirdParty::ignored);
+    Outcome outcome = outcome_of(*header, entries);
+    if (outcome.lines.empty()) {
+        if (const std::string earlier = voucher_among(items); !earlier.empty())
+            stamp_with_notes(entries.handled, earlier);
+    } else {
+        draw_number(GLO.ANOCNT);
+        outcome.objection = objection_to_number();
+        if (outcome.objection.empty())
+            stamp_with_notes(entries.handled, store_voucher(*header, outcome.lines));
+        outcome.step = "Actualizando Saldo Cuenta " + outcome.lines.back().CUENTA;
+    }
+    transaction.commit();
+    return outcome;
+}
+
+Outcome VoucherMaker::outcome_of(const FACJ& document, const DocumentEntries& entries) const
+{
+    use_voucher_type_of(document);
+    Outcome outcome{.document = document, .problems = entries.problems};
+    // The ledger goes by a document's first two characters of company; the entries of any other stay apart.
+    const bool adds_up = GLO.CIAUSR == left(document.COMPANIA, 2);
+
+    for (const ItemEntries& source : entries.handled) {
+        outcome.step = source.description;
+        for (const dicta::PostingLine& line : source.lines) {
+            MCH entry = entry_of(document, source, line);
+            const std::string_view required = dimensions_of(entry.CUENTA);
+            take_dimensions(entry, source.item, required);
+            identify_third_party(entry);
+            if (debugging_ && !required.empty())
+                ui::stop(" LOC:IDTERCERO " + entry.IDTERCERO);
+            adds_up ? add_up(outcome.lines, entry) : outcome.lines.push_back(entry);
+        }
+    }
+    return outcome;
+}
+
+std::string_view VoucherMaker::dimensions_of(const Text<30>& account) const
+{
+    const auto required = required_dimensions_.find(account);
+    return required == required_dimensions_.end() ? std::string_view{} : required->second;
+}
+
+} // namespace posting

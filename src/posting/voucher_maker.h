@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+
+#include "posting/policies.h"
+
+namespace posting {
+
+/// What became of one document, or in a pre-posting what would.
+struct Outcome {
+    FACJ document;
+    std::vector<MCH> lines{};
+    std::vector<std::string> problems{};
+    std::string objection{}; // why nothing of it was posted after all
+    std::string step{};      // the last thing done, for the progress window
+};
+
+/// Makes one ledger voucher of the items that a document has not posted yet, in the period GLO.ANO and GLO.MES.
+/// A document that is gone, or that somebody else has posted, gives an empty outcome.
+class VoucherMaker {
+public:
+    VoucherMaker();
+
+    /// Changes nothing.
+    Outcome draft(int document) const;
+
+    /// Header, lines, stamps and balances are one transaction.
+    Outcome post(int document) const;
+
+private:
+    Outcome outcome_of(const FACJ& document, const DocumentEntries& entries) const;
+    std::string_view dimensions_of(const Text<30>& account) const;
+
+    std::map<Text<30>, std::string> required_dimensions_; // by account
+    bool debugging_;
+};
+
+} // namespace posting

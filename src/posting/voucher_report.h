@@ -1,0 +1,59 @@
+#pragma once
+
+#include <map>
+
+#include "frame/report.h"
+
+namespace posting {
+
+/// The page of the posting and annulment reports, for one whose body begins at `top`.
+frame::ReportForm report_form(std::string procedure, int top, int line_height);
+
+inline constexpr double page_width = 7875;
+
+/// A third party's code and name as those reports show them.
+Text<80> code_and_name(std::string_view code, std::string_view name);
+
+/// The report of the runs that write ledger vouchers: their observations, and each voucher with its totals.
+class VoucherReport {
+public:
+    struct Style {
+        const char* procedure;
+        const char* title;
+        std::size_t observation_width = 80;
+        bool exports_totals = true;
+    };
+
+    /// Runs `body` under the report frame, unless GLO.ANO and GLO.MES name no period.
+    static void run(const Style& style, const std::function<void(VoucherReport&)>& body);
+
+    /// From here on the report ends by saying whether it found inconsistencies.
+    void begin_checking();
+
+    void observe(std::string_view problem);
+
+    /// Observes that a document was left as it was. The run goes on and is shown, but does not answer completed.
+    void refused(std::string_view number, std::string_view reason);
+
+    /// Does the work on one document. Should the database refuse it, the user is told and it counts as refused.
+    bool attempt(int document, const std::function<void()>& work);
+
+    /// A voucher of a document; one that is not stored has no number.
+    void print(const FACJ& document, const std::vector<MCH>& lines);
+
+    frame::Report& pages() { return pages_; }
+
+private:
+    VoucherReport(const Style& style, frame::Report& pages) : style_{style}, pages_{pages} {}
+
+    void export_line(std::string_view observation, const MCH& line, Decimal debits, Decimal credits);
+    const Text<60>& name_of(const Text<30>& account);
+
+    const Style& style_;
+    frame::Report& pages_;
+    std::map<Text<30>, Text<60>> account_names_;
+    std::string last_failure_;
+    bool refused_any_ = false;
+};
+
+} // namespace posting

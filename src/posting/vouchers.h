@@ -1,0 +1,38 @@
+// Numbering and storing ledger vouchers, of the type own::GLO.COMPROBANTE in the period GLO.ANO and GLO.MES.
+#pragma once
+
+#include "platform/dicta.h"
+
+namespace posting {
+
+/// The width of a voucher's key, and of a line's.
+inline constexpr std::size_t key_width = 40;
+
+/// The mode of own::GLO.TPCBT in which every document draws a voucher number of its own.
+inline constexpr auto automatic_numbering = "Automatico";
+
+std::optional<CPC> chosen_period();
+
+/// The document, which nobody else can change until the transaction ends. The period is locked before it: workstations
+/// that write to its balances take turns, and so cannot deadlock over its accounts.
+std::optional<FACJ> lock_for_ledger(int document);
+
+/// Makes the voucher type that of the document's own type; blank when it has none.
+void use_voucher_type_of(const FACJ& document);
+
+/// Draws the next number of the voucher type in `year`, or in its month, into own::GLO.NRODOCTO.
+void draw_number(std::string_view year);
+
+/// Why the number just drawn cannot be used; empty when it can. The caller should keep the draw, or it would get the
+/// same number again.
+std::string objection_to_number();
+
+bool is_key_taken(std::string_view company, std::string_view key);
+
+/// Gives each line a key of its own: `front`, then the time of day.
+void number_lines(std::vector<MCH>& lines, std::string_view front);
+
+/// Writes the lines and brings their accounts' balances up to date.
+void store_lines(const std::vector<MCH>& lines);
+
+} // namespace posting
