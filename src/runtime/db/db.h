@@ -49,6 +49,9 @@ struct Sql {
     friend Sql operator+(Sql sql, const Sql& more) { return std::move(sql += more); }
 };
 
+/// The statement with its values in place of their marks, for a person to read.
+std::string spelled_out(const Sql& statement);
+
 /// `LIKE` patterns in which `text` stands for itself, whatever `%`, `_` or backslash it holds.
 std::string containing(std::string_view text);
 std::string starting_with(std::string_view text);

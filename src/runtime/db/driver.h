@@ -41,9 +41,6 @@ std::unique_ptr<Driver> connect_postgresql(const std::string& address);
 /// Dates travel as "2026-12-26". No date is day 0, so that it compares and sorts like any other.
 std::string iso_date(Date date);
 
-/// The statement with its values in place of their marks, for a person to read.
-std::string spelled_out(const Sql& statement);
-
 /// Stores a column that came as text, which for a date is `iso_date`.
 void store(const Variable& field, std::string_view text);
 

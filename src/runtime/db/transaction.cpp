@@ -1,5 +1,6 @@
 #include "runtime/db/transaction.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -10,14 +11,21 @@ namespace {
 
 struct Deferred {
     std::function<void()> action;
-    int needs_level; // the transaction whose rollback drops it; 0 for none
+    bool needs_commit;
 };
 
 thread_local std::vector<Deferred> deferred;
-thread_local int depth = 0;
 
-void run_deferred() noexcept
+/// For each open transaction, from the outermost, how many actions were waiting when it began.
+thread_local std::vector<std::size_t> levels;
+
+int depth() { return static_cast<int>(levels.size()); }
+
+void end_level() noexcept
 {
+    levels.pop_back();
+    if (in_transaction())
+        return;
     for (const Deferred& each : std::exchange(deferred, {})) {
         try {
             each.action();
@@ -27,10 +35,10 @@ void run_deferred() noexcept
     }
 }
 
-void defer(std::function<void()> action, int needs_level)
+void defer(std::function<void()> action, bool needs_commit)
 {
     if (in_transaction())
-        deferred.push_back({std::move(action), needs_level});
+        deferred.push_back({std::move(action), needs_commit});
     else
         action();
 }
@@ -39,35 +47,31 @@ void defer(std::function<void()> action, int needs_level)
 
 Transaction::Transaction()
 {
-    Session::current().begin(depth);
-    ++depth;
+    Session::current().begin(depth());
+    levels.push_back(deferred.size());
 }
 
 void Transaction::commit()
 {
-    Session::current().commit(depth - 1);
+    Session::current().commit(depth() - 1);
     open_ = false;
-    --depth;
-    for (Deferred& each : deferred)
-        each.needs_level = std::min(each.needs_level, depth);
-    if (depth == 0)
-        run_deferred();
+    end_level();
 }
 
 Transaction::~Transaction()
 {
     if (!open_)
         return;
-    Session::current().roll_back(--depth);
-    std::erase_if(deferred, [](const Deferred& each) { return each.needs_level > depth; });
-    if (depth == 0)
-        run_deferred();
+    Session::current().roll_back(depth() - 1);
+    const auto raised = deferred.begin() + levels.back();
+    deferred.erase(std::remove_if(raised, deferred.end(), std::mem_fn(&Deferred::needs_commit)), deferred.end());
+    end_level();
 }
 
-bool in_transaction() { return depth > 0; }
+bool in_transaction() { return !levels.empty(); }
 
-void after_transaction(std::function<void()> action) { defer(std::move(action), 0); }
+void after_transaction(std::function<void()> action) { defer(std::move(action), false); }
 
-void after_commit(std::function<void()> action) { defer(std::move(action), depth); }
+void after_commit(std::function<void()> action) { defer(std::move(action), true); }
 
 } // namespace db
