@@ -5,25 +5,13 @@
 #include "frame/module.h"
 #include "platform/hvklib.h"
 #include "runtime/os/files.h"
+#include "runtime/print/device.h"
 #include "runtime/ui/message.h"
 
 namespace frame {
 namespace {
 
 struct Cancelled {};
-
-/// HVKLIB's choice as it stood when this report began; another report may change the globals meanwhile.
-struct Device {
-    std::string destination = HVK.DESTINO;
-    std::string base = HVK.TMPFILE;
-    int copies = HVK.NCOPIAS;
-
-    bool is_pdf() const { return clip(destination) == "Disco"; }
-    bool is_export() const { return alike(destination, "Archivo"); }
-    bool is_mail() const { return alike(destination, "Email"); }
-    bool is_images() const { return alike(destination, "MetaFile") || is_mail(); }
-    bool is_printer() const { return !is_pdf() && !is_export() && !is_images(); }
-};
 
 /// The printer that a report was last sent to.
 std::string current_printer;
@@ -66,7 +54,7 @@ public:
         if (!procedure_.check_access())
             return false;
         if (device_.is_export()) {
-            os::write_file(export_file(), ""); // before the work, so that a wrong name costs nothing
+            device_.write_files({}, "", ""); // before the work, so that a wrong name costs nothing
             report_.exported_.emplace();
         }
 
@@ -80,8 +68,6 @@ public:
     }
 
 private:
-    std::string export_file() const { return device_.base + ".syt"; }
-
     bool compose(const std::function<void(Report&)>& body)
     {
         ui::Controls buttons{ui::Spacer{}, ui::CloseButton{"?Progress:Cancel", form_.progress.cancel}};
@@ -119,13 +105,9 @@ private:
         for (int page = 1; page <= pages; ++page)
             hvklib::CONTEOPAGINAS(print::page_image_name(device_.base, page), pages, page);
 
-        if (report_.exported_)
-            os::write_file(export_file(), *report_.exported_);
-        if (device_.is_images()) {
-            const std::string list = print::write_page_images(document, device_.base, form_.geometry);
-            if (device_.is_mail() && completed && !list.empty())
-                hvklib::O_ENVIARMAIL(false, HVK.COMPANIA, "", "", "", list, form_.procedure, true, "");
-        }
+        const std::string mailed = device_.write_files(document, report_.exported_.value_or(""), form_.geometry);
+        if (completed && !mailed.empty())
+            hvklib::O_ENVIARMAIL(false, HVK.COMPANIA, "", "", "", mailed, form_.procedure, true, "");
     }
 
     void show(const print::Document& document) const
@@ -143,14 +125,14 @@ private:
             settings().update("Preview", "Zoom", concat(zoom));
 
         if (wanted && device_.is_printer())
-            print::send_to_printer(document, current_printer = device_.destination, device_.copies);
-        else if (wanted)
-            print::write_pdf(document, device_.base.ends_with(".pdf") ? device_.base : device_.base + ".pdf");
+            current_printer = device_.destination;
+        if (wanted)
+            device_.print(document);
     }
 
     const ReportForm& form_;
     const Procedure& procedure_;
-    const Device device_;
+    const print::Device device_{HVK.DESTINO, HVK.TMPFILE, HVK.NCOPIAS}; // another report may change them meanwhile
     Report report_{form_.layout, chosen_appearance()};
 };
 
@@ -164,11 +146,8 @@ void Report::advance(std::size_t done, std::size_t total, std::string_view subje
 
 void Report::export_line(const std::vector<Value>& values)
 {
-    if (!exported_)
-        return;
-    for (const Value& value : values)
-        exported_->append(clip(replaced(value.text(), "\n", " "))).append(",");
-    exported_->append("\n");
+    if (exported_)
+        *exported_ += print::export_line(values);
 }
 
 std::string export_amount(const Value& amount) { return format(amount, "n015.2"); }
