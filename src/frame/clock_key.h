@@ -10,4 +10,8 @@ namespace frame {
 std::string clock_key(std::string_view front, std::size_t width,
                       const std::function<bool(const std::string&)>& is_taken);
 
+/// The same from the clock part `clock`, which is left at the one that the key got: for many keys in a row.
+std::string clock_key(std::string_view front, std::size_t width,
+                      const std::function<bool(const std::string&)>& is_taken, int& clock);
+
 } // namespace frame

@@ -5,7 +5,6 @@
 #include "frame/codes.h"
 #include "frame/module.h"
 #include "frame/operation_log.h"
-#include "platform/treno.h"
 #include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
@@ -24,15 +23,7 @@ public:
                    condition}
     {}
 
-    /// The statement with its values in place, for a person to read.
-    std::string text() const
-    {
-        std::string text = concat("SELECT * FROM ", table(), " ");
-        auto value = clauses_.values.begin();
-        for (const char character : clauses_.text)
-            text += character == '?' ? treno::FNSQLFMT(value++->text()) : std::string{character};
-        return text;
-    }
+    std::string text() const { return concat("SELECT * FROM ", table(), " ", db::spelled_out(clauses_)); }
 
     std::vector<T> rows() const
     {
