@@ -18,6 +18,16 @@ void run_paper(const frame::ReportForm& form, const std::function<void(frame::Re
     });
 }
 
+void for_each_document(frame::Report& report, const std::function<void(const FACJ&)>& visit)
+{
+    const int all = db::count("FACJ");
+    int done = 0;
+    db::for_each<FACJ>({}, "FACTURA", [&](const FACJ& document) {
+        report.advance(done++, all);
+        visit(document);
+    });
+}
+
 Company read_company()
 {
     return {frame::system_text("Fct:Razon_Social", "RazonSocial de la Empresa", GLO.EMPRESA),

@@ -8,6 +8,9 @@ namespace documents {
 /// Runs a report that answers a refused statement with the driver's message alone.
 void run_paper(const frame::ReportForm& form, const std::function<void(frame::Report&)>& body);
 
+/// Visits every document in the order of their numbers, and shows the report's progress.
+void for_each_document(frame::Report& report, const std::function<void(const FACJ&)>& visit);
+
 /// The company as the heading of a tape names it.
 struct Company {
     Text<100> name;

@@ -75,18 +75,32 @@ ui::Control desk_item(std::string text, ui::Action procedure)
     return item(std::move(text), std::move(procedure)).enabled_when([] { return !GLO.CAJA.empty(); });
 }
 
+/// Leaves in its buffer a document that the user chooses among all, starting at the latest.
+bool choose_document()
+{
+    const Date from = std::exchange(GLO.F_I, {}), to = std::exchange(GLO.F_F, {});
+    dicta::buffer<FACJ>() = db::first<FACJ>("ORDER BY CNSFACJ DESC").value_or(FACJ{});
+    dicta::request() = dicta::Request::select;
+    zolta::SLCFACJITEMS();
+    GLO.F_I = from;
+    GLO.F_F = to;
+    return dicta::completed();
+}
+
 /// For a report that prints the document in the buffer: the user chooses one first.
 ui::Control document_item(std::string text, ui::Action report)
 {
     return item(std::move(text), [=] {
-        GLO.F_I = Date::from(1801, 1, 1);
-        GLO.F_F = Date::from(9999, 12, 31);
-        dicta::request() = dicta::Request::select;
-        zolta::SLCFACJITEMS();
-        GLO.F_I = GLO.F_F = {};
-        if (dicta::completed())
+        if (choose_document())
             report();
     });
+}
+
+/// This receipt takes the name of whoever made it out from GLO.STRING.
+void print_receipt_in_words()
+{
+    GLO.STRING = db::find_or_blank<USJ>(GLO.USUARIO).NOMBRE;
+    zolta::rpt::RECIBOCAJA();
 }
 
 ui::Control shift_items()
@@ -147,7 +161,7 @@ ui::Control paper_items()
 {
     return ui::Group{"Impresos", ui::Column{
                                      document_item("Factura", zolta::RPTFACTURA),
-                                     document_item("Recibo con Valor en Letras", zolta::rpt::RECIBOCAJA),
+                                     document_item("Recibo con Valor en Letras", print_receipt_in_words),
                                      document_item("Pagaré", zolta::RPTFAIJ),
                                      item("Pagos de los Recibos", zolta::rpt::RECICAJA),
                                      item("Items de los Recibos", zolta::RECIBO),

@@ -67,6 +67,9 @@ std::string O_BUSCAGR(std::string_view list, int most);
 
 // ---- Words ----
 
+/// A whole amount in Spanish words and capitals, without its currency: "VEINTIÚN MIL QUINIENTOS".
+std::string O_LETRAS(std::int64_t amount);
+
 // ---- The general ledger ----
 
 /// Whether the user may work only on the documents that he registered.

@@ -83,4 +83,107 @@ TEST_F(Receipts, TheExpenseVoucherHasItsOwnWording)
     EXPECT_THAT(exported(), ElementsAre(HasSubstr(",Tipo de Pago NO Defi,36,37,38,39,Cena,")));
 }
 
+TEST_F(Receipts, TheBalanceIsSpeltOutOnTwoLines)
+{
+    GLO.STRING = "Ana Ruiz";
+    GLO.STRING99 = "X";
+    // The balance is a hair under 3,444,444,445, and beyond 32 bits.
+    const Document document = dinner().with(&FACJ::TOTAL_FRA, 3'444'474'444.999);
+
+    const support::Texts lines = printed(document, zolta::rpt::RECIBOCAJA).lines();
+    EXPECT_THAT(lines,
+                IsSupersetOf({"*RC-2026-00000501*", "TRES MIL CUATROCIENTOS CUARENTA Y CUATRO MILLONES CUATROCIEN",
+                              "TOS CUARENTA Y CUATRO MIL CUATROCIENTOS CUARENTA Y CINCO",
+                              "Cheque   F9 20,000.00 Banco 07 Sucursal 12 Cta Banco 204011873599", "A-88",
+                              "Vino tinto 1 40,000.00 40,000.00", "Cena 2.5 1,000.00 2,500.00", "Ana Ruiz"}));
+    EXPECT_THAT(exported(), ElementsAre("12,07,Sucursal,Cta Banco,204011873599,A-88,000000020000.00,Banco,Cheque   F9,"
+                                        "28,29,30,31,Cena,000000000000003,000000002500.00,000000001000.00,"));
+    EXPECT_EQ(GLO.STRING99, "");
+
+    EXPECT_THAT(printed(document.with(&FACJ::TOTAL_FRA, 29'989.5), zolta::rpt::RECIBOCAJA).lines(),
+                IsSupersetOf({"MENOS DIEZ", "Saldo : -10.50"}));
+}
+
+TEST_F(Receipts, TheInvoiceGivesEachPayerHisItemsAndCountsEachLineOnce)
+{
+    const Document document = sale()
+                                  .line({.ARTICULO = "VINO", .Q_FACTURA = 1, .PRECIO = 40'000, .IDTERCERO = "S2"})
+                                  .line({.ARTICULO = "CAFE", .Q_FACTURA = 1, .PRECIO = 3'000, .IDTERCERO = "NADIE"})
+                                  .line("CENA", 1'000, 2.5)
+                                  .paid("EF", 40'000, "s2")
+                                  .paid("TC", 5'000)
+                                  .paid("EF", 500);
+
+    const Printout printout = printed(document, zolta::RPTFACTURA);
+    const auto heading = "ITEMS CANTIDAD VLOR UNIDAD VALOR";
+    const support::Texts lines = printout.lines();
+    const auto body = std::ranges::find(lines, "NIT / CEDULA: S1 Sofía Mora");
+    ASSERT_GE(lines.end() - body, 16);
+    EXPECT_THAT(support::Texts(body + 1, body + 16),
+                ElementsAre("Formas de Pago", "Efectivo 500.00", heading, "Café 1.00 3,000.00 3,000.00",
+                            "Cena 2.50 1,000.00 2,500.00", "Tarjeta 5,000.00", heading, "5,500.00 5,500.00",
+                            "NIT / CEDULA: S2 Sergio Paz", "Formas de Pago", "Efectivo 40,000.00", heading,
+                            "Vino tinto 1.00 40,000.00 40,000.00", "40,000.00 40,000.00", "Total Factura : 45,500.00"));
+    EXPECT_FALSE(printout.document.logo.empty());
+    EXPECT_THAT(exported(), ElementsAre(",,,,,000000040000.00,,Efectivo,41,42,43,44,"
+                                        "Vino tinto,000000000001.00,000000040000.00,000000040000.00,"));
+
+    open_on(sale().line("CENA", 1), zolta::RPTFACTURA);
+    user.accepts_device();
+    EXPECT_EQ(user.dismisses_message(), "No hay registros para imprimir");
+}
+
+TEST_F(Receipts, ThePromissoryNotesListTheItemsByMember)
+{
+    const Document document = sale()
+                                  .line({.ARTICULO = "VINO", .Q_FACTURA = 2, .PRECIO = 40'000, .IDTERCERO = "S2"})
+                                  .line("CENA", 1'000, 2.5)
+                                  .line("PERDIDO", 700)
+                                  .with(&FACJ::TOTAL_FRA, 99);
+
+    EXPECT_THAT(printed(document, zolta::RPTFAIJ).lines(),
+                ElementsAre("Club de Prueba", _, "Pagare No : 1", "Fecha : 10.03.2026 Caja : Restaurante",
+                            "Socio: S1 Sofía Mora", "Cantidad Art Vr/Uni SuBtot", "2.5 Cena 1,000 2,500",
+                            "1 NO ENCONTRE concepto 700 700", "Total Items : 3,200", "Socio: S2 Sergio Paz", _,
+                            "2 Vino tinto 40,000 80,000", "Total Items : 80,000", "Total Factura : 83,200",
+                            "Total Factura : 99"));
+    EXPECT_THAT(exported(), ElementsAre("Vino tinto,000000000000002,000000000080000,000000000040000,"));
+
+    EXPECT_THAT(printed(document.with(&FACJ::TABLA, "A"), zolta::RPTFAIJT).lines(),
+                AllOf(IsSupersetOf({"CAJERO: Ana Ruiz", "Socio: S2", "Total Factura : 83,200", "Firma Socio"}),
+                      Not(Contains("Sergio Paz"))));
+    EXPECT_THAT(exported(), ElementsAre("000000000000002,Vino tinto,000000000080000,000000000040000,"));
+}
+
+TEST_F(Receipts, EveryPaymentIsListedOnceUnderTheDocumentThatOpensItsPage)
+{
+    Document later = sale("S2").with(&FACJ::FACTURA, "9");
+    for (int payment = 0; payment < 10; ++payment)
+        later = later.paid({.FORMAPAGO = "TC", .VALOR = 100, .N_CBTE = "77"});
+    sale();
+    dinner();
+
+    user.opens(zolta::rpt::RECICAJA);
+    const Printout printout = user.prints("Archivo");
+    ASSERT_THAT(printout.pages, SizeIs(2));
+    EXPECT_THAT(printout.pages[0], IsSupersetOf({"FECHA: 10.MAR.2026 FACTURA : 3", "Efectivo 10,000.00",
+                                                 "PLANES 1.00 20,000.00 20,000.00", "Suma Conceptos: 30,900.00"}));
+    EXPECT_THAT(printout.pages[1], IsSupersetOf({"*0000000000077*", "USUARIO: Sergio Paz CAJERO: Ana Ruiz",
+                                                 "Valor a Cobrar: 1,000.00", "Valor A pagar: 31,000.00"}));
+    EXPECT_THAT(exported(), AllOf(SizeIs(12), Contains("PLANES,000000000001.00,000000010000.00,000000010000.00,")));
+}
+
+TEST_F(Receipts, EveryItemIsListedAndADocumentWithoutAnyHasALine)
+{
+    dinner();
+    sale("S2").paid("EF", 8);
+
+    user.opens(zolta::RECIBO);
+    EXPECT_THAT(user.prints("Archivo").lines(),
+                IsSupersetOf({"Recibo de Caja No. 00000001", "Cajero : ANA", "La suma de : S1",
+                              "0002 VI Vino tinto 1.00 40,000.00", "0000 0.00 0.00", "Saldo : $ -8.00"}));
+    EXPECT_THAT(exported(), ElementsAre(_, _, "000000001000.00,000000000000003,CENA,Menú del día,000000000002.50,",
+                                        "000000000000.00,000000000000000,,,000000000000.00,"));
+}
+
 } // namespace

@@ -65,6 +65,7 @@ TEST(Pictures, FormatWithoutDroppingDigitsOrSigns)
         {1234567, "s4", "1234567"},
         {date, "d6.", "09.03.2026"},
         {date, "d5.", "09.03.26"},
+        {date, "d8.", "09.MAR.2026"},
         {date, "d10-", "2026-03-09"},
         {Date{}, "d6.", ""},
         {Date{99'999'999}, "d6.", ""},

@@ -18,7 +18,7 @@ const frame::ReportForm form{
 constexpr double captions_end = 28;
 
 constexpr TapeColumns columns{
-    .margin = 4, .payment = 63, .article = 12, .unit_value = 47, .amount = 63, .amount_caption = "SubTot", .points = 6};
+    .margin = 4, .payment = 63, .article = 11, .unit_value = 46, .amount = 63, .amount_caption = "SubTot", .points = 6};
 
 class InvoiceTape : public Tape {
 public:

@@ -16,7 +16,7 @@ const frame::ReportForm form{
 constexpr double small = 7, captions_end = 56;
 
 constexpr TapeColumns columns{.margin = 2,
-                              .payment = 60,
+                              .payment = 66,
                               .article = 16,
                               .unit_value = 66,
                               .amount = 87,
@@ -51,7 +51,7 @@ private:
 
     print::Band payment_line(const Ticket::Payment& payment) const override
     {
-        return Tape::payment_line(payment).add({text(62, 0, document_.DESTINO, "s15").right(25)});
+        return Tape::payment_line(payment).add({text(67, 0, document_.DESTINO, "s15").right(20)});
     }
 
     std::vector<print::Band> totals(const Ticket& ticket) const override

@@ -8,7 +8,7 @@ namespace {
 
 using print::text;
 
-constexpr double amount_width = 19;
+constexpr double amount_width = 16;
 
 print::Item ending_at(double edge, double y, const Value& value, const Picture& picture = "n-15")
 {
@@ -97,12 +97,10 @@ print::Band Tape::items_heading() const
 
 print::Band Tape::item_line(const Ticket::Item& item) const
 {
-    const double width = columns_.amount - columns_.unit_value - 1;
     return {4,
             {text(columns_.margin, 0, quantity_of(item)).size(columns_.points),
              text(columns_.article, 0, item.description, "s15").size(columns_.points),
-             text(columns_.unit_value - width, 0, item.price, "n-15").right(width),
-             text(columns_.amount - width, 0, item.price * item.quantity, "n-15").right(width)}};
+             ending_at(columns_.unit_value, 0, item.price), ending_at(columns_.amount, 0, item.price * item.quantity)}};
 }
 
 std::vector<print::Item> Tape::total(double caption_end, double y, const char* caption, double amount) const

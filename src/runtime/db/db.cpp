@@ -29,6 +29,13 @@ std::string starting_with(std::string_view text)
 
 std::string containing(std::string_view text) { return "%" + starting_with(text); }
 
+std::string ending_with(std::string_view text)
+{
+    std::string pattern = containing(text);
+    pattern.pop_back();
+    return pattern;
+}
+
 int last_identity(std::string_view table) { return Session::current().last_identity(table); }
 
 int detail::run(const Sql& statement, const NextRow& next_row) { return Session::current().run(statement, next_row); }

@@ -55,6 +55,7 @@ std::string spelled_out(const Sql& statement);
 /// `LIKE` patterns in which `text` stands for itself, whatever `%`, `_` or backslash it holds.
 std::string containing(std::string_view text);
 std::string starting_with(std::string_view text);
+std::string ending_with(std::string_view text);
 
 /// Some of a table's columns: see `only`.
 struct Columns {

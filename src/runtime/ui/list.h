@@ -15,6 +15,9 @@ namespace ui {
 /// What the Insert, Enter (or a double click) and Delete keys ask of a list.
 enum class ListAction { insert, change, remove };
 
+/// For a column's colour: `behind | 0xFFFF00` paints the cell's background, highlighted or not, instead of its text.
+inline constexpr unsigned behind = 0x1000000;
+
 struct Heading {
     std::string title; // a line break sets a group's title over the column's
     Picture picture;

@@ -4,8 +4,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
 
@@ -41,8 +43,8 @@ public:
         const ListModel::Cell& cell = line.cells[index.column()];
         if (role == Qt::DisplayRole)
             return qt(cell.text);
-        if (role == Qt::ForegroundRole && cell.colour != 0)
-            return QColor{cell.colour};
+        if (cell.colour != 0 && role == (cell.colour & behind ? Qt::BackgroundRole : Qt::ForegroundRole))
+            return QColor{cell.colour & ~behind};
         if (role == Qt::CheckStateRole && list_.has_marks() && index.column() == 0)
             return line.marked ? Qt::Checked : Qt::Unchecked;
         return role == Qt::TextAlignmentRole ? alignment(index.column()) : QVariant{};
@@ -66,11 +68,29 @@ private:
     int rows_ = 0;
 };
 
+/// Paints a cell's own background, which the style sheet and the highlight would hide.
+class Cells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& usual, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem option = usual;
+        if (const QVariant colour = index.data(Qt::BackgroundRole); colour.isValid()) {
+            painter->fillRect(option.rect, colour.value<QColor>());
+            option.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
+            option.features &= ~QStyleOptionViewItem::Alternate;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
 class ListView : public QTreeView {
 public:
     ListView(ListModel& list, Host& host) : list_{list}, host_{host}
     {
         setModel(lines_);
+        setItemDelegate(new Cells{this});
         setRootIsDecorated(false);
         setUniformRowHeights(true);
         setAllColumnsShowFocus(true);

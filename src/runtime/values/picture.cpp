@@ -9,7 +9,7 @@
 
 namespace {
 
-enum DateStyle { short_year = 5, long_year = 6, year_first = 10, compact = 12 };
+enum DateStyle { short_year = 5, long_year = 6, named_month = 8, year_first = 10, compact = 12 };
 enum TimeStyle { minutes = 1, seconds = 4 };
 
 bool is_digit(char character) { return character >= '0' && character <= '9'; }
@@ -38,6 +38,8 @@ std::string zero_filled(std::string digits, int width)
 }
 
 std::string two_digits(int number) { return zero_filled(std::to_string(number), 2); }
+
+std::string month_name(int month) { return {"ENEFEBMARABRMAYJUNJULAGOSEPOCTNOVDIC" + 3 * (month - 1), 3}; }
 
 std::string grouped(std::string number)
 {
@@ -104,8 +106,8 @@ Picture::Picture(std::string_view picture)
         separator_ = take(rest, '.') ? '.' : take(rest, '-') ? '-' : letter_ == 'd' ? '/' : ':';
     }
 
-    const bool is_date =
-        letter_ == 'd' && (size_ == short_year || size_ == long_year || size_ == year_first || size_ == compact);
+    const bool is_date = letter_ == 'd' && (size_ == short_year || size_ == long_year || size_ == named_month ||
+                                            size_ == year_first || size_ == compact);
     const bool is_time = letter_ == 't' && (size_ == minutes || size_ == seconds);
     if (!rest.empty() || !(is_text() || is_number() || is_date || is_time))
         throw std::invalid_argument{concat("unknown picture ", picture)};
@@ -114,7 +116,7 @@ Picture::Picture(std::string_view picture)
 int Picture::width() const
 {
     switch (letter_) {
-    case 'd': return size_ == short_year || size_ == compact ? 8 : 10;
+    case 'd': return size_ == short_year || size_ == compact ? 8 : size_ == named_month ? 11 : 10;
     case 't': return size_ == minutes ? 5 : 8;
     default: return size_;
     }
@@ -158,6 +160,7 @@ std::string Picture::format_date(Date date) const
     switch (size_) {
     case short_year: return day + separator_ + month + separator_ + year.substr(2);
     case long_year: return day + separator_ + month + separator_ + year;
+    case named_month: return day + separator_ + month_name(date.month()) + separator_ + year;
     case year_first: return year + separator_ + month + separator_ + day;
     default: return year + month + day;
     }

@@ -10,7 +10,7 @@
 ///     n-15.2    a number in 15 positions with thousands separators, two decimals and room for a minus sign
 ///     n015.2    the same filled with leading zeros, without separators
 ///     n-13.2b   blank when zero
-///     d6.  d5.  26.12.2026 and 26.12.26; d10- is 2026-12-26 and d12 is 20261226
+///     d6.  d5.  26.12.2026 and 26.12.26; d8. is 26.DIC.2026, d10- is 2026-12-26 and d12 is 20261226
 ///     t4.  t1   14.05.09 and 14:05
 ///
 /// A picture rounds; it never drops a digit or a minus sign to fit. The empty picture shows any value as it is.

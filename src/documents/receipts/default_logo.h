@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string_view>
+
+namespace documents {
+
+/// The bytes of a neutral emblem, a coin, for the invoice of a company that has no logo.
+std::string_view default_logo();
+
+} // namespace documents

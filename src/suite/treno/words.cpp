@@ -1,0 +1,5 @@
+#include "runtime/values/words.h"
+
+#include "platform/treno.h"
+
+std::string treno::O_LETRAS(std::int64_t amount) { return upper(in_words(amount)); }
