@@ -26,7 +26,7 @@ void UpdateScreen::accept()
         return;
 
     db::Transaction transaction;
-    if (!save())
+    if (!save_with_caller())
         return;
     transaction.commit();
     saved();

@@ -30,11 +30,35 @@ protected:
     virtual bool save() = 0;
 
     void set_up_frame() override;
+    virtual bool save_with_caller() = 0;
     virtual void saved() = 0;
     virtual void recall(const Variable& field) = 0;
 
     /// Tells the user that somebody else has deleted the row, and gives false.
     static bool row_is_gone();
+};
+
+/// What the caller of a form does in the transaction of the form's write, so that neither stands without the other.
+/// It holds for the form of `T` that this thread opens next.
+template <db::Record T>
+class CallerPart {
+public:
+    /// `before` refuses the write with false; `after` gets the row that was inserted, changed or deleted.
+    CallerPart(std::function<bool()> before, std::function<void(const T&)> after)
+        : before{std::move(before)}, after{std::move(after)}
+    {
+        waiting_ = this;
+    }
+    ~CallerPart() { waiting_ = nullptr; }
+    CallerPart(const CallerPart&) = delete;
+
+    static const CallerPart* take() { return std::exchange(waiting_, nullptr); }
+
+    const std::function<bool()> before;
+    const std::function<void(const T&)> after;
+
+private:
+    static inline thread_local const CallerPart* waiting_ = nullptr;
 };
 
 /// A form that inserts, changes, deletes or shows the row in a table's buffer, as the request says. Its entries are
@@ -67,6 +91,15 @@ protected:
 private:
     void prepare_frame() final { stored_ = row_ = inserting() ? new_row() : dicta::buffer<T>(); }
 
+    bool save_with_caller() final
+    {
+        if ((caller_ && !caller_->before()) || !save())
+            return false;
+        if (caller_)
+            caller_->after(row_);
+        return true;
+    }
+
     void saved() final
     {
         dicta::buffer<T>() = row_;
@@ -87,6 +120,8 @@ private:
         thread_local std::map<std::string, T> last_saved;
         return last_saved;
     }
+
+    const CallerPart<T>* caller_ = CallerPart<T>::take();
 };
 
 } // namespace frame

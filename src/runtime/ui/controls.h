@@ -51,6 +51,7 @@ public:
     /// Its share of the spare room. Lists and text boxes, and whatever holds one, start with 1.
     Control stretch(int weight = 1) const;
     Control strong() const;
+    /// A large button looks like the default one, for a main action that Enter must not set off.
     Control large() const;
     Control alarming() const;
     Control masked() const;
@@ -76,6 +77,8 @@ public:
 
     /// The button that Enter presses.
     Control as_default() const;
+    /// The key, as in "F9", that presses a button from anywhere in the window.
+    Control key(std::string key) const;
     /// A button that writes business data, which a user without a right to write cannot press.
     Control writes() const;
 
@@ -188,8 +191,12 @@ struct Option {
     Option(const char* text) : text{text}, value{text} {}
     Option(std::string text, Value value) : text{std::move(text)}, value{std::move(value)} {}
 
+    /// Makes it the one shown for a value that no option stores.
+    Option otherwise() && { return stands_for_others = true, std::move(*this); }
+
     std::string text;
     Value value;
+    bool stands_for_others = false;
 };
 
 struct DropList : Control {

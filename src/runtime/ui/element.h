@@ -35,7 +35,7 @@ struct Element {
     };
 
     Kind kind = Kind::label;
-    std::string name, text, tip;
+    std::string name, text, tip, key;
     Controls children;
     std::shared_ptr<Element> prompt, lookup_button;
 

@@ -51,8 +51,10 @@ protected:
     {
         const std::string stored = element.variable.get().text();
         const std::size_t width = element.variable.width() ? element.variable.width() : std::string::npos;
-        const auto found = std::ranges::find_if(
+        auto found = std::ranges::find_if(
             element.options, [&](const Option& option) { return alike(left(option.value.text(), width), stored); });
+        if (found == element.options.end())
+            found = std::ranges::find_if(element.options, &Option::stands_for_others);
         return found == element.options.end() ? -1 : static_cast<int>(found - element.options.begin());
     }
 
@@ -321,7 +323,7 @@ public:
     ButtonWidget(Element& element, Host& host, Widget* entry) : WidgetOf{element, host}, entry_{entry}
     {
         view->setAutoDefault(false);
-        view->setProperty("primary", element.is_default);
+        view->setProperty("primary", element.is_default || element.large);
         view->setProperty("small", entry != nullptr);
         if (!entry)
             view->setMinimumWidth(width_of(*view, element.width ? element.width : 8) + 24);

@@ -215,6 +215,9 @@ protected:
         for (const auto& [key, action] : state_.keys)
             if (QKeySequence{qt(key)} == pressed)
                 return handle(action);
+        for (const auto& each : widgets_)
+            if (!each->element.key.empty() && QKeySequence{qt(each->element.key)} == pressed)
+                return each->press();
 
         Widget* widget = focused();
         if (event->key() == Qt::Key_Escape)
@@ -432,6 +435,10 @@ void Window::type_into_focused(const Value& value)
     if (auto* entry = focused ? qobject_cast<QLineEdit*>(focused->widget) : nullptr) {
         entry->selectAll();
         entry->insert(qt(focused->element.picture.format(value)));
+    } else if (focused && focused->element.kind == Kind::drop_list) {
+        focused->element.variable.set(value);
+        if (focused->element.on_accept)
+            focused->element.on_accept();
     }
 }
 

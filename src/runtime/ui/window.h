@@ -47,7 +47,7 @@ public:
     /// The variable of the entry that has the focus, if any.
     Variable focused_variable() const;
 
-    /// Puts `value` into that entry as if the user had typed it.
+    /// Puts `value` into that entry or drop list as if the user had given it.
     void type_into_focused(const Value& value);
 
     struct State;
