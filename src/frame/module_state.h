@@ -35,6 +35,7 @@ struct Globals {
     // The document at hand.
     Text<25> NOMBREPAC{};   // its third party's name
     Text<16> COMPROBANTE{}; // its voucher number
+    Text<1> MARCARECIBO{};  // "S" once a completion has printed
     Text<20> TPCBT{};       // the voucher type of a posting
     Text<20> NRODOCTO{};    // and its number
 

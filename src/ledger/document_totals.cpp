@@ -6,12 +6,14 @@ namespace ledger {
 
 std::vector<FAIJ> items_of(const FACJ& document)
 {
-    return db::select<FAIJ>("WHERE CNSFACJ = ? ORDER BY ITEM_F", document.CNSFACJ);
+    return db::naming("FAIJ", [&] { return db::select<FAIJ>("WHERE CNSFACJ = ? ORDER BY ITEM_F", document.CNSFACJ); });
 }
 
 std::vector<FAF> payments_of(const FACJ& document)
 {
-    return db::select<FAF>("WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF", document.CNSFACJ, document.CAJA);
+    return db::naming("FAF", [&] {
+        return db::select<FAF>("WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF", document.CNSFACJ, document.CAJA);
+    });
 }
 
 int sign_of(const FAIJ& item)

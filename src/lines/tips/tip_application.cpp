@@ -27,13 +27,8 @@ bool spread_or_report(const FACJ& document, const FAIJ& tip, int sign)
             return true;
         refuse_update(tip);
     } catch (const db::Error& error) {
-        const auto reads = [&](const char* table) {
-            return error.statement.find(concat("FROM ", table)) != std::string::npos;
-        };
-        if (reads("FAIJ"))
-            ui::stop(concat(error.code, " FAIJ ", error.what()));
-        else
-            ui::message(concat(error.code, reads("FAF") ? " FAF " : " ", error.what()));
+        const std::string text = concat(error.code, " ", error.what());
+        error.statement.find("FROM FAIJ") != std::string::npos ? ui::stop(text) : ui::message(text);
     }
     return false;
 }

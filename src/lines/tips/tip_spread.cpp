@@ -33,8 +33,10 @@ bool takes_tips(const FACJ& document)
 bool spread_tip(FACJ document, double amount)
 {
     // Locked, so that nobody bills them between the test and the write.
-    auto payments =
-        db::select<FAF>("WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF FOR UPDATE", document.CNSFACJ, document.CAJA);
+    auto payments = db::naming("FAF", [&] {
+        return db::select<FAF>("WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF FOR UPDATE", document.CNSFACJ,
+                               document.CAJA);
+    });
     if (!takes_tips(document))
         return false;
 

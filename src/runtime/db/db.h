@@ -33,6 +33,17 @@ public:
     bool busy;             // another workstation held a lock for longer than a second
 };
 
+/// Runs `step`; the message of a statement that it is refused begins with `table`.
+template <std::invocable Step>
+auto naming(std::string_view table, Step step)
+{
+    try {
+        return step();
+    } catch (const Error& error) {
+        throw Error{error.code, concat(table, " ", error.what()), error.statement, error.busy};
+    }
+}
+
 /// A piece of SQL with the values of its `?` marks.
 struct Sql {
     std::string text;

@@ -1,0 +1,145 @@
+#include "counter/completion.h"
+
+#include "counter/documents.h"
+#include "counter/numbering.h"
+#include "frame/codes.h"
+#include "frame/module_state.h"
+#include "frame/operation_log.h"
+#include "ledger/balance.h"
+#include "ledger/document_totals.h"
+#include "ledger/stock.h"
+#include "runtime/ui/message.h"
+
+namespace counter {
+namespace {
+
+bool refuse(const std::string& text, const std::string& caption = "Error: Aplicando Pago")
+{
+    ui::message(text, caption, ui::Icon::error);
+    return false;
+}
+
+MEJ day_balance() { return db::find_or_blank<MEJ>(GLO.CAJA, GLO.TURNO, GLO.FEC_APERT); }
+
+/// A refund is stored as a positive amount of a credit form.
+Decimal cash_refunds_of(const FACJ& document)
+{
+    Decimal refunds;
+    for (const FAF& payment : ledger::payments_of(document)) {
+        const FPF form = db::find_or_blank<FPF>(payment.FORMAPAGO);
+        const bool is_cash = alike(form.IND_SALDO, balance_class::cash) || alike(form.IND_SALDO, balance_class::both);
+        if (is_cash && ledger::sign_of(form) < 0)
+            refunds += payment.VALOR;
+    }
+    return refunds;
+}
+
+bool check_has_payments(const FACJ& document, Decimal paid)
+{
+    return paid != 0 || refuse(concat("Valor de Pagos de Factura ", document.FACTURA, "No Indicados "));
+}
+
+bool check_drawer_covers_refunds(const FACJ& document)
+{
+    const Decimal refunds = cash_refunds_of(document), cash = ledger::cash_of(day_balance());
+    return refunds <= 0 || refunds <= cash ||
+           refuse(concat("Valor Devolucion Mayor ", refunds, " que Base Disponible ", cash));
+}
+
+bool check_items_make_total(const FACJ& document, const CDJ& desk)
+{
+    if (to_number(desk.IND_ITEMS) != 1)
+        return true;
+    const double items = rounded(ledger::items_total(document)), total = rounded(document.TOTAL_FRA);
+    return items == total || refuse(concat("Valor de Items diferentes ", items, " a Valor en Factura ", total),
+                                    " Error: Aplicando Pago ");
+}
+
+bool passes_checks(const FACJ& document, const CDJ& desk)
+{
+    const double paid = ledger::payments_total(document);
+    return check_has_payments(document, paid) && check_paid_in_full(document, paid) &&
+           check_drawer_covers_refunds(document) && check_items_make_total(document, desk);
+}
+
+/// A shift is closed only once: what is completed afterwards would be in no closing at all.
+bool check_still_open(const std::optional<SCJ>& opening, const CDJ& desk)
+{
+    const bool is_over = to_number(desk.INDCTLTURNO) != 0 && opening && opening->ESTADO == opening_state::closed;
+    return !is_over || refuse("Caja Ya Fue Cerrada en este Turno");
+}
+
+/// The document as it is to be printed, or nothing when it was refused. Its paid value is stored either way.
+std::optional<FACJ> check_and_number(const FACJ& chosen, const CDJ& desk, bool writes_voucher)
+{
+    db::Transaction transaction;
+    auto document = lock_editable(chosen);
+    if (!document)
+        return std::nullopt;
+    ledger::store_paid_value(*document);
+    const bool passes =
+        check_still_open(db::find<SCJ>(GLO.CAJA, GLO.FEC_APERT), desk) && passes_checks(*document, desk);
+    if (passes)
+        number_payments(*document, writes_voucher);
+    transaction.commit();
+    return passes ? document : std::nullopt;
+}
+
+void mark_complete(FACJ document, double paid, const CompletionOptions& options)
+{
+    if (!options.marks_complete)
+        return frame::log("Factura no cerrada por Variable  Cdj:CierraFct No activa ", 0);
+    if (paid != rounded(document.TOTAL_FRA))
+        return frame::log("Factura NO ACTUALIZADA  Valor Pagado ", paid, " Diferente del Total Factura ",
+                          document.TOTAL_FRA);
+    document.VALOR_PAGADO = paid;
+    document.ESTADO = document_state::complete;
+    db::update(document, &FACJ::VALOR_PAGADO, &FACJ::ESTADO);
+}
+
+/// Printing takes its time, in which another workstation may have closed the desk, emptied the drawer or completed this
+/// very document.
+void settle(const FACJ& printed, const CDJ& desk, const CompletionOptions& options)
+{
+    db::Transaction transaction;
+    const auto opening = ledger::lock_opening();
+    if (!db::find<FACJ>(printed.CNSFACJ))
+        return frame::log("Factura NO ubicada ", printed.CNSFACJ);
+    const auto document = lock_editable(printed);
+    if (!document || !check_still_open(opening, desk) || !check_drawer_covers_refunds(*document))
+        return;
+
+    // A discharge that fails is in the log; the customer has paid all the same.
+    if (desk.IND_BALANCEO == discharge::at_completion)
+        ledger::StockRun{desk}.discharge(*document);
+    mark_complete(*document, printed.VALOR_PAGADO, options);
+    ledger::recompute_balance(options.trace);
+    transaction.commit();
+}
+
+} // namespace
+
+void complete(const FACJ& chosen, const CDJ& desk, const CompletionOptions& options,
+              documents::ReceiptTemplates& templates)
+{
+    const frame::OperationLog log{"Para la Aplicacion de la Factura "};
+    own::GLO.COMPROBANTE.clear();
+    own::GLO.VLR_DISPON = ledger::available_funds_of(day_balance());
+
+    const auto document = check_and_number(chosen, desk, options.writes_voucher);
+    if (!document)
+        return;
+
+    GLO.STRING99 = upper(document->CLASE_FAC);
+    GLO.PRCIMP = true; // a template library may take it back
+    if (!documents::print_at_counter(*document, documents::print_format_of(*document), documents::Issue::final,
+                                     templates))
+        GLO.PRCIMP = false;
+    if (!GLO.PRCIMP)
+        return;
+
+    own::GLO.MARCARECIBO = "S";
+    settle(*document, desk, options);
+}
+
+} // namespace counter

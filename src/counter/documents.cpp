@@ -1,0 +1,65 @@
+#include "counter/documents.h"
+
+#include "frame/clock_key.h"
+#include "frame/codes.h"
+#include "platform/treno.h"
+#include "runtime/ui/message.h"
+
+namespace counter {
+
+bool is_open(const FACJ& document)
+{
+    return document.ESTADO == document_state::open && document.ANULADO != annulled_mark;
+}
+
+bool is_editable(const FACJ& document, std::string_view mode)
+{
+    return mode == modification_mode ? document.ANULADO != annulled_mark : is_open(document);
+}
+
+std::optional<FACJ> lock_editable(const FACJ& document, std::string_view mode)
+{
+    auto stored = db::lock<FACJ>(document.CNSFACJ);
+    if (stored && is_editable(*stored, mode))
+        return stored;
+    const bool annulled = stored && stored->ANULADO == annulled_mark;
+    ui::message(concat("La Factura ", document.FACTURA, annulled ? " fue anulada" : " ya no está abierta"),
+                "Atienda el Mensaje", ui::Icon::warning);
+    return std::nullopt;
+}
+
+int next_item_number(const FACJ& document)
+{
+    return db::value<int>("SELECT MAX(ITEM_F) FROM FAIJ WHERE CNSFACJ = ?", document.CNSFACJ) + 1;
+}
+
+bool check_paid_in_full(const FACJ& document, double paid)
+{
+    const double net = rounded(paid), total = rounded(document.TOTAL_FRA);
+    const std::string payments = concat(
+        "Valor Neto ", alike(document.CLASE_FAC, document_class::income) ? " del Ingreso" : " del Egreso", " ", net);
+    if (net > total)
+        ui::message(concat(payments, " Mayor que Valor en Factura ", total), "Error: Aplicando Pago", ui::Icon::error);
+    if (net < total)
+        ui::message(concat(payments, " Menor que Valor en Factura ", total), "Atención: Aplicando Pago",
+                    ui::Icon::warning);
+    return net == total;
+}
+
+bool is_percentage(std::string_view form) { return to_number(db::find_or_blank<JFP>(GLO.CAJA, form).IND_PORCTJ) != 0; }
+
+bool has_series(const JTFJ& type) { return type.TIPO_CNS == "C"; }
+
+Text<16> series_number(const JTFJ& type)
+{
+    GLO.PREFIJOCNS = type.PREFIJO;
+    return treno::OGENGCSS(GLO.PREFIJOCNS);
+}
+
+Text<16> clock_number()
+{
+    return frame::clock_key("", 16,
+                            [](const std::string& number) { return db::exists("FACJ WHERE FACTURA = ?", number); });
+}
+
+} // namespace counter

@@ -1,0 +1,392 @@
+#include "counter/completion.h"
+#include "counter/documents.h"
+#include "counter/listing.h"
+#include "counter/recompute.h"
+#include "frame/module.h"
+#include "frame/module_state.h"
+#include "frame/update_form.h"
+#include "frame/variables.h"
+#include "ledger/document_totals.h"
+#include "platform/muran2.h"
+#include "runtime/os/thread.h"
+#include "zolta/zolta.h"
+
+namespace counter {
+namespace {
+
+using dicta::Request;
+using ui::ListAction;
+
+/// The names of a list's three buttons, in the order of `ui::ListAction`.
+using ButtonNames = std::array<const char*, 3>;
+
+constexpr ButtonNames document_buttons{"?Insert:2", "?Change:2", "?Delete:2"};
+constexpr ButtonNames payment_buttons{"?Insert:3", "?Change:3", "?Delete:3"};
+constexpr ButtonNames item_buttons{"?Insert", "?Change", "?Delete"};
+
+std::optional<FAIJ> stored(const FAIJ& item) { return db::find<FAIJ>(item.CNSFAIJ); }
+std::optional<FAF> stored(const FAF& payment) { return db::find<FAF>(payment.CNSFAF); }
+
+/// A form judges its line as it found it: meanwhile a payment may have been numbered, or an item discharged.
+template <class Line>
+bool check_unchanged(const Line& line)
+{
+    if (!db::differs(line, stored(line).value_or(line)))
+        return true;
+    ui::message("Otra estación cambió este registro", "Atienda el Mensaje", ui::Icon::warning);
+    return false;
+}
+
+/// The cashier's main screen: the desk's documents, and the items and payments of the one at hand.
+class MainScreen : public frame::Screen {
+public:
+    explicit MainScreen(std::string_view mode)
+        : Screen{"Zolta:BrwFACJ",
+                 {"?Button20",    "?glo:vlr_dispon", "?Button15",  "?Button18", "?Button16", "?Button21", "?Button19",
+                  "?Help",        "?loc:campo",      "?loc:saldo", "?Insert:2", "?Change:2", "?Delete:2", "?Button17",
+                  "?Button14",    "?loc:total_p",    "?Delete:3",  "?Insert:3", "?Change:3", "?Button12", "?Close",
+                  "?loc:total_i", "?Insert",         "?Change",    "?Delete"}},
+          mode_{mode}
+    {}
+
+private:
+    // ---- Opening ----
+
+    bool prepare() override
+    {
+        if (const int error = zolta::OVALI_TU()) {
+            ui::message("Corrija errores ", concat("!Revise error ", error), ui::Icon::error);
+            return false;
+        }
+        if (zolta::OVAL_APE("M") != 0)
+            return false;
+        desk_ = dicta::buffer<CDJ>();
+        read_variables();
+        return true;
+    }
+
+    void read_variables()
+    {
+        using frame::desk_number, frame::system_number;
+        payments_lock_items_ =
+            system_number("FAIJ:Hide_Boton ", "DesHabilitar Botones Cuando se Inserta Forma de Pago") == 1;
+        offers_merge_ = desk_number("Cdj:UnirCuentas", "Permite Unir Cuentas", 1) != 0;
+        completion_ = {.writes_voucher = desk_number("Cdj:GenCbte", "Generar Comprobante") != 0,
+                       .marks_complete = desk_number("Cdj:CierraFct", "Cerrar Facturas Prueba para Impresion", 1) != 0,
+                       .trace = system_number("Zolta:VerAplPag ", "Visualizar Aplicacion de Pagos") != 0};
+        own::GLO.TIPODEIVA = desk_number("Cdj:TipodeIva", "Iva de Articulos Incluidos ") != 0;
+        own::GLO.ARTSTRUC = frame::desk_text("Cdj:ARTStruc", "Estructura Administrativa para Articulos D,G,Su", "D");
+    }
+
+    bool set_up() override
+    {
+        lists_.documents.where(documents_to_list(mode_));
+        lists_.on_select([this] { own::GLO.NOMBREPAC = lists_.name(); });
+        window().every(own::GLO.TIMER, [this] { lists_.reload(); });
+
+        const std::array granted{rights().add, rights().change, rights().remove};
+        for (const auto& [list, buttons] : lists_with_buttons()) {
+            list->update_buttons(buttons[0], buttons[1], buttons[2]);
+            for (std::size_t action = 0; action < buttons.size(); ++action)
+                if (rights().any() && !granted[action])
+                    control(buttons[action]).hide_for_good();
+        }
+        return true;
+    }
+
+    /// An action whose button is hidden on one list is withdrawn from all three, and so is their menu.
+    void opened() override
+    {
+        const bool has_all_rights = rights().add && rights().change && rights().remove;
+        for (const ListAction action : {ListAction::insert, ListAction::change, ListAction::remove}) {
+            const bool withdrawn =
+                request() == Request::view || std::ranges::any_of(lists_with_buttons(), [&](const auto& each) {
+                    return control(each.second[static_cast<int>(action)]).is_hidden_for_good();
+                });
+            for (const auto& [list, buttons] : lists_with_buttons()) {
+                if (withdrawn)
+                    list->withdraw(action);
+                if (withdrawn || !has_all_rights)
+                    list->withdraw_menu();
+            }
+        }
+        control("?Browse:1").focus();
+    }
+
+    std::array<std::pair<ui::ListModel*, ButtonNames>, 3> lists_with_buttons()
+    {
+        return {{{&lists_.documents, document_buttons},
+                 {&lists_.items, item_buttons},
+                 {&lists_.payments, payment_buttons}}};
+    }
+
+    // ---- What the highlighted document allows ----
+
+    const FACJ& document() const { return lists_.document(); }
+    bool has_document() const { return !lists_.documents.empty(); }
+    bool is_numbered() const { return !document().FACTURA.empty(); }
+    bool can_edit() const { return has_document() && is_editable(document(), mode_); }
+    bool can_settle() const { return can_edit() && mode_ != modification_mode; }
+    bool desk_takes_items() const { return to_number(desk_.IND_ITEMS) != 0; }
+
+    bool takes_items() const
+    {
+        return is_numbered() && desk_takes_items() && (!payments_lock_items_ || lists_.payments.empty());
+    }
+
+    // ---- The window ----
+
+    ui::Window layout() override
+    {
+        const ui::Column lists{documents_tab().stretch(7), items_tab().stretch(7), payments_tab().stretch(5)};
+        const ui::Column side{summary(), commands(), ui::Spacer{}, keys(),
+                              ui::Row{help_button().stretch(), ui::CloseButton{"?Close", "&Salir"}.stretch()}};
+        return {"Movimientos de Caja", ui::Column{heading(), ui::Row{lists, side}}};
+    }
+
+    static ui::Control heading()
+    {
+        return ui::Group{"", ui::Row{ui::Display{"", GLO.NOMCCJ, "s20"}.strong(),
+                                     ui::Display{"", GLO.FEC_APERT, "d6."}.strong(),
+                                     ui::Display{"Caja :", GLO.NOMCAJA, "s20"}.strong(),
+                                     ui::Display{"Cajero :", own::GLO.NOM_USUARIO, "s20"}.strong(), ui::Spacer{},
+                                     ui::Display{"Disponible para Deseembolsos :", own::GLO.VLR_DISPON, "n-21.2"}
+                                         .named("?glo:vlr_dispon")
+                                         .strong()}};
+    }
+
+    ui::Control documents_tab()
+    {
+        const ui::Row search_row{
+            ui::DropList{"?loc:criterio", "Por", criterion_, {"Razion Social", "Tercero", "Destino"}},
+            ui::Entry{"?loc:campo", "", searched_, "s45"}.stretch(),
+            ui::Button{"?Button17", "Filtrar", [this] { search(lists_.documents, mode_, criterion_, searched_); }},
+            ui::Button{"?Button14", "&Refrescar", [this] { refresh(); }}.key("F5").writes()};
+        const auto numbered = [this] { return is_numbered(); };
+        const ui::Column buttons{
+            ui::Button{"?Insert:2", "&Insertar", [this] { update_header(Request::insert); }}.key("F6").writes(),
+            ui::Button{"?Change:2", "Ca&mbiar", [this] { update_header(Request::change); }}.enabled_when(numbered),
+            // A document is annulled, never deleted.
+            ui::Button{"?Delete:2", "&Borrar", [] {}}.enabled_when(numbered).writes()};
+        return ui::Tabs{ui::Tab{"Por Tercero", ui::Row{ui::Column{search_row, lists_.documents.control(5)}, buttons}}};
+    }
+
+    ui::Control items_tab()
+    {
+        const ui::Control buttons = line_buttons(lists_.items, item_buttons, {"I&nsertar", "C&ambiar", "B&orrar"}, "F7",
+                                                 [this](Request request) { update_item(request); });
+        return ui::Tabs{ui::Tab{"Conceptos/Items", ui::Row{lists_.items.control(7),
+                                                           buttons.visible_when([this] { return takes_items(); })}}};
+    }
+
+    ui::Control payments_tab()
+    {
+        const ui::Control buttons = line_buttons(lists_.payments, payment_buttons, {"In&sertar", "Ca&mbiar", "Bo&rrar"},
+                                                 "F8", [this](Request request) { update_payment(request); });
+        return ui::Tabs{ui::Tab{
+            "Pagos", ui::Row{lists_.payments.control(4), buttons.enabled_when([this] { return is_numbered(); })}}};
+    }
+
+    /// The lines of a document that may not be changed can still be looked at.
+    ui::Control line_buttons(const ui::ListModel& list, const ButtonNames& names, const ButtonNames& texts,
+                             const char* insert_key, const std::function<void(Request)>& update)
+    {
+        const auto editable = [this] { return can_edit(); };
+        const auto has_line = [&list] { return !list.empty(); };
+        return ui::Column{ui::Button{names[0], texts[0], [=] { update(Request::insert); }}
+                              .key(insert_key)
+                              .enabled_when(editable)
+                              .writes(),
+                          ui::Button{names[1], texts[1], [=] { update(Request::change); }}.enabled_when(has_line),
+                          ui::Button{names[2], texts[2], [=] { update(Request::remove); }}
+                              .enabled_when(editable)
+                              .enabled_when(has_line)
+                              .writes()};
+    }
+
+    ui::Control summary()
+    {
+        const auto amount = [](const char* prompt, ui::Source source) {
+            return ui::Display{prompt, source, "n-15.2"}.stretch();
+        };
+        const ui::Form figures{
+            ui::Display{"Factura :", [this] { return document().FACTURA; }, "s16"}.strong(),
+            amount("Total...", [this] { return lists_.items_total(); }).named("?loc:total_i").visible_when([this] {
+                return desk_takes_items() || !is_numbered();
+            }),
+            amount("Total Pagos...", [this] { return lists_.payments_total(); }).named("?loc:total_p"),
+            amount("Saldo :", [this] { return lists_.balance(); }).named("?loc:saldo").large()};
+        return ui::Group{
+            "",
+            ui::Column{ui::Display{"", own::GLO.NOMBREPAC, "s25"}.named("?glo:nombrepac").width(22).large(), figures,
+                       ui::Button{"?Button12", "Cerrar Factura", [this] { complete_document(); }}
+                           .large()
+                           .key("F9")
+                           .enabled_when([this] { return is_numbered() && can_settle(); })
+                           .writes()}};
+    }
+
+    ui::Control commands()
+    {
+        const auto settles = [this] { return can_settle(); };
+        const auto reads = [this] { return has_document(); };
+        const auto button = [](const char* name, const char* text, ui::Action action) {
+            return ui::Button{name, text, std::move(action)}.width(12).stretch();
+        };
+        return ui::Group{
+            "", ui::Column{
+                    ui::Row{button("?Button19", "Imprimir", [this] { reprint(); }).enabled_when(reads),
+                            button("?Button15", "Items", [this] { print_items(); }).enabled_when(reads)},
+                    ui::Row{button("?Button16", "Unir", [this] { merge(); })
+                                .visible_when([this] { return offers_merge_; })
+                                .enabled_when(settles)
+                                .writes(),
+                            button("?Button21", "Dividir", [this] { split(); }).enabled_when(settles).writes()},
+                    ui::Row{button("?Button18", "Pendientes", [this] { show_pending(); }).enabled_when(reads),
+                            button("?Button20", "Calculadora", [] { os::start_thread(zolta::CALCULADORA, 25'000); })}}};
+    }
+
+    static ui::Control keys()
+    {
+        const auto key = [](const char* name, const char* use) {
+            return ui::Row{ui::Label{name}.strong(), ui::Label{use}};
+        };
+        return ui::Group{"Teclas",
+                         ui::Column{key("F5", "Refrescar"), key("F6", "Nueva factura"), key("F7", "Nuevo item"),
+                                    key("F8", "Nuevo pago"), key("F9", "Cerrar factura")}};
+    }
+
+    // ---- The commands ----
+
+    /// Leaves the highlighted document, as it is now stored, and the desk in their buffers for the next window.
+    FACJ hand_over()
+    {
+        dicta::buffer<CDJ>() = desk_;
+        return dicta::buffer<FACJ>() = db::find<FACJ>(document().CNSFACJ).value_or(document());
+    }
+
+    Request or_view(Request request, const FACJ& document) const
+    {
+        return is_editable(document, mode_) ? request : Request::view;
+    }
+
+    void update_header(Request request)
+    {
+        const FACJ document = hand_over();
+        const bool is_new = request == Request::insert;
+        const frame::CallerPart<FACJ> part{[&] { return is_new || lock_editable(document, mode_); },
+                                           [](const FACJ&) {}};
+        if (!call(is_new ? request : or_view(request, document), [this] { zolta::FRMFACJ(mode_); }))
+            return lists_.reload();
+
+        const FACJ saved = dicta::buffer<FACJ>();
+        lists_.documents.highlight(saved);
+        if (is_new && lists_.document().CNSFACJ == saved.CNSFACJ)
+            control(desk_takes_items() ? "?List" : "?List:2").focus();
+    }
+
+    void update_item(Request request)
+    {
+        if (const auto item = update_line<FAIJ>(request, lists_.items.current(), zolta::FRMFAIJ))
+            lists_.items.highlight_first([&](const FAIJ& each) { return each.CNSFAIJ == item->CNSFAIJ; });
+    }
+
+    void update_payment(Request request)
+    {
+        if (const auto payment = update_line<FAF>(request, lists_.payments.current(), [this] { zolta::FRMFAF(mode_); }))
+            lists_.payments.highlight_first([&](const FAF& each) { return each.CNSFAF == payment->CNSFAF; });
+    }
+
+    /// Opens the form of a line, and gives the line if it was written. The document follows in the same transaction.
+    template <class Line>
+    std::optional<Line> update_line(Request request, const Line* highlighted, const std::function<void()>& form)
+    {
+        const FACJ chosen = hand_over();
+        const Line line = request == Request::insert ? Line{.CNSFACJ = chosen.CNSFACJ} : *highlighted;
+        const Line before = dicta::buffer<Line>() = stored(line).value_or(line);
+
+        std::optional<FACJ> locked;
+        const frame::CallerPart<Line> part{
+            [&] { return (locked = lock_editable(chosen, mode_)) && check_unchanged(before); },
+            [&](const Line& after) {
+                recompute(*locked, desk_, Update<Line>{request, before, after});
+            }};
+        const auto written = call(or_view(request, chosen), form) ? std::optional{dicta::buffer<Line>()} : std::nullopt;
+        lists_.reload();
+        return written;
+    }
+
+    enum class Sums { total, total_and_paid };
+
+    void refresh()
+    {
+        if (has_document())
+            recompute_if_editable(document(), Sums::total_and_paid);
+        lists_.reload();
+    }
+
+    void recompute_if_editable(const FACJ& chosen, Sums sums)
+    {
+        db::Transaction transaction;
+        auto document = db::lock<FACJ>(chosen.CNSFACJ);
+        if (!document || !is_editable(*document, mode_))
+            return;
+        recompute_total(*document, desk_);
+        if (sums == Sums::total_and_paid)
+            ledger::store_paid_value(*document);
+        transaction.commit();
+    }
+
+    void complete_document()
+    {
+        frame::guarded([this] { counter::complete(hand_over(), desk_, completion_, templates_); });
+        lists_.reload();
+        control("?Browse:1").focus();
+    }
+
+    void merge()
+    {
+        const FACJ target = hand_over();
+        zolta::WINUNIR();
+        if (dicta::completed())
+            frame::guarded([&] { recompute_if_editable(target, Sums::total); });
+        lists_.reload();
+    }
+
+    void split()
+    {
+        hand_over();
+        zolta::WINDIVIDIR();
+        lists_.reload();
+    }
+
+    void reprint()
+    {
+        const Text<20> format = lists_.payments.empty() ? Text<20>{} : lists_.payments.current()->form.FORMATO;
+        documents::print_at_counter(hand_over(), format, documents::Issue::pre_invoice, templates_);
+    }
+
+    void print_items()
+    {
+        hand_over();
+        zolta::RPTFAIJT();
+        lists_.reload();
+    }
+
+    void show_pending() const { muran2::WINSLCFCTPEND(document().IDTERCERO); }
+
+    const std::string mode_;
+    CDJ desk_;
+    CompletionOptions completion_;
+    bool payments_lock_items_ = false, offers_merge_ = true;
+
+    frame::DocumentLists lists_ = make_lists();
+    Text<1> criterion_;
+    Text<45> searched_;
+    documents::ReceiptTemplates templates_;
+};
+
+} // namespace
+} // namespace counter
+
+void zolta::BRWFACJ(std::string_view mode) { counter::MainScreen{mode}.run(); }

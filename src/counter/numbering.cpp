@@ -1,0 +1,136 @@
+#include "counter/numbering.h"
+
+#include "frame/clock_key.h"
+#include "frame/module_state.h"
+#include "ledger/document_totals.h"
+#include "platform/treno.h"
+#include "runtime/ui/message.h"
+#include "runtime/values/picture.h"
+
+namespace counter {
+namespace {
+
+constexpr auto voucher_series = "CCIG";
+
+Text<40> prefix_of_type(const FACJ& document)
+{
+    const auto type = db::find<JTFJ>(document.TIPO_FAC);
+    if (!type)
+        ui::message("JTFJ Registro no encontrado");
+    return type ? type->PREFIJO : Text<40>{};
+}
+
+/// For a series that gives none: the sale must not wait for it.
+Text<16> makeshift_number(const FAF& payment)
+{
+    return frame::clock_key(concat(today()), 16, [&](const std::string& number) {
+        return db::exists("FAF WHERE CAJA = ? AND FEC_APERT = ? AND N_CBTE = ?", payment.CAJA, payment.FEC_APERT,
+                          number);
+    });
+}
+
+Text<16> number_for(const FAF& payment, const FACJ& document, bool with_voucher)
+{
+    const auto accepted = db::find<JFP>(GLO.CAJA, payment.FORMAPAGO);
+    if (!accepted)
+        return own::GLO.COMPROBANTE;
+
+    const Text<40> prefix = GLO.PREFIJOCNS = with_voucher ? voucher_series : accepted->PREFIJO.str();
+    if (alike(prefix_of_type(document), prefix))
+        return document.FACTURA;
+    if (const Text<16> drawn = treno::OGENGCSS(prefix); !drawn.empty())
+        return drawn;
+    ui::message("Revise Consecutivos para Prefijo " + prefix, " Revise GCSP", ui::Icon::warning);
+    return makeshift_number(payment);
+}
+
+/// A voucher of this third party that has no number yet stands for the payments that have none.
+bool has_unnumbered_voucher(const FACJ& document)
+{
+    return db::naming("CIG", [&] {
+        return db::exists("CIG WHERE COMPANIA = ? AND CLASE = ? AND IDTERCERO = ? AND N_CBTE = ''", GLO.CIAUSR,
+                          document.CLASE_FAC, document.IDTERCERO);
+    });
+}
+
+Text<40> new_voucher_key(const FACJ& document)
+{
+    const Date day = today();
+    const std::string front =
+        concat(GLO.CIAUSR, "#", GLO.IDSEDE, "#", document.CLASE_FAC, "#", GLO.CAJA, "#", GLO.BODEGA, "#",
+               format(day.year(), "n04"), "#", format(day.month(), "n02"), "#", format(day.day(), "n02"), "#");
+    return frame::clock_key(front, 40, [](const std::string& key) { return db::exists("CIG WHERE CNSCIG = ?", key); });
+}
+
+CIGD voucher_line(const CIG& voucher, const FACJ& document, const FAF& payment)
+{
+    return {.CNSCIG = voucher.CNSCIG,
+            .CNSFCT = concat(document.CNSFACJ),
+            .REFERENCIA = document.FACTURA,
+            .FORMAPAGO = payment.FORMAPAGO,
+            .BANCO = payment.BANCO,
+            .SUCURSAL = payment.SUCURSAL,
+            .CTA_BCO = payment.CTA_BCO,
+            .N_CHEQUE = payment.N_CHEQUE,
+            .F_CHEQUE = payment.F_CHEQUE,
+            .CAJA = GLO.CAJA,
+            .USUARIO = GLO.USUARIO,
+            .USUARIOAUT = GLO.USUARIO,
+            .PLAZO = static_cast<int>(payment.PLAZO),
+            .AMORTIZACION = static_cast<int>(payment.AMORTIZACION),
+            .VALOR = rounded(payment.VALOR),
+            .ESTADO = "1"};
+}
+
+/// An item that has a voucher of its own keeps it.
+void link_items(const FACJ& document, const CIG& voucher)
+{
+    try {
+        db::execute("UPDATE FAIJ SET CNSCIG = ? WHERE CNSFACJ = ? AND CNSCIG = ''", voucher.CNSCIG, document.CNSFACJ);
+    } catch (const db::Error& error) {
+        if (error.busy)
+            throw;
+        throw std::runtime_error{concat("ERROR AL ACTUALIZAR FAIJ ", error.what(), "  ", error.code)};
+    }
+}
+
+void write_voucher(const FACJ& document, const std::vector<FAF>& payments)
+{
+    double value = 0;
+    for (const FAF& payment : payments)
+        value += payment.VALOR;
+    const CIG voucher{.COMPANIA = GLO.CIAUSR,
+                      .CNSCIG = new_voucher_key(document),
+                      .CLASE = document.CLASE_FAC,
+                      .N_CBTE = payments.back().N_CBTE,
+                      .IDTERCERO = document.IDTERCERO,
+                      .FECHA = GLO.FEC_APERT,
+                      .CAJA = GLO.CAJA,
+                      .TURNO = GLO.TURNO,
+                      .USUARIO = GLO.USUARIO,
+                      .MODULO = "CJ",
+                      .VALOR = rounded(value)};
+    db::insert(voucher);
+    for (const FAF& payment : payments)
+        db::insert(voucher_line(voucher, document, payment));
+    link_items(document, voucher);
+}
+
+} // namespace
+
+void number_payments(const FACJ& document, bool with_voucher)
+{
+    std::vector<FAF> payments = ledger::payments_of(document);
+    std::erase_if(payments, [](const FAF& payment) { return !payment.N_CBTE.empty() || payment.VALOR <= 0; });
+    if (payments.empty() || (with_voucher && has_unnumbered_voucher(document)))
+        return;
+
+    for (FAF& payment : payments) {
+        payment.N_CBTE = own::GLO.COMPROBANTE = number_for(payment, document, with_voucher);
+        db::update(payment, &FAF::N_CBTE);
+    }
+    if (with_voucher)
+        write_voucher(document, payments);
+}
+
+} // namespace counter

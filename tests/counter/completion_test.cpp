@@ -1,0 +1,203 @@
+#include "counter.h"
+
+namespace {
+
+using namespace testing;
+using support::Document;
+using support::Message;
+using ui::Icon;
+
+struct Completion : Counter {
+    void complete()
+    {
+        user.clicks("Cerrar Factura");
+        user.prints();
+    }
+
+    static support::Texts numbers_of(const Document& document) { return listed(document.payments(), &FAF::N_CBTE); }
+};
+
+TEST_F(Completion, EachCheckRefuses)
+{
+    db::execute("UPDATE MEJ SET VLR_DB_EF = 299.99");
+    const std::vector<std::pair<Document, Message>> cases{
+        {sale().line("CENA", 100).paid("EF", 50).paid("DEV", 50),
+         {"Valor de Pagos de Factura 1No Indicados ", "Error: Aplicando Pago", Icon::error}},
+        {sale().line("CENA", 1000).paid("EF", 1000.6),
+         {"Valor Neto  del Ingreso 1001 Mayor que Valor en Factura 1000", "Error: Aplicando Pago", Icon::error}},
+        {expense().line("CENA", 100).paid("EF", 60),
+         {"Valor Neto  del Egreso 60 Menor que Valor en Factura 100", "Atención: Aplicando Pago", Icon::warning}},
+        {expense().line("GAS", 300).paid("DEV", 300),
+         {"Valor Devolucion Mayor 300 que Base Disponible 299.99", "Error: Aplicando Pago", Icon::error}},
+        {sale().line("CENA", 90).paid("EF", 100).with(&FACJ::TOTAL_FRA, 100),
+         {"Valor de Items diferentes 90 a Valor en Factura 100", " Error: Aplicando Pago ", Icon::error}},
+    };
+    open_counter();
+    for (const auto& [document, refusal] : cases) {
+        user.clicks("Cerrar Factura");
+        EXPECT_EQ(user.reads_message(), refusal);
+        user.dismisses_message();
+        EXPECT_EQ(stored(document).ESTADO, document_state::open);
+        user.presses("Down");
+    }
+    EXPECT_FALSE(db::exists("FAF WHERE N_CBTE > ''"));
+    EXPECT_EQ(stored(cases[1].first).VALOR_PAGADO, 1001);
+}
+
+TEST_F(Completion, TheBalanceIncludesTheSaleSoThatRefundsCannotOverdrawTheDrawer)
+{
+    sale().line("CENA", 1000).paid("EF", 1000.4);
+    expense().line("GAS", 700).paid("DEV", 700);
+    expense().line("GAS", 700).paid("DEV", 700);
+    open_counter();
+    complete();
+    complete();
+    EXPECT_EQ(user.reads("?glo:vlr_dispon"), "300.40");
+    user.clicks("Cerrar Factura");
+    EXPECT_EQ(user.dismisses_message(), "Valor Devolucion Mayor 700 que Base Disponible 300.4");
+}
+
+TEST_F(Completion, ACancelledPrintIsRetriedWithoutRenumbering)
+{
+    set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
+    db::execute("UPDATE JFP SET PREFIJO = 'fv' WHERE FORMAPAGO = 'TC'"); // the series of the document's own type
+    const auto bill = sale().line("CAFE", 3000).paid("EF", 1000).paid("TC", 2000).paid("DS", 0);
+    open_counter();
+    user.clicks("Cerrar Factura");
+    user.presses("Esc");
+    EXPECT_THAT(numbers_of(bill), ElementsAre("501", "1", ""));
+    EXPECT_EQ(stored(bill).ESTADO, document_state::open);
+    EXPECT_EQ(stock_of("CAFE"), 100);
+    EXPECT_EQ(cash(), 0);
+
+    complete();
+    EXPECT_THAT(numbers_of(bill), ElementsAre("501", "1", ""));
+    EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
+    EXPECT_EQ(stock_of("CAFE"), 99);
+    EXPECT_EQ(cash(), 1000);
+}
+
+TEST_F(Completion, TheVoucherIsWrittenWithTheNumbersOrNotAtAll)
+{
+    set_desk_variable("Cdj:GenCbte", 1);
+    db::insert(GCSS{"01", "CCIG", "01", 70});
+    const std::string front = "01#01#C#01#01#2026#03#10#", key = front + "3780002";
+    db::insert(CIG{.CNSCIG = front + "3780001", .N_CBTE = "9"}); // the key of this very moment
+    const auto bill = sale()
+                          .line("CENA", 100)
+                          .line({.ARTICULO = "CENA", .Q_FACTURA = 1, .PRECIO = 50, .CNSCIG = "PROPIO"})
+                          .paid("EF", 100.4)
+                          .paid({.FORMAPAGO = "TC", .N_CHEQUE = "T7", .PLAZO = 30.9, .VALOR = 49.6});
+    open_counter();
+
+    refuse("UPDATE FAIJ");
+    user.clicks("Cerrar Factura");
+    EXPECT_EQ(user.dismisses_message(), "ERROR AL ACTUALIZAR FAIJ refused by the test  90");
+    EXPECT_THAT(numbers_of(bill), ElementsAre("", ""));
+
+    refuse_nothing();
+    complete();
+    EXPECT_THAT(
+        listed(db::select<CIG>("WHERE MODULO = 'CJ'"), &CIG::CNSCIG, &CIG::N_CBTE, &CIG::IDTERCERO, &CIG::VALOR),
+        ElementsAre(key + " 72 S1 150"));
+    EXPECT_THAT(listed(db::select<CIGD>("WHERE CNSCIG = ? ORDER BY CNSCIGD", key), &CIGD::FORMAPAGO, &CIGD::VALOR,
+                       &CIGD::PLAZO, &CIGD::ESTADO, &CIGD::N_CHEQUE),
+                ElementsAre("EF 100 0 1", "TC 50 30 1 T7"));
+    EXPECT_THAT(listed(bill.items(), &FAIJ::CNSCIG), ElementsAre(key, "PROPIO"));
+}
+
+TEST_F(Completion, AMissingSeriesGivesDistinctNumbersFromTheClock)
+{
+    db::execute("DELETE FROM GCSS WHERE PREFIJO = 'RC'");
+    const auto bill = sale().line("CENA", 100).paid("EF", 60).paid("TC", 40);
+    open_counter();
+    user.clicks("Cerrar Factura");
+    EXPECT_EQ(user.dismisses_message(), "Revise Consecutivos para Prefijo RC");
+    user.dismisses_message();
+    user.prints();
+    EXPECT_THAT(numbers_of(bill), ElementsAre(concat(the_day, 3780001), concat(the_day, 3780002)));
+}
+
+TEST_F(Completion, StockStateAndBalanceStandOrFallTogether)
+{
+    set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
+    const auto bill = sale().line("CAFE", 3000).paid("EF", 3000);
+    open_counter();
+
+    refuse("UPDATE MEJ");
+    complete();
+    EXPECT_THAT(user.dismisses_message(), HasSubstr("refused by the test"));
+    EXPECT_EQ(stored(bill).ESTADO, document_state::open);
+    EXPECT_EQ(stock_of("CAFE"), 100);
+
+    refuse("INSERT INTO MVM"); // but for the discharge, which is undone alone
+    complete();
+    EXPECT_THAT(user.reads_log(), Contains(HasSubstr("NO GENERADO EN INVENTARIOS")));
+    EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
+    EXPECT_EQ(stock_of("CAFE"), 100);
+    EXPECT_EQ(cash(), 3000);
+}
+
+TEST_F(Completion, WhatAnotherWorkstationDidDuringThePrintIsRespected)
+{
+    set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
+    set_desk(&CDJ::INDCTLTURNO, "1");
+    db::insert(TUJ{no_shift, "Todo el día", TimeOfDay::from(0, 0), TimeOfDay::from(23, 59)});
+    db::insert(TCJ{"01", no_shift});
+    db::insert(UTJ{"01", no_shift, "ANA", "S", "A"});
+    db::execute("UPDATE MEJ SET VLR_DB_EF = 10");
+    const auto bill = sale().line("CAFE", 3000).paid("EF", 3010).paid("DEV", 10);
+    open_counter();
+    for (const auto& [done, undone, refusal] : {
+             std::tuple{"UPDATE FACJ SET ESTADO = '1'", "UPDATE FACJ SET ESTADO = ''",
+                        "La Factura 1 ya no está abierta"},
+             {"UPDATE SCJ SET ESTADO = 'C'", "UPDATE SCJ SET ESTADO = 'A'", "Caja Ya Fue Cerrada en este Turno"},
+             {"UPDATE MEJ SET VLR_CR_EF = 1", "UPDATE MEJ SET VLR_CR_EF = 0",
+              "Valor Devolucion Mayor 10 que Base Disponible 9"},
+         }) {
+        user.clicks("Cerrar Factura");
+        db::execute(done);
+        user.prints();
+        db::execute(undone);
+        EXPECT_EQ(user.dismisses_message(), refusal);
+        EXPECT_EQ(stock_of("CAFE"), 100);
+    }
+
+    user.clicks("Cerrar Factura");
+    bill.line("CENA", 500);
+    user.prints();
+    EXPECT_THAT(user.reads_log(),
+                Contains("Factura NO ACTUALIZADA  Valor Pagado 3000 Diferente del Total Factura 3500"));
+    EXPECT_EQ(stored(bill).ESTADO, document_state::open);
+}
+
+TEST_F(Completion, ADeskThatOnlyTriesItsPrintingLeavesTheDocumentOpen)
+{
+    set_desk_variable("Cdj:CierraFct", 0);
+    const auto bill = sale().line("CENA", 100).paid("EF", 100);
+    open_counter();
+    complete();
+    EXPECT_THAT(user.reads_log(),
+                ElementsAre("Para la Aplicacion de la Factura 10.03.2026", HasSubstr("El Usuario ANA"),
+                            "Factura no cerrada por Variable  Cdj:CierraFct No activa 0"));
+    EXPECT_EQ(stored(bill).ESTADO, document_state::open);
+}
+
+TEST_F(Completion, AReceiptTemplateIsALibraryThatMustBeThere)
+{
+    set_system_variable("PltRecibo", 1);
+    db::insert(PLT{"RECIBO1"});
+    db::execute("UPDATE FPF SET FORMATO = 'RECIBO1' WHERE FORMAPAGO = 'TC'");
+    const auto bill = sale().line("CENA", 100).paid("EF", 60).paid("TC", 40);
+    open_counter();
+    user.clicks("Cerrar Factura");
+    EXPECT_THAT(user.dismisses_message(), StartsWith("Error de Ejecución del DLL : 0"));
+    EXPECT_EQ(stored(bill).ESTADO, document_state::open);
+
+    install_library("receipt_template", "RECIBO1.Dll");
+    user.clicks("Cerrar Factura");
+    EXPECT_EQ(GLO.FILTRADO, concat(bill.CNSFACJ, "|", bill.CNSFACJ, " 0"));
+    EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "counter/recompute.h"
+
+#include "counter.h"
+
+namespace {
+
+using namespace testing;
+using dicta::Request;
+using support::Document;
+
+struct Recomputing : Counter {
+    /// As the main screen does after the form of that line.
+    template <class Line>
+    static void follow(const Document& document, Request request, const Line& before, const Line& after)
+    {
+        FACJ header = stored(document);
+        counter::recompute(header, desk(), counter::Update<Line>{request, before, after});
+    }
+
+    static void add(const Document& document, FAIJ item)
+    {
+        item.ITEM_F = db::value<int>("SELECT MAX(ITEM_F) FROM FAIJ") + 1;
+        follow(document, Request::insert, {}, document.line(item).items().back());
+    }
+
+    static void add(const Document& document, const FAF& payment)
+    {
+        follow(document, Request::insert, {}, document.paid(payment).payments().back());
+    }
+
+    template <class Line>
+    static void remove(const Document& document, const Line& line)
+    {
+        db::remove(line);
+        follow(document, Request::remove, line, line);
+    }
+
+    static support::Texts taxes_of(const Document& document)
+    {
+        return listed(db::select<FAIJ>("WHERE CNSFACJ = ? AND TASA > 0 ORDER BY ITEM_F", document.CNSFACJ),
+                      &FAIJ::QIMPTOS, &FAIJ::BASE, &FAIJ::PRECIO);
+    }
+
+    static FAF discount(double percentage) { return {.FORMAPAGO = "DS", .VALOR = 9999, .PORCTJ = percentage}; }
+};
+
+TEST_F(Recomputing, TheTaxLineFollowsTheTaxedItems)
+{
+    const auto bill = sale().line("VINO", 1000);
+    add(bill, taxed("CAFE", 100));
+    add(bill, taxed("VINO", 25, 2));
+    EXPECT_THAT(taxes_of(bill), ElementsAre("2 150 24"));
+    EXPECT_THAT(listed(bill.items(), &FAIJ::ITEM_F, &FAIJ::ARTICULO),
+                ElementsAre("1 VINO", "2 CAFE", "4 VINO", "5 IVA16"));
+    EXPECT_EQ(stored(bill).TOTAL_FRA, 1174);
+
+    remove(bill, bill.items()[1]);
+    remove(bill, bill.items()[1]);
+    EXPECT_THAT(taxes_of(bill), IsEmpty());
+    EXPECT_EQ(stored(bill).TOTAL_FRA, 1000);
+}
+
+TEST_F(Recomputing, ATaxIncludedInThePricesAddsNothing)
+{
+    own::GLO.TIPODEIVA = true;
+    const auto bill = sale();
+    add(bill, taxed("CAFE", 100));
+    EXPECT_THAT(taxes_of(bill), ElementsAre("1 100 16"));
+    EXPECT_EQ(stored(bill).TOTAL_FRA, 100);
+}
+
+TEST_F(Recomputing, APostedTaxLineStaysAndANewOneCarriesTheRest)
+{
+    const auto bill = sale();
+    add(bill, taxed("CAFE", 100));
+    db::execute("UPDATE FAIJ SET MCPCNS = 'M1'");
+    add(bill, taxed("VINO", 50));
+    EXPECT_THAT(taxes_of(bill), ElementsAre("1 100 16", "2 50 8"));
+
+    remove(bill, bill.items()[2]);
+    remove(bill, bill.items()[0]);
+    EXPECT_THAT(taxes_of(bill), ElementsAre("1 100 16"));
+}
+
+TEST_F(Recomputing, EachPercentagePaymentIsWorthItsOwnDiscount)
+{
+    const auto bill = sale().line({.ARTICULO = "CENA", .Q_FACTURA = 1, .PRECIO = 1000, .INDAPLICDSCTO = "1"});
+    add(bill, discount(10)); // an item that is not taxed is not discounted either
+    EXPECT_EQ(stored(bill).VALOR_PAGADO, 0);
+    remove(bill, bill.payments()[0]);
+    add(bill, taxed("CAFE", 100));
+    add(bill, taxed("VINO", 50));
+    add(bill, discount(10));
+    EXPECT_THAT(taxes_of(bill), ElementsAre("2 135 22"));
+    add(bill, discount(20));
+    add(bill, discount(0));
+    EXPECT_THAT(listed(bill.payments(), &FAF::VALOR), ElementsAre("15", "30", "0"));
+    EXPECT_THAT(taxes_of(bill), ElementsAre("2 105 17"));
+    EXPECT_EQ(stored(bill).VALOR_PAGADO, 45);
+
+    const FAF was = bill.payments()[1];
+    FAF in_cash = was;
+    in_cash.FORMAPAGO = "EF";
+    db::update(in_cash, &FAF::FORMAPAGO);
+    follow(bill, Request::change, was, in_cash);
+    EXPECT_THAT(taxes_of(bill), ElementsAre("2 135 22"));
+    EXPECT_EQ(stored(bill).TOTAL_FRA, 1172);
+}
+
+TEST_F(Recomputing, ATypedTotalSurvivesItsPayments)
+{
+    set_desk(&CDJ::IND_ITEMS, "");
+    const auto bill = sale().with(&FACJ::TOTAL_FRA, 500);
+    add(bill, FAF{.FORMAPAGO = "EF", .VALOR = 200});
+    EXPECT_EQ(stored(bill).TOTAL_FRA, 500);
+    EXPECT_EQ(stored(bill).VALOR_PAGADO, 200);
+}
+
+TEST_F(Recomputing, AConceptBringsItsPaymentsAndTakesItsVoucherWithIt)
+{
+    db::insert(CPJ{.CPTCDJ = "CUOTA", .REQFPAGO = "F", .FORMAPAGO = "CS", .NTZ = "DB"});
+    db::insert(CPJ{.CPTCDJ = "ABONO", .REQFPAGO = "I", .FORMAPAGO = "EF", .NTZ = "DB"});
+    db::insert(CIG{.CNSCIG = "V1", .N_CBTE = "77", .IDTERCERO = "S2"});
+    db::insert(CIGD{.CNSCIG = "V1", .FORMAPAGO = "EF", .VALOR = 5});
+    db::insert(CIGD{.CNSCIG = "V1", .FORMAPAGO = "TC", .CTA_BCO = "propia", .VALOR = 7, .CTA_BCOT = "destino"});
+    const auto bill = sale();
+    add(bill, FAIJ{.ARTICULO = "CUOTA", .Q_FACTURA = 2, .PRECIO = 30});
+    add(bill, FAIJ{.ARTICULO = "ABONO", .Q_FACTURA = 1, .PRECIO = 12, .CNSCIG = "V1"});
+    EXPECT_THAT(listed(bill.payments(), &FAF::FORMAPAGO, &FAF::VALOR, &FAF::IDTERCERO, &FAF::N_CBTE, &FAF::CTA_BCO),
+                ElementsAre("CS 60 S1", "EF 5 S2 77", "TC 7 S2 77 destino"));
+    EXPECT_EQ(stored(bill).VALOR_PAGADO, 72);
+
+    remove(bill, bill.items()[1]);
+    EXPECT_EQ(db::find<CIG>("V1")->ESTADO, "A");
+}
+
+TEST_F(Recomputing, StockFollowsEachItemWhereTheDeskSaysSoAndAlwaysComesBack)
+{
+    set_desk(&CDJ::IND_BALANCEO, discharge::by_item);
+    const auto bill = sale();
+    add(bill, FAIJ{.ARTICULO = "CAFE", .Q_FACTURA = 2});
+    EXPECT_EQ(stock_of("CAFE"), 98);
+
+    const FAIJ was = bill.items()[0];
+    db::execute("UPDATE FAIJ SET Q_FACTURA = 5");
+    follow(bill, Request::change, was, bill.items()[0]);
+    EXPECT_EQ(stock_of("CAFE"), 95);
+
+    set_desk(&CDJ::IND_BALANCEO, discharge::at_closing);
+    remove(bill, bill.items()[0]);
+    EXPECT_EQ(stock_of("CAFE"), 100);
+}
+
+} // namespace
