@@ -36,10 +36,11 @@ Text<1> dependency_of(const RLP& price) { return db::find_or_blank<LIP>(price.CN
 /// The articles that belong to an inventory process of the desk's administrative structure.
 db::Sql in_structure_of(const CDJ& desk)
 {
-    return {"EXISTS (SELECT 1 FROM PORA JOIN PORE ON PORE.COMPANIA = PORA.COMPANIA AND PORE.BODEGA = PORA.BODEGA "
+    // Asked article by article: given EXISTS, PostgreSQL may read the whole of PORA for one page.
+    return {"1 = (SELECT 1 FROM PORA JOIN PORE ON PORE.COMPANIA = PORA.COMPANIA AND PORE.BODEGA = PORA.BODEGA "
             "AND PORE.PROCESO = PORA.PROCESO WHERE PORA.COMPANIA = ART.COMPANIA AND PORA.BODEGA = ART.BODEGA "
             "AND PORA.ARTICULO = ART.ARTICULO AND PORE.UBICACION = ? AND PORE.AREA = ? AND PORE.CCOSTO = ? "
-            "AND PORE.DPTO = ? AND PORE.SECCION = ? AND PORE.SUCURSAL = ?)",
+            "AND PORE.DPTO = ? AND PORE.SECCION = ? AND PORE.SUCURSAL = ? LIMIT 1)",
             desk.UBICACION,
             desk.AREA,
             desk.CCOSTO,
@@ -87,9 +88,9 @@ private:
                                [this] { seek(); })});
         return {"Precios Por  Articulo",
                 ui::Column{ui::Tabs{tabs}.current(order_).on_accept([this] { reorder(); }),
-                           articles_.control(10).tip("Articulos").stretch(3),
-                           ui::Row{ui::Group{"Precios", prices_.control(3)}.stretch(2),
-                                   ui::Group{"Saldos Por Articulo", balances_.control(3)}.stretch(3)},
+                           articles_.control(10).tip("Articulos").stretch(2),
+                           ui::Row{ui::Group{"Precios", prices_.control(4)}.stretch(2),
+                                   ui::Group{"Saldos Por Articulo", balances_.control(4)}.stretch(3)},
                            ui::Row{ui::Display{"Bodega :", GLO.BODEGA, "s2"}.strong(), ui::Spacer{},
                                    select_button("?Select:2", "&Seleccionar", articles_).visible_when([this] {
                                        return request() == dicta::Request::select;

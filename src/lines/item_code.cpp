@@ -23,12 +23,10 @@ void ItemForm::take_fixed_list()
         row_.LISTAPRECIOS = concat(*list);
 }
 
-/// Tells whether the master of the line's kind has its code.
-bool ItemForm::read_master()
+void ItemForm::read_master()
 {
     article_ = is_article(row_) ? db::find_or_blank<ART>(GLO.CIAUSR, desk_.BODEGA, row_.ARTICULO) : ART{};
     concept_ = is_article(row_) ? CPJ{} : db::find_or_blank<CPJ>(row_.ARTICULO);
-    return !article_.ARTICULO.empty() || !concept_.CPTCDJ.empty();
 }
 
 bool ItemForm::choose_code()
@@ -48,16 +46,18 @@ bool ItemForm::choose_code()
 
 void ItemForm::take_code()
 {
-    if (read_master()) {
-        row_.DESCRIPCION = is_article(row_) ? article_.DESCRIPCION : concept_.DESCRIPCION;
-        if (is_article(row_))
-            row_.Q_FACTURA = starting_quantity(row_);
-        if (inserting() && !std::exchange(tax_was_proposed_, true))
-            row_.APLICA_IVA = article_.IVA.empty() && concept_.IVA.empty() ? "0" : "1";
-        take_price();
-    }
+    read_master();
     arrange_for_code();
     ask_for_dimensions();
+    if (!has_master())
+        return;
+
+    row_.DESCRIPCION = is_article(row_) ? article_.DESCRIPCION : concept_.DESCRIPCION;
+    if (is_article(row_))
+        row_.Q_FACTURA = starting_quantity(row_);
+    if (inserting() && !std::exchange(tax_was_proposed_, true))
+        row_.APLICA_IVA = article_.IVA.empty() && concept_.IVA.empty() ? "0" : "1";
+    take_price();
 }
 
 void ItemForm::take_price()

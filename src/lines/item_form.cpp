@@ -111,12 +111,10 @@ bool ItemForm::prepare()
 
 ui::Window ItemForm::layout()
 {
-    ui::Window window = window_of(
-        "Items Factura",
-        ui::Column{ui::Group{"", ui::Row{ui::Display{"Factura :", document_.FACTURA, "s16"}.strong().width(8),
-                                         ui::Display{"Tercero :", document_.IDTERCERO, "s20"}.strong().width(4),
-                                         ui::Display{"", document_.RAZ_SOCIAL, "s60"}.strong()}},
-                   ui::Tabs{general_tab(), dimensions_tab()}});
+    const ui::Row heading{ui::Display{"Factura :", document_.FACTURA, "s16"}.strong().width(8),
+                          ui::Display{"Tercero :", document_.IDTERCERO, "s20"}.strong().width(4),
+                          ui::Display{"", document_.RAZ_SOCIAL, "s60"}.strong()};
+    ui::Window window = window_of("Items Factura", heading, ui::Tabs{general_tab(), dimensions_tab()});
     window.on_cancel([this] { return may_cancel(); });
     return window;
 }
@@ -140,12 +138,13 @@ ui::Control ItemForm::general_tab()
                 .tip("Tipo de productos")
                 .enabled_when([this] { return may_choose_kind(); })
                 .on_accept([this] { take_kind(); }),
-            ui::Row{ui::Entry{"?FAIJ:ARTICULO", "Conceptos :", row_.ARTICULO, "s16"}
-                        .tip("ARTICULO")
-                        .lookup(
-                            "?Button4", [this] { return choose_code(); }, [this] { return read_master(); })
-                        .on_accept([this] { take_code(); }),
-                    ui::Display{"", row_.DESCRIPCION, "s30"}.named("?FAIJ:DESCRIPCION").strong().width(30)},
+            ui::Row{
+                ui::Entry{"?FAIJ:ARTICULO", "Conceptos :", row_.ARTICULO, "s16"}
+                    .tip("ARTICULO")
+                    .lookup(
+                        "?Button4", [this] { return choose_code(); }, [this] { return read_master(), has_master(); })
+                    .on_accept([this] { take_code(); }),
+                ui::Display{"", row_.DESCRIPCION, "s30"}.named("?FAIJ:DESCRIPCION").strong().width(30)},
             voucher_row(),
             code_entry({"?FAIJ:LOTENROINTERNO", "Lote de Control :", row_.LOTENROINTERNO, "s20"}, "?CallLookup",
                        muran1::BRWARTL, &ARTL::LOTENROINTERNO)
@@ -199,7 +198,7 @@ void ItemForm::opened()
 bool ItemForm::check_code()
 {
     const bool is_new = inserting() || row_.ARTICULO != stored_.ARTICULO || row_.TIPO_P != stored_.TIPO_P;
-    if (read_master() || !is_new)
+    if (has_master() || !is_new)
         return true;
     control("?FAIJ:ARTICULO").focus();
     return false;
@@ -207,6 +206,7 @@ bool ItemForm::check_code()
 
 bool ItemForm::validate()
 {
+    read_master(); // the kind may have changed since the code was accepted
     if (!needs_voucher() || !row_.CNSCIG.empty())
         return check_code();
     control("?Button6").focus();

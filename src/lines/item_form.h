@@ -43,7 +43,8 @@ private:
     void take_kind();
     void label_code();
     void take_fixed_list();
-    bool read_master();
+    void read_master();
+    bool has_master() const { return !article_.ARTICULO.empty() || !concept_.CPTCDJ.empty(); }
     bool choose_code();
     void take_code();
     void take_list_price();

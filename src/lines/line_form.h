@@ -30,15 +30,15 @@ protected:
         return !this->deleting() || may_delete(this->row_);
     }
 
-    /// The window: the reason for a lock, if there is one, over `sheet`.
-    ui::Window window_of(std::string title, ui::Control sheet, ui::Control status = ui::Label{""})
+    /// The window: the reason for a lock, if there is one, over the heading and the sheet.
+    ui::Window window_of(std::string title, ui::Control heading, ui::Control sheet, std::string status = {})
     {
         const auto unlocked = [this] { return lock_.empty(); };
-        ui::Window window{
-            std::move(title),
-            ui::Column{
-                ui::Display{"", lock_}.named("?LOC:MENSAJE").alarming().strong().visible_when(std::not_fn(unlocked)),
-                sheet.enabled_when(unlocked), ui::Row{status, this->form_buttons().stretch()}}};
+        const ui::Control reason = ui::Display{"", lock_}.named("?LOC:MENSAJE").alarming().strong();
+        ui::Window window{std::move(title),
+                          ui::Column{reason.visible_when(std::not_fn(unlocked)), ui::Group{"", heading},
+                                     sheet.enabled_when(unlocked),
+                                     ui::Row{ui::Label{std::move(status)}, this->form_buttons().stretch()}}};
         window["?OK"].enabled_when(unlocked);
         return window;
     }

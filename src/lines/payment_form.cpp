@@ -102,22 +102,20 @@ private:
 
     ui::Window layout() override
     {
-        const ui::Control heading =
-            ui::Group{"", ui::Column{ui::Row{ui::Display{"Caja :", row_.CAJA, "s4"}.strong(),
-                                             ui::Display{"", GLO.NOMCAJA, "s20"}.strong(), ui::Spacer{},
-                                             ui::Display{"Turno :", row_.TURNO, "s2"}.strong(),
-                                             ui::Display{"Fecha :", row_.FEC_APERT, "d6."}.strong()},
-                                     ui::Row{ui::Display{"Factura :", document_.FACTURA, "s16"}.strong().width(4),
-                                             ui::Display{"", document_.RAZ_SOCIAL, "s60"}.strong()}}};
+        const ui::Form heading{ui::Row{ui::Display{"Caja :", row_.CAJA, "s4"}.strong(),
+                                       ui::Display{"", GLO.NOMCAJA, "s20"}.strong(), ui::Spacer{},
+                                       ui::Display{"Turno :", row_.TURNO, "s2"}.strong(),
+                                       ui::Display{"Fecha :", row_.FEC_APERT, "d6."}.strong()},
+                               ui::Row{ui::Display{"Factura :", document_.FACTURA, "s16"}.strong().width(4),
+                                       ui::Display{"", document_.RAZ_SOCIAL, "s60"}.strong()}};
         const ui::Control comment = ui::TextBox{"?FAF:COMENTARIO", "Comentario", row_.COMENTARIO}.tip("Comentario");
-        const ui::Tabs sheet{
-            ui::Tab{"General", ui::Column{heading, fields()}},
-            ui::Tab{"Comentario", comment}.visible_when([this] { return to_number(desk_.INDCOMENTARIO) == 1; })};
+        const ui::Tabs sheet{ui::Tab{"General", fields()}, ui::Tab{"Comentario", comment}.visible_when(
+                                                               [this] { return to_number(desk_.INDCOMENTARIO) == 1; })};
         const auto action = inserting()  ? "Adiciona Registro"
                             : changing() ? "Cambia Registro"
                             : viewing()  ? "View Record"
                                          : "";
-        return window_of("Actualiza Formas de Pago", sheet, ui::Label{action});
+        return window_of("Actualiza Formas de Pago", heading, sheet, action);
     }
 
     ui::Control fields()

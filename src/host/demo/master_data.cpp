@@ -211,6 +211,29 @@ void insert_member_variable(const char* name, const char* description, const cha
     db::insert(VGSD{.USO = "Tercero", .IDENTIFICADOR = member, .IDVARIABLE = name, .DATO = value});
 }
 
+/// Something to collect with the concept "ABONO" before any credit has been billed.
+void insert_owed_fee(const char* member, const char* number, double value)
+{
+    const std::string key = concat("SALDO-", number);
+    db::insert(FCT{.CNSFCT = key,
+                   .COMPANIA = company,
+                   .CLASE = "C",
+                   .IDTERCERO = member,
+                   .N_FACTURA = number,
+                   .F_FACTURA = today() - 40,
+                   .F_VENCE = today() - 10,
+                   .VR_FACTURA = value,
+                   .VR_TOTAL = value,
+                   .MONEDA = pesos});
+    db::insert(FCTI{.CNSFCT = key,
+                    .N_CUOTA = 1,
+                    .IMPUTACION = "CUOTA",
+                    .F_P_C = today() - 10,
+                    .VR_TOTAL = value,
+                    .DB_CR = "CR",
+                    .IDTERCERO = member});
+}
+
 /// Everybody may do everything, so that all of it can be tried; only the administrator defines security.
 void insert_rights()
 {
@@ -237,6 +260,7 @@ void insert_master_data()
     insert_employees();
     insert_member_variable("Pro:DescuentoFijo", "Descuento Fijo", "1001", "10");
     insert_member_variable("Pro:CpjCUOTA", "Valor Concepto Periodico Cuota mensual", "1002", "450000");
+    insert_owed_fee("1002", "SI-0001", 450000);
     insert_concepts();
     insert_articles();
     insert_desks();

@@ -64,13 +64,13 @@ private:
                        ui::Entry{"?LOC:FACTURA", "&Factura :", number_, "s16"}.on_accept([this] { seek_number(); })),
             search_tab("Por Pagare",
                        ui::Entry{"?LOC:PAGARE", "&Pagare :", receipt_, "s20"}.on_accept([this] { seek_receipt(); }))};
-        const ui::Column items{lists_.items.control(3),
+        const ui::Column items{lists_.items.control(4),
                                ui::Row{ui::Spacer{}, update_button("?Insert", "&Insertar", Request::insert),
                                        update_button("?Change", "&Cambiar", Request::change),
                                        update_button("?Delete", "&Borrar", Request::remove)}};
 
         return {"Aplicar Propinas",
-                ui::Column{ui::Group{"", heading}, searches, lists_.documents.control(6),
+                ui::Column{ui::Group{"", heading}, searches, lists_.documents.control(8),
                            ui::Row{ui::Group{"Pagos", lists_.payments.control(3)}.stretch(2),
                                    ui::Group{"Items", items}.stretch(3)},
                            ui::Row{ui::Spacer{}, ui::CloseButton{"?Close", "&Salir"}, help_button()}}};
