@@ -1,6 +1,7 @@
 #include "documents/printing.h"
 
 #include "frame/document_lists.h"
+#include "frame/module.h"
 #include "frame/variables.h"
 #include "runtime/ui/message.h"
 
@@ -9,12 +10,8 @@ namespace documents {
 void run_paper(const frame::ReportForm& form, const std::function<void(frame::Report&)>& body)
 {
     frame::run_report(form, [&](frame::Report& report) {
-        try {
-            body(report);
-        } catch (const db::Error& error) {
-            ui::stop(error.what());
+        if (!frame::attempt([&] { body(report); }))
             report.fail();
-        }
     });
 }
 

@@ -51,6 +51,23 @@ void frame::stop_with_statement(const db::Error& error)
     ui::stop(concat(error.code, " ", error.what(), " ", error.statement));
 }
 
+bool frame::attempt(const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const db::Error& error) {
+        ui::stop(error.what());
+        return false;
+    }
+}
+
+void frame::say_tables_in_use()
+{
+    ui::message("Las tablas para este proceso estan siendo usadas, espere un momento y vuelva a generar",
+                "No puede realizar el proceso", ui::Icon::warning);
+}
+
 void zolta::INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings)
 {
     if (std::exchange(loaded.initialised, true) || loaded.shut_down)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <type_traits>
 
 #include "platform/dicta.h"
@@ -31,5 +32,11 @@ void guarded(Body body)
 {
     guarded([&] { return body(), true; }, false);
 }
+
+/// Runs `work` and tells whether it ended. A refused statement is a stop message with the driver's words alone.
+bool attempt(const std::function<void()>& work);
+
+/// Tells the user that another workstation holds what the operation needs, and that he should try again.
+void say_tables_in_use();
 
 } // namespace frame

@@ -1,11 +1,11 @@
 // The invoicing report by desk: a line for each closed document, and on request its items.
 
+#include "frame/module.h"
 #include "frame/module_state.h"
 #include "frame/page_heading.h"
 #include "frame/report.h"
 #include "invoicing/conditions.h"
 #include "invoicing/criteria_screen.h"
-#include "invoicing/failures.h"
 #include "invoicing/sold_items.h"
 #include "zolta/zolta.h"
 
@@ -125,7 +125,7 @@ void zolta::RPTFACJ(std::string_view kind)
                                  "#REPORT,AT(344,1958,7875,8604),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,0)",
                                  {.font = {.size = 8}, .header_at = {344, 720}, .body = {344, 1958, page_width, 8604}}};
     frame::run_report(form, [&](frame::Report& report) {
-        if (!attempt([&] { print_documents(report, clip(kind) == detailed); }))
+        if (!frame::attempt([&] { print_documents(report, clip(kind) == detailed); }))
             report.fail();
     });
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "frame/codes.h"
+#include "frame/module.h"
 #include "invoicing/criteria_screen.h"
-#include "invoicing/failures.h"
 #include "runtime/print/groups.h"
 #include "zolta/zolta.h"
 
@@ -94,7 +94,7 @@ private:
     void filter()
     {
         std::vector<Invoice> invoices;
-        attempt([&] { invoices = invoices_of(party_.code, wanted_); });
+        frame::attempt([&] { invoices = invoices_of(party_.code, wanted_); });
         totals_ = {print::sum(invoices, &Invoice::value), print::sum(invoices, &Invoice::paid),
                    print::sum(invoices, &Invoice::balance)};
         invoices_.assign(std::move(invoices));
@@ -191,7 +191,7 @@ private:
 
     void opened() override
     {
-        attempt([this] { lines_.assign(lines_of(key_, origin_)); });
+        frame::attempt([this] { lines_.assign(lines_of(key_, origin_)); });
     }
 
     std::string key_, origin_;

@@ -1,6 +1,6 @@
 #include "invoicing/payment_listing.h"
 
-#include "invoicing/failures.h"
+#include "frame/module.h"
 #include "runtime/print/groups.h"
 
 namespace invoicing {
@@ -30,11 +30,11 @@ double discounted(const SoldItem& item, const PaymentLine& payment)
     return (1 - payment.discount / 100) * item.value();
 }
 
-/// The last column of amounts, to the right edge of the page.
+/// The last column of amounts, at the right edge of the page.
 print::Item last_column(double y, const Value& value, const Picture& picture = {})
 {
-    constexpr double room = 1100;
-    return text(listing_width - room, y, value, picture).right(room);
+    constexpr double room = 1060, margin = 40;
+    return text(listing_width - margin - room, y, value, picture).right(room);
 }
 
 print::Band group_heading(const ListingEntry& entry)
@@ -122,7 +122,7 @@ void print_listing(frame::Report& report, const std::vector<ListingEntry>& entri
             if (!payment)
                 continue;
             std::vector<SoldItem> items;
-            if (!attempt([&] { items = sold_items(payment->document); }))
+            if (!frame::attempt([&] { items = sold_items(payment->document); }))
                 return report.fail();
             report.advance(++done, entries.size(), items.empty() ? "" : items.front().description.str());
 

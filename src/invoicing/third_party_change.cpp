@@ -53,7 +53,7 @@ private:
                 ui::Row{ui::Button{"?Button4", "Desmarcar", [this] { documents_.unmark_all(); }}.enabled_when(has_rows),
                         ui::Button{"?Button5", "Invertir Marcas", [this] { documents_.invert_marks(); }}.enabled_when(
                             has_rows),
-                        ui::Display{"Nro Facturas . ", [this] { return documents_.size(); }, "n7"}.strong(),
+                        ui::Display{"Nro Facturas . ", [this] { return documents_.size(); }, "n7"}.strong().width(4),
                         ui::Progress{progress_},
                         ui::Button{"?Ok", "Aceptar", [this] { change(); }}.writes().enabled_when(
                             [this] { return documents_.any_marked(); }),

@@ -110,7 +110,7 @@ private:
                                                        {"?LOC:COMPROBANTE", "Comprobante :", number_, "s16"},
                                                        "?Button9", "N_CBTE")},
                                    ui::Entry{"?GLO:F_I", "Fecha de Autorizacion :", GLO.F_I, "d6."}},
-                           vouchers_.control(14), ui::Display{"", party_name, "s60"}.strong(), buttons()}};
+                           vouchers_.control(14), ui::Display{"", party_name, "s60"}.strong().width(160), buttons()}};
     }
 
     ui::Control search_tab(std::string title, const ui::Entry& entry, std::string button, std::string column)

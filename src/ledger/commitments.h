@@ -20,7 +20,7 @@ struct CommitmentOptions {
 
 /// Bills the deferred payments of the openings from `first` to `last`, with the date `last`, and advances GLO.TREG.
 /// False when a third party could not be billed (it is logged) or the run could not be made (the user is told): the
-/// caller should then roll back.
+/// caller should then roll back. Only a busy `db::Error` is thrown.
 bool generate_commitments(Date first, Date last, const CommitmentOptions& options);
 
 /// Bills the credit payments of the opening of GLO.FEC_APERT one by one, keeping what it has looked up.

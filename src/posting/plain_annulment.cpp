@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "frame/codes.h"
+#include "frame/module.h"
 #include "frame/operation_log.h"
 #include "frame/page_heading.h"
 #include "posting/annulment.h"
@@ -138,8 +139,7 @@ void run(frame::Report& report, int consecutive)
         frame::log(refusal.line);
     } catch (const db::Error& error) {
         if (error.busy)
-            ui::message("Las tablas para este proceso estan siendo usadas, espere un momento y vuelva a generar",
-                        "No puede realizar el proceso", ui::Icon::warning);
+            frame::say_tables_in_use();
         else
             frame::log(log_line_for(error));
     }

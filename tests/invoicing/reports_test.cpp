@@ -178,6 +178,21 @@ TEST_F(InvoicingReports, TheItemReportGroupsByRequesterOrPicksConcepts)
                 ElementsAre("Tercero : S1 Sofía Mora", StartsWith("01 Restaurante 2 "), _, "20.00"));
 }
 
+TEST_F(InvoicingReports, AnUnknownArticleOpensTheSelectionAndCancellingItKeepsTheCode)
+{
+    set_desk_variable("Cdj:VerEstruc", 0);
+    user.opens(zolta::WINRPTFAIJ);
+    user.chooses("?GLO:TPITEMS", "Articulo");
+    user.types("?loc:prod", "CENA");
+    user.presses("Esc");
+    EXPECT_EQ(user.reads("?loc:prod"), "CENA");
+    user.clicks("?Button3");
+    user.presses("End");
+    user.clicks("Seleccionar");
+    EXPECT_EQ(user.reads("?loc:prod"), "VINO");
+    EXPECT_EQ(user.reads("?loc:proh"), "VINO");
+}
+
 TEST_F(InvoicingReports, TheDeskReportListsClosedDocumentsInSummaryOrInDetail)
 {
     sale("S2").line("CENA", 250, 2).paid("EF", 500).closed();
