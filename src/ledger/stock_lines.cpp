@@ -112,7 +112,7 @@ const std::set<StockRoute>* StockLines::routes_of(const Text<16>& article, const
     if (const auto known = routes_.find(key); known != routes_.end())
         return &known->second;
     const auto found = find_processes(desk_, article, item.ARTICULO, settings().trace);
-    return found ? &(routes_[key] = found->routes) : nullptr;
+    return found ? &routes_.emplace(key, found->routes).first->second : nullptr;
 }
 
 std::optional<MVM> StockLines::line_for(const FACJ& document, const FAIJ& item, const dicta::Component& moved,
