@@ -57,7 +57,13 @@ DeskCheck open_next_working_day()
 
 DeskCheck start_shift(bool trace)
 {
-    const auto shift = running_shift(trace);
+    std::optional<Shift> shift;
+    try {
+        shift = running_shift(trace);
+    } catch (const db::Error& error) {
+        ui::stop(concat(error.statement.find("FROM TCJ") != std::string::npos ? "TCJ" : "UTJ", "  ", error.code));
+        return DeskCheck::unreadable;
+    }
     if (!shift)
         return DeskCheck::no_shift_now;
     GLO.TURNO = shift->hours.TURNO;
@@ -121,7 +127,8 @@ std::string explanation(DeskCheck failure)
         return concat(before, GLO.USUARIO, between, GLO.TURNO, " ,Error= ");
     };
     switch (failure) {
-    case DeskCheck::valid: break;
+    case DeskCheck::valid:
+    case DeskCheck::unreadable: break;
     case DeskCheck::no_desk: return concat("Caja no encontrada ", GLO.CAJA, " ,Error= ");
     case DeskCheck::no_centre: return concat("Centro de Caja no encontrado ", own::GLO.CMF, " ,Error= ");
     case DeskCheck::no_shift_now:
@@ -145,7 +152,7 @@ void set_administrator(std::string_view name)
 DeskCheck validate_desk()
 {
     const DeskCheck result = first_failure();
-    if (result != DeskCheck::valid)
+    if (result != DeskCheck::valid && result != DeskCheck::unreadable)
         ui::message(concat(explanation(result), static_cast<int>(result)), "Error: Apertura de Caja " + GLO.CAJA,
                     ui::Icon::error);
     return result;

@@ -2,14 +2,15 @@
 #include <map>
 
 #include "frame/codes.h"
+#include "frame/controls.h"
 #include "frame/operation_log.h"
 #include "frame/variables.h"
 #include "ledger/balance.h"
 #include "ledger/closing_lines.h"
+#include "ledger/commitments.h"
 #include "ledger/settlements.h"
 #include "ledger/stock.h"
 #include "runtime/ui/message.h"
-#include "runtime/ui/window.h"
 
 namespace ledger {
 namespace {
@@ -31,7 +32,7 @@ Forms forms_of_payment()
     return forms;
 }
 
-/// Those of the working opening that are not annulled, oldest first. A document without a counted payment is none.
+/// Those of the working opening that are not annulled, oldest first. One without a counted payment is left out.
 std::vector<Sale> lock_sales(const Forms& forms)
 {
     std::vector<Sale> sales;
@@ -57,11 +58,7 @@ public:
     explicit Progress(std::size_t steps) : steps_{steps} { GLO.TREG = 0; }
     ~Progress() { GLO.TREG = 0; }
 
-    void advance()
-    {
-        GLO.TREG = static_cast<int>(++done_ * 100 / steps_);
-        ui::show_progress();
-    }
+    void advance() { frame::show_progress(++done_, steps_); }
 
 private:
     std::size_t steps_, done_ = 0;
@@ -69,7 +66,7 @@ private:
 
 class Settlement {
 public:
-    Settlement(const CDJ& desk, bool trace) : desk_{desk}, trace_{trace}, stock_{desk} {}
+    Settlement(const CDJ& desk, bool trace) : desk_{desk}, trace_{trace}, commitments_{trace}, stock_{desk} {}
 
     void settle(std::vector<Sale> sales, const Forms& forms)
     {
@@ -112,6 +109,7 @@ private:
         if (payment.PORCTJ > 0 || !payment.CNSFCT.empty())
             return true;
         std::string commitment;
+        attempt(document, "COMPROMISO NO GENERADO", [&] { commitment = commitments_.bill(payment); });
         if (commitment.empty())
             frame::log("Factura ", document.FACTURA, " PAGO DIFERIDO: ", payment.FORMAPAGO, " de ", payment.IDTERCERO,
                        " por ", payment.VALOR, " queda sin compromiso");
@@ -138,6 +136,7 @@ private:
     const CDJ& desk_;
     bool trace_;
     bool defers_commitments_ = frame::desk_number("Cdj:DiferirFCT", "Diferir Compromisos Finanacieros") == 1;
+    ClosingCommitments commitments_;
     StockRun stock_;
 };
 

@@ -127,14 +127,19 @@ OpeningCheck load_inventory(const CDJ& desk)
 
 OpeningCheck check_opening(const CDJ& desk, Purpose purpose)
 {
-    const OpeningCheck earlier = check_earlier_openings(desk, purpose);
-    load_balances();
-    if (earlier != usable)
-        return earlier;
+    try {
+        const OpeningCheck earlier = check_earlier_openings(desk, purpose);
+        load_balances();
+        if (earlier != usable)
+            return earlier;
 
-    const OpeningCheck state = judge_opening(desk, purpose);
-    const OpeningCheck inventory = load_inventory(desk);
-    return inventory != usable ? inventory : state;
+        const OpeningCheck state = judge_opening(desk, purpose);
+        const OpeningCheck inventory = load_inventory(desk);
+        return inventory != usable ? inventory : state;
+    } catch (const db::Error& error) {
+        ui::stop(concat(error.what(), "  ", error.code));
+        return unreadable;
+    }
 }
 
 std::optional<CDJ> enter_desk(Purpose purpose, std::string_view caption)

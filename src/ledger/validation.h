@@ -1,9 +1,13 @@
-// The gates of every operation at a desk. Each shows its own messages, and throws `db::Error` when it cannot read.
+// The gates of every operation at a desk. Each shows its own messages; a refusal of the database for which it has no
+// words is thrown.
 #pragma once
 
 #include "platform/dicta.h"
 
 namespace ledger {
+
+/// What OVALI_TU and OVAL_APE answer when the database kept them from checking.
+inline constexpr std::uint8_t unchecked = 255;
 
 enum class DeskCheck : std::uint8_t {
     valid = 0,
@@ -14,6 +18,7 @@ enum class DeskCheck : std::uint8_t {
     not_active = 5,
     day_off = 6,
     no_cashier = 7,
+    unreadable = unchecked,
 };
 
 /// What the opening is wanted for.
@@ -36,10 +41,8 @@ enum class OpeningCheck : std::uint8_t {
     no_period = 16,
     no_warehouse = 17,
     to_be_opened = 88,
+    unreadable = unchecked,
 };
-
-/// What OVALI_TU and OVAL_APE answer when the database kept them from checking.
-inline constexpr std::uint8_t unchecked = 255;
 
 /// Validates the desk GLO.CAJA, the cashier and his shift. Sets the shift, the opening date and the desk's limits, and
 /// leaves the desk, its centre and the cashier in the CDJ, CCJ and USJ buffers.

@@ -83,9 +83,17 @@ TEST_F(Validation, TheFirstFailureIsNamed)
         db::execute(change);
         EXPECT_EQ(validated(), expected);
     }
+}
 
+TEST_F(Validation, WhatCannotBeReadIsNeverAccepted)
+{
+    assign("M", TimeOfDay::from(6, 0), TimeOfDay::from(14, 0));
     refuse("FROM CDJ");
-    EXPECT_THAT(validated(), FieldsAre(255, ElementsAre(HasSubstr("refused by the test"))));
+    EXPECT_EQ(validated(), (Outcome{255, {"90 refused by the test"}}));
+    refuse("FROM TCJ");
+    EXPECT_EQ(validated(), (Outcome{255, {"TCJ  90"}}));
+    refuse("FROM SCJ");
+    EXPECT_EQ(checked("M"), (Outcome{255, {"refused by the test  90"}}));
 }
 
 TEST_F(Validation, TheClockChoosesTheShiftAndANightShiftOpensOnTheNextWorkingDay)
