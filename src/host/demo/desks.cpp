@@ -105,7 +105,7 @@ void insert_desk_variables()
         {"Cdj:ChgPrecio", "Permite Cambiar Precios de Items", {"01", "02", "03"}},
         {"Cdj:ImprimeItems", "Imprimir Items en la Tirilla", {"01", "02", "03", "04"}},
         {"Cdj:DiferirFCT", "Diferir Compromisos Finanacieros", {"02"}},
-        {"Cdj:RptCierre", "Reporte para Cierre de Caja", {"02"}},
+        {"Cdj:RptCierre", "Reporte para Cierre de Caja", {"02", "03"}},
         {"Cdj:GenCbte", "Generar Comprobante", {"03"}},
     };
     for (const auto& [name, description, desks] : switches) {
