@@ -186,15 +186,15 @@ TEST_F(Completion, ADeskThatOnlyTriesItsPrintingLeavesTheDocumentOpen)
 TEST_F(Completion, AReceiptTemplateIsALibraryThatMustBeThere)
 {
     set_system_variable("PltRecibo", 1);
-    db::insert(PLT{"RECIBO1"});
-    db::execute("UPDATE FPF SET FORMATO = 'RECIBO1' WHERE FORMAPAGO = 'TC'");
+    db::insert(PLT{"PLANTI"});
+    db::execute("UPDATE FPF SET FORMATO = 'PLANTI' WHERE FORMAPAGO = 'TC'");
     const auto bill = sale().line("CENA", 100).paid("EF", 60).paid("TC", 40);
     open_counter();
     user.clicks("Cerrar Factura");
     EXPECT_THAT(user.dismisses_message(), StartsWith("Error de Ejecución del DLL : 0"));
     EXPECT_EQ(stored(bill).ESTADO, document_state::open);
 
-    install_library("receipt_template", "RECIBO1.Dll");
+    install_library("receipt_template", "PLANTI.Dll");
     user.clicks("Cerrar Factura");
     EXPECT_EQ(GLO.FILTRADO, concat(bill.CNSFACJ, "|", bill.CNSFACJ, " 0"));
     EXPECT_EQ(stored(bill).ESTADO, document_state::complete);

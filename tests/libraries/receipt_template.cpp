@@ -1,4 +1,4 @@
 #include "platform/dicta.h"
 
 /// A receipt template that notes what it was asked to print.
-extern "C" void RECIBO1() { GLO.FILTRADO = concat(GLO.STRING, " ", GLO.STRING99); }
+extern "C" void PLANTI() { GLO.FILTRADO = concat(GLO.STRING, " ", GLO.STRING99); }
