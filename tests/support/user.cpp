@@ -339,13 +339,18 @@ void User::opens_tab(const std::string& title)
 
 void User::highlights(const std::string& list, const std::string& cell)
 {
-    goes_to(list);
     const auto all = rows(list);
     const auto row = std::ranges::find_if(all, [&](const Texts& cells) { return std::ranges::count(cells, cell) > 0; });
     if (row == all.end())
         give_up(list + " has no row with " + cell);
+    highlights(list, row - all.begin());
+}
+
+void User::highlights(const std::string& list, std::size_t row)
+{
+    goes_to(list);
     auto* view = look([&] { return Screen{*this}.usable<QTreeView>(list); });
-    step([=, at = row - all.begin()] { view->setCurrentIndex(view->model()->index(at, 0)); });
+    step([=] { view->setCurrentIndex(view->model()->index(row, 0)); });
 }
 
 void User::marks(const std::string& list, const std::string& cell)
@@ -490,6 +495,14 @@ std::string User::answers(ui::Answer answer)
         give_up("that is no answer to: " + text);
     step([=] { button->click(); });
     return text;
+}
+
+Message User::agrees()
+{
+    const Message message = reads_message();
+    const bool offers_yes = look([&] { return Screen{*this}.message().button(QMessageBox::Yes) != nullptr; });
+    answers(offers_yes ? ui::Answer::yes : ui::Answer::ok);
+    return message;
 }
 
 Texts User::reads_log()

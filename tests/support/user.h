@@ -68,7 +68,8 @@ public:
     void opens_tab(const std::string& title);
     /// The first row of a list with a cell that reads `cell`.
     void highlights(const std::string& list, const std::string& cell);
-    /// Highlights that row and presses the space bar.
+    void highlights(const std::string& list, std::size_t row);
+    /// Highlights the row of that cell and presses the space bar.
     void marks(const std::string& list, const std::string& cell);
 
     /// Works on the open window of that title, waiting for it if another thread is opening it, until another opens.
@@ -94,6 +95,8 @@ public:
     std::string dismisses_message();
     /// Answers a question, and gives its text.
     std::string answers(ui::Answer answer);
+    /// Says yes or OK to any message, and gives it.
+    Message agrees();
 
     /// The lines of the operation log that is showing, which he then closes.
     Texts reads_log();
