@@ -1,7 +1,5 @@
 #include "posting/vouchers.h"
 
-#include <set>
-
 #include "frame/clock_key.h"
 #include "frame/module_state.h"
 #include "platform/treno.h"
@@ -49,10 +47,12 @@ bool is_key_taken(std::string_view company, std::string_view key)
 
 void number_lines(std::vector<MCH>& lines, std::string_view front)
 {
-    std::set<std::string> given;
-    for (MCH& line : lines)
-        line.NROASIENTO =
-            frame::clock_key(front, key_width, [&](const std::string& key) { return !given.insert(key).second; });
+    const auto never_taken = [](const std::string&) { return false; }; // the voucher is new
+    int clock = now().number();
+    for (MCH& line : lines) {
+        line.NROASIENTO = frame::clock_key(front, key_width, never_taken, clock);
+        ++clock;
+    }
 }
 
 void store_lines(const std::vector<MCH>& lines)
