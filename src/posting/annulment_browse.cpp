@@ -61,9 +61,8 @@ private:
     {
         const auto by_number = [this] { search({"FACTURA LIKE ?", db::containing(number_)}); };
         const auto by_receipt = [this] {
-            std::string ending = db::containing(receipt_);
-            ending.pop_back();
-            search({"EXISTS (SELECT 1 FROM FAF WHERE FAF.CNSFACJ = FACJ.CNSFACJ AND FAF.N_CBTE LIKE ?)", ending});
+            search({"EXISTS (SELECT 1 FROM FAF WHERE FAF.CNSFACJ = FACJ.CNSFACJ AND FAF.N_CBTE LIKE ?)",
+                    db::ending_with(receipt_)});
         };
         return ui::Tabs{ui::Tab{"Por Factura",
                                 ui::Form{ui::Entry{"?LOC:FACTURA", "Factura :", number_, "s16"}.on_accept(by_number)}},

@@ -25,19 +25,20 @@ public:
 
         for (std::size_t done = 0; done < waiting.size(); ++done) {
             report_.pages().advance(done, waiting.size());
-            if (Posted posted;
-                report_.attempt(waiting[done], [&] { posted = post(waiting[done]); }) && !posted.in_error)
-                print(posted);
+            Posted posted;
+            report_.attempt(waiting[done], [&] { posted = post(waiting[done]); });
+            tell(posted);
         }
     }
 
 private:
     struct Posted {
         FACJ document;
+        std::vector<std::string> problems{};
         std::vector<std::string> vouchers{};
-        bool in_error = false;
     };
 
+    /// Entries, stamps and the voucher's number stand or fall together.
     Posted post(int consecutive)
     {
         db::Transaction transaction;
@@ -52,37 +53,31 @@ private:
         }
 
         const DocumentEntries entries = apply_policies(*document, items, ThirdParty::tested);
-        Posted posted{.document = *document, .in_error = !entries.problems.empty()};
-        for (const ItemEntries& each : entries.handled)
-            if (!each.lines.empty() && !post_item(each, posted))
-                posted.in_error = true;
+        Posted posted{*document, entries.problems};
+        for (const ItemEntries& each : entries.handled) {
+            if (!each.lines.empty() && !post_item(each, posted)) {
+                report_.refused(document->FACTURA, "Revise Comprobante y Periodo");
+                return {*document, entries.problems};
+            }
+        }
         stamp_items_without_entries(entries, posted.vouchers.empty() ? voucher_among(items) : posted.vouchers.back());
         transaction.commit();
-
-        for (const std::string& problem : entries.problems)
-            report_.observe(problem);
         return posted;
     }
 
-    /// An item's entries and its stamp stand or fall together.
+    /// False when the ledger refuses an entry.
     bool post_item(const ItemEntries& entries, Posted& posted)
     {
-        db::Transaction transaction;
         dicta::buffer<FACJ>() = posted.document;
         dicta::buffer<FAIJ>() = entries.item;
         GLO.F_I = posted.document.F_EMISION;
-        for (const dicta::PostingLine& line : entries.lines) {
+        for (const dicta::PostingLine& line : entries.lines)
             if (treno::OASIENTOSCON(cash_source, own::GLO.COMPROBANTE, own::GLO.NRODOCTO, GLO.F_I, GLO.ANO, GLO.MES,
-                                    ++entries_, line) != 0) {
-                report_.refused(posted.document.FACTURA,
-                                concat("Item ", entries.item.ITEM_F, ", Revise Comprobante y Periodo"));
+                                    ++entries_, line) != 0)
                 return false;
-            }
-        }
 
         const std::string voucher = dicta::buffer<MCP>().MCPCNS;
         stamp(entries.item, voucher);
-        transaction.commit();
         if (std::ranges::count(posted.vouchers, voucher) == 0)
             posted.vouchers.push_back(voucher);
         return true;
@@ -96,10 +91,14 @@ private:
                 stamp(each.item, voucher);
     }
 
-    void print(const Posted& posted)
+    /// Of a document with problems only those are printed.
+    void tell(const Posted& posted)
     {
-        for (const std::string& voucher : posted.vouchers)
-            report_.print(posted.document, lines_from(posted.document, voucher));
+        for (const std::string& problem : posted.problems)
+            report_.observe(problem);
+        if (posted.problems.empty())
+            for (const std::string& voucher : posted.vouchers)
+                report_.print(posted.document, lines_from(posted.document, voucher));
     }
 
     /// A voucher numbered by hand gathers many documents.

@@ -17,7 +17,7 @@ namespace {
 using print::text;
 
 constexpr auto procedure = "Zolta:RptFacjAnula";
-constexpr int body_top = 1958;
+constexpr double heading_height = 1260;
 
 /// Undoes the annulment; its parts are the log's line.
 struct Refusal {
@@ -34,10 +34,12 @@ struct Annulled {
     std::vector<FAIJ> items;
 };
 
+/// Affiliates and their dependants are not among the third parties, and go by the name on the document.
 Text<80> party_of(const FACJ& document)
 {
-    constexpr auto affiliates = "A", nobody = "N";
-    if (document.IDTERCERO.empty() || alike(document.TABLA, affiliates) || alike(document.TABLA, nobody))
+    constexpr auto affiliates = "A", dependants = "M", nobody = "N";
+    const std::string table = upper(document.TABLA);
+    if (document.IDTERCERO.empty() || table == affiliates || table == dependants || table == nobody)
         return code_and_name(document.IDTERCERO, document.RAZ_SOCIAL);
     if (const auto party = db::find<PRO>(document.IDTERCERO))
         return code_and_name(party->IDTERCERO, party->RAZONSOCIAL);
@@ -84,10 +86,10 @@ std::optional<Annulled> annul(int consecutive)
 
 print::Band heading(const Annulled& annulled)
 {
-    constexpr double titles = 800, values = 970, columns = 1270;
+    constexpr double titles = 720, values = 870, columns = 1090;
     const FACJ& document = annulled.document;
     print::Band band = frame::page_heading("Anulación Facturas de Caja", procedure, page_width);
-    band.height = 1450;
+    band.height = heading_height;
     return band.add(
         {text(0, titles, "Factura").bold(), text(0, values, document.FACTURA), text(1200, titles, "Fecha ").bold(),
          text(1200, values, document.F_EMISION, "d6."), text(2000, titles, "Tercero").bold(),
@@ -104,6 +106,7 @@ void print(frame::Report& report, const Annulled& annulled)
 {
     using frame::export_amount;
     report.header(heading(annulled));
+    report.conclude_with({270, {text(1200, 130, frame::Report::all_clear)}});
     for (const FAIJ& item : annulled.items) {
         const double value = item.Q_FACTURA * item.PRECIO;
         report.print(
@@ -151,6 +154,6 @@ void run(frame::Report& report, int consecutive)
 
 void zolta::RPTFACJANULA(int document)
 {
-    frame::run_report(posting::report_form(posting::procedure, posting::body_top, 0),
+    frame::run_report(posting::report_form(posting::procedure, {1760, 8802, 188}, posting::heading_height),
                       [=](frame::Report& report) { posting::run(report, document); });
 }

@@ -22,16 +22,16 @@ void run(VoucherReport& report, bool posts)
     std::string step;
     for (std::size_t done = 0; done < waiting.size(); ++done) {
         report.pages().advance(done, waiting.size(), step);
-        report.attempt(waiting[done], [&] {
-            Outcome outcome = posts ? maker.post(waiting[done]) : maker.draft(waiting[done]);
-            step = outcome.step;
-            for (const std::string& problem : outcome.problems)
-                report.observe(problem);
-            if (!outcome.objection.empty())
-                report.refused(outcome.document.FACTURA, outcome.objection);
-            else if (!outcome.lines.empty())
-                vouchers.push_back(std::move(outcome));
-        });
+        Outcome outcome;
+        report.attempt(waiting[done],
+                       [&] { outcome = posts ? maker.post(waiting[done]) : maker.draft(waiting[done]); });
+        step = outcome.step;
+        for (const std::string& problem : outcome.problems)
+            report.observe(problem);
+        if (!outcome.objection.empty())
+            report.refused(outcome.document.FACTURA, outcome.objection);
+        else if (!outcome.lines.empty())
+            vouchers.push_back(std::move(outcome));
     }
 
     for (const std::size_t total = vouchers.size(); !vouchers.empty(); vouchers.pop_front()) {
@@ -49,6 +49,7 @@ void zolta::RPTPRECONTABLEFACJ(std::string_view mode)
     const bool posts = clip(mode) == "C";
     posting::VoucherReport::run({.procedure = "Zolta:RptPreContableFACJ",
                                  .title = posts ? "Contabilización de Caja" : "PreContabilización de Caja",
+                                 .geometry = {1906, 8656, 313},
                                  .observation_width = 120,
                                  .exports_totals = false},
                                 [=](posting::VoucherReport& report) { posting::run(report, posts); });

@@ -7,14 +7,14 @@
 #include "frame/page_heading.h"
 #include "posting/vouchers.h"
 #include "runtime/ui/message.h"
+#include "runtime/values/remembered.h"
 
 namespace posting {
 namespace {
 
 using print::text;
 
-constexpr double header_top = 500, page_bottom = 10563, row = 140;
-constexpr int vouchers_top = 2188;
+constexpr double heading_height = 1406, row = 140;
 
 /// A dimension's place in the two rows of a voucher line.
 struct DimensionColumn {
@@ -41,15 +41,15 @@ print::Item amount(double y, const Value& value) { return text(2850, y, value, "
 
 print::Band heading(const VoucherReport::Style& style)
 {
-    constexpr double documents = 1030, lines = 1260;
+    constexpr double period = 690, documents = 890, lines = 1060;
     print::Band band = frame::page_heading(style.title, style.procedure, page_width);
-    band.height = vouchers_top - header_top;
-    band.add({text(0, 770, "Período").bold(), text(550, 770, GLO.ANO), text(880, 770, GLO.MES),
-              print::box(-40, 980, page_width + 80, 610).filled(0xE8E8E8), text(600, documents, "Factura").bold(),
-              text(1650, documents, "Fecha ").bold(), text(2400, documents, "Tercero").bold(),
-              text(6100, documents, "Comprobante").bold(), text(7000, documents, "Documento").bold(),
-              text(150, lines, "Cuenta").bold(), text(1000, lines, "Observaciones").bold(),
-              text(2850, lines, "Valor").right(1050).bold()});
+    band.height = heading_height;
+    band.add({text(0, period, "Período").bold(), text(550, period, GLO.ANO), text(880, period, GLO.MES),
+              print::box(-40, documents - 40, page_width + 80, 510).filled(0xE8E8E8),
+              text(600, documents, "Factura").bold(), text(1650, documents, "Fecha ").bold(),
+              text(2400, documents, "Tercero").bold(), text(6100, documents, "Comprobante").bold(),
+              text(7000, documents, "Documento").bold(), text(150, lines, "Cuenta").bold(),
+              text(1000, lines, "Observaciones").bold(), text(2850, lines, "Valor").right(1050).bold()});
     for (const DimensionColumn& column : dimension_columns)
         band.add({text(column.x, lines + column.y, column.title).bold()});
     return band;
@@ -98,14 +98,14 @@ void tell_of(const db::Error& error)
 
 } // namespace
 
-frame::ReportForm report_form(std::string procedure, int top, int line_height)
+frame::ReportForm report_form(std::string procedure, Geometry geometry, double heading_height)
 {
-    const print::Area body{344, static_cast<double>(top), page_width, page_bottom - top};
+    const print::Area body{344, geometry.top, page_width, geometry.height};
     return {std::move(procedure),
             frame::progress_texts::spanish,
             concat("#REPORT,AT(", body.x, ",", body.y, ",", body.width, ",", body.height,
-                   "),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,", line_height, ")"),
-            {.font = {.size = 7.5}, .header_at = {body.x, header_top}, .body = body}};
+                   "),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,", geometry.line_height, ")"),
+            {.font = {.size = 7.5}, .header_at = {body.x, body.y - heading_height}, .body = body}};
 }
 
 Text<80> code_and_name(std::string_view code, std::string_view name) { return concat(code, "  ", name); }
@@ -113,7 +113,7 @@ Text<80> code_and_name(std::string_view code, std::string_view name) { return co
 void VoucherReport::run(const Style& style, const std::function<void(VoucherReport&)>& body)
 {
     bool refused_any = false;
-    frame::run_report(report_form(style.procedure, vouchers_top, 219), [&](frame::Report& pages) {
+    frame::run_report(report_form(style.procedure, style.geometry, heading_height), [&](frame::Report& pages) {
         if (!chosen_period())
             return;
         pages.header(heading(style));
@@ -132,7 +132,7 @@ void VoucherReport::observe(std::string_view problem)
     const std::string_view observation = left(problem, style_.observation_width);
     pages_.found_inconsistency();
     pages_.print(observation_band(observation));
-    export_line(observation, {}, {}, {});
+    export_line(observation, {}, {}, {}, {});
 }
 
 void VoucherReport::refused(std::string_view number, std::string_view reason)
@@ -141,17 +141,15 @@ void VoucherReport::refused(std::string_view number, std::string_view reason)
     observe(concat("Factura ", number, " no Contabilizada : ", reason));
 }
 
-bool VoucherReport::attempt(int document, const std::function<void()>& work)
+void VoucherReport::attempt(int document, const std::function<void()>& work)
 {
     try {
         work();
-        return true;
     } catch (const db::Error& error) {
         // What fails for one document may fail for thousands: the report lists them, and one message is enough.
         if (std::exchange(last_failure_, error.what()) != error.what())
             tell_of(error);
         refused(concat("de Consecutivo ", document), error.what());
-        return false;
     }
 }
 
@@ -166,30 +164,22 @@ void VoucherReport::print(const FACJ& document, const std::vector<MCH>& lines)
     Decimal debits, credits;
     for (const MCH& line : lines) {
         (line.TIPO == nature::debit ? debits : credits) += line.VALOR;
-        pages_.print(line_band(line, name_of(line.CUENTA)));
-        export_line({}, line, debits, credits);
+        const Text<60>& account_name = name_of(line.CUENTA);
+        pages_.print(line_band(line, account_name));
+        export_line({}, line, account_name, debits, credits);
     }
     pages_.print(totals_band(debits, credits));
 }
 
-void VoucherReport::export_line(std::string_view observation, const MCH& line, Decimal debits, Decimal credits)
+void VoucherReport::export_line(std::string_view observation, const MCH& line, std::string_view account_name,
+                                Decimal debits, Decimal credits)
 {
     using frame::export_amount, frame::export_whole;
-    std::vector<Value> values{observation,
-                              line.CUENTA,
-                              export_amount(line.VALOR),
-                              line.SUCURSAL,
-                              line.UBICACION,
-                              line.CCOSTO,
-                              line.IDTERCERO,
-                              line.DPTO,
-                              line.TIPO,
-                              name_of(line.CUENTA),
-                              line.PROYECTO,
-                              line.PRODUCTO,
-                              line.SUBGRUPO,
-                              line.GRUPO,
-                              line.SECCION,
+    std::vector<Value> values{observation,    line.CUENTA,    export_amount(line.VALOR),
+                              line.SUCURSAL,  line.UBICACION, line.CCOSTO,
+                              line.IDTERCERO, line.DPTO,      line.TIPO,
+                              account_name,   line.PROYECTO,  line.PRODUCTO,
+                              line.SUBGRUPO,  line.GRUPO,     line.SECCION,
                               line.AREA};
     constexpr int debits_tag = 63, credits_tag = 65;
     if (style_.exports_totals)
@@ -200,10 +190,7 @@ void VoucherReport::export_line(std::string_view observation, const MCH& line, D
 
 const Text<60>& VoucherReport::name_of(const Text<30>& account)
 {
-    const auto known = account_names_.find(account);
-    if (known != account_names_.end())
-        return known->second;
-    return account_names_[account] = db::find_or_blank<CUE>(GLO.CIAUSR, account).NOMCUENTA;
+    return remembered(account_names_, account, [&] { return db::find_or_blank<CUE>(GLO.CIAUSR, account).NOMCUENTA; });
 }
 
 } // namespace posting

@@ -6,8 +6,13 @@
 
 namespace posting {
 
-/// The page of the posting and annulment reports, for one whose body begins at `top`.
-frame::ReportForm report_form(std::string procedure, int top, int line_height);
+/// What the page list says of a report's page: where its body begins, its height, and that of a line.
+struct Geometry {
+    double top, height, line_height;
+};
+
+/// The page of the posting and annulment reports, whose heading stands right above the body.
+frame::ReportForm report_form(std::string procedure, Geometry geometry, double heading_height);
 
 inline constexpr double page_width = 7875;
 
@@ -20,6 +25,7 @@ public:
     struct Style {
         const char* procedure;
         const char* title;
+        Geometry geometry{2188, 8375, 219};
         std::size_t observation_width = 80;
         bool exports_totals = true;
     };
@@ -36,7 +42,7 @@ public:
     void refused(std::string_view number, std::string_view reason);
 
     /// Does the work on one document. Should the database refuse it, the user is told and it counts as refused.
-    bool attempt(int document, const std::function<void()>& work);
+    void attempt(int document, const std::function<void()>& work);
 
     /// A voucher of a document; one that is not stored has no number.
     void print(const FACJ& document, const std::vector<MCH>& lines);
@@ -46,7 +52,8 @@ public:
 private:
     VoucherReport(const Style& style, frame::Report& pages) : style_{style}, pages_{pages} {}
 
-    void export_line(std::string_view observation, const MCH& line, Decimal debits, Decimal credits);
+    void export_line(std::string_view observation, const MCH& line, std::string_view account_name, Decimal debits,
+                     Decimal credits);
     const Text<60>& name_of(const Text<30>& account);
 
     const Style& style_;

@@ -42,7 +42,8 @@ TEST_F(Annulment, APlainOneReturnsStockAnnulsVouchersAndHappensOnce)
     const auto document = sold();
     start(zolta::RPTFACJANULA, document, "Archivo");
     EXPECT_THAT(user.reads_preview().lines(),
-                IsSupersetOf({"1 10.03.2026 S1  Sofía Mora 6,500.00", "CAFE Café 2.00 3,000.00 6,000.00"}));
+                IsSupersetOf({"1 10.03.2026 S1  Sofía Mora 6,500.00", "CAFE Café 2.00 3,000.00 6,000.00",
+                              "No hay inconsistencias"}));
     EXPECT_EQ(lines_of(file("reporte.syt")).front(), "Café,000000003000.00,000000006000.00,CAFE,000000000002.00,");
     EXPECT_EQ(state(document), annulled);
 
@@ -175,6 +176,23 @@ TEST_F(Annulment, AReversalThatIsBarredOrFailsChangesNothing)
         EXPECT_EQ(finds_nothing(), nothing_of_hers);
     }
     changed_nothing();
+}
+
+TEST_F(Annulment, EachReportsPageListBeginsWithItsOwnGeometry)
+{
+    const auto page_list = [&](std::function<void()> report) {
+        user.opens(std::move(report));
+        user.prints("MetaFile");
+        return lines_of(file("reporte.wsy")).front();
+    };
+    const int unposted = sale().line("CENA", 1).complete().CNSFACJ, posted = sale().line("CENA", 1).closed().CNSFACJ;
+
+    EXPECT_EQ(page_list([=] { zolta::RPTFACJANULA(unposted); }),
+              "#REPORT,AT(344,1760,7875,8802),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,188)");
+    EXPECT_EQ(page_list([] { zolta::RPTPRECONTABLEFACJ("C"); }),
+              "#REPORT,AT(344,1906,7875,8656),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,313)");
+    EXPECT_EQ(page_list([=] { zolta::RPTCONTABLEFACJANULA(posted); }),
+              "#REPORT,AT(344,2188,7875,8375),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,219)");
 }
 
 TEST_F(Annulment, TheBrowseListsFindsAndKeepsItsRangeAfterAnAnnulment)

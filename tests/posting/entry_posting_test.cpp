@@ -56,6 +56,16 @@ TEST_F(EntryPosting, WithoutAutomaticNumberingAllGoesToTheVoucherAtHandOrIsRefus
     EXPECT_EQ(db::count("MCH WHERE DOCUMENTO = '77'"), 4);
 }
 
+TEST_F(EntryPosting, AClosedPeriodTakesNoEntryAndUsesUpNoNumber)
+{
+    const auto document = sale().line("CENA", 10).line("CENA", 5).closed();
+    db::execute("UPDATE CPC SET CERRADO = 1");
+
+    EXPECT_THAT(post_entries(), ElementsAre("Factura 1 no Contabilizada : Revise Comprobante y Periodo"));
+    EXPECT_THAT(stamps(document), Each(""));
+    EXPECT_FALSE(db::exists("CBTN"));
+}
+
 TEST_F(EntryPosting, EntriesWhoseStampFailsAreUndone)
 {
     sale().line("CENA", 10).closed();
