@@ -234,16 +234,20 @@ private:
             return ui::Button{name, text, std::move(action)}.width(12).stretch();
         };
         return ui::Group{
-            "", ui::Column{
-                    ui::Row{button("?Button19", "Imprimir", [this] { reprint(); }).enabled_when(reads),
-                            button("?Button15", "Items", [this] { print_items(); }).enabled_when(reads)},
-                    ui::Row{button("?Button16", "Unir", [this] { merge(); })
-                                .visible_when([this] { return offers_merge_; })
-                                .enabled_when(settles)
-                                .writes(),
-                            button("?Button21", "Dividir", [this] { split(); }).enabled_when(settles).writes()},
-                    ui::Row{button("?Button18", "Pendientes", [this] { show_pending(); }).enabled_when(reads),
-                            button("?Button20", "Calculadora", [] { os::start_thread(zolta::CALCULADORA, 25'000); })}}};
+            "",
+            ui::Column{
+                ui::Row{
+                    button("?Button19", "Imprimir", [this] { reprint(); }).enabled_when(reads),
+                    button("?Button15", "Items", [this] { open_on_document(zolta::RPTFAIJT); }).enabled_when(reads)},
+                ui::Row{button("?Button16", "Unir", [this] { open_on_document(zolta::WINUNIR); })
+                            .visible_when([this] { return offers_merge_; })
+                            .enabled_when(settles)
+                            .writes(),
+                        button("?Button21", "Dividir", [this] { open_on_document(zolta::WINDIVIDIR); })
+                            .enabled_when(settles)
+                            .writes()},
+                ui::Row{button("?Button18", "Pendientes", [this] { show_pending(); }).enabled_when(reads),
+                        button("?Button20", "Calculadora", [] { os::start_thread(zolta::CALCULADORA, 25'000); })}}};
     }
 
     static ui::Control keys()
@@ -316,24 +320,21 @@ private:
         return written;
     }
 
-    enum class Sums { total, total_and_paid };
-
     void refresh()
     {
         if (has_document())
-            recompute_if_editable(document(), Sums::total_and_paid);
+            recompute_if_editable(document());
         lists_.reload();
     }
 
-    void recompute_if_editable(const FACJ& chosen, Sums sums)
+    void recompute_if_editable(const FACJ& chosen)
     {
         db::Transaction transaction;
         auto document = db::lock<FACJ>(chosen.CNSFACJ);
         if (!document || !is_editable(*document, mode_))
             return;
         recompute_total(*document, desk_);
-        if (sums == Sums::total_and_paid)
-            ledger::store_paid_value(*document);
+        ledger::store_paid_value(*document);
         transaction.commit();
     }
 
@@ -344,19 +345,10 @@ private:
         control("?Browse:1").focus();
     }
 
-    void merge()
-    {
-        const FACJ target = hand_over();
-        zolta::WINUNIR();
-        if (dicta::completed())
-            frame::guarded([&] { recompute_if_editable(target, Sums::total); });
-        lists_.reload();
-    }
-
-    void split()
+    void open_on_document(void (*procedure)())
     {
         hand_over();
-        zolta::WINDIVIDIR();
+        procedure();
         lists_.reload();
     }
 
@@ -364,13 +356,6 @@ private:
     {
         const Text<20> format = lists_.payments.empty() ? Text<20>{} : lists_.payments.current()->form.FORMATO;
         documents::print_at_counter(hand_over(), format, documents::Issue::pre_invoice, templates_);
-    }
-
-    void print_items()
-    {
-        hand_over();
-        zolta::RPTFAIJT();
-        lists_.reload();
     }
 
     void show_pending() const { muran2::WINSLCFCTPEND(document().IDTERCERO); }

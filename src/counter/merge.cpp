@@ -2,6 +2,7 @@
 #include "frame/codes.h"
 #include "frame/controls.h"
 #include "frame/screen.h"
+#include "ledger/document_totals.h"
 #include "runtime/ui/mover.h"
 #include "zolta/zolta.h"
 
@@ -53,7 +54,8 @@ bool merge(const std::vector<FACJ>& sources, const FACJ& target)
 {
     db::Transaction transaction;
     lock_all(sources, target);
-    if (!lock_editable(target))
+    auto merged = lock_editable(target);
+    if (!merged)
         return false;
 
     std::size_t copied = 0;
@@ -64,8 +66,10 @@ bool merge(const std::vector<FACJ>& sources, const FACJ& target)
         copied += copy_items(*source, target);
         mark_merged(*source);
     }
-    if (copied > 0)
+    if (copied > 0) {
+        ledger::store_total(*merged);
         transaction.commit();
+    }
     return true;
 }
 

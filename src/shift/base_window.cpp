@@ -53,8 +53,7 @@ private:
     {
         const frame::OperationLog log{"Para el Proceso Ajuste Fofi "};
         if (const auto base_concept = base_concept_of(desk_)) {
-            record_base(working_shift(), desk_, *base_concept, own::GLO.VLR_AJUS_FOFI);
-            zolta::BALANCAJA("N", trace_);
+            record_base(working_shift(), desk_, *base_concept, own::GLO.VLR_AJUS_FOFI, trace_);
         }
         complete();
     }

@@ -2,6 +2,7 @@
 
 #include "frame/clock_key.h"
 #include "frame/codes.h"
+#include "ledger/balance.h"
 #include "platform/treno.h"
 #include "runtime/ui/message.h"
 
@@ -56,7 +57,7 @@ void open_shift(const Shift& shift)
     transaction.commit();
 }
 
-void record_base(const Shift& shift, const CDJ& desk, const CPJ& base_concept, Decimal amount)
+void record_base(const Shift& shift, const CDJ& desk, const CPJ& base_concept, Decimal amount, bool trace)
 {
     db::Transaction transaction;
     db::lock<SCJ>(shift.CAJA, shift.date);
@@ -87,6 +88,7 @@ void record_base(const Shift& shift, const CDJ& desk, const CPJ& base_concept, D
                    .COMPANIA = GLO.CIAUSR});
     db::update(MEJ{.CAJA = shift.CAJA, .TURNO = shift.TURNO, .FEC_MOV = shift.date, .FACTURA_FOFI = header.FACTURA},
                &MEJ::FACTURA_FOFI);
+    ledger::recompute_balance(trace);
     transaction.commit();
 }
 

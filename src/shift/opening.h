@@ -8,8 +8,8 @@ namespace shift {
 /// Writes the opening and its day balance. The database refuses a second opening of the desk and date.
 void open_shift(const Shift& shift);
 
-/// Records the opening base as a complete document of one item and one payment.
-void record_base(const Shift& shift, const CDJ& desk, const CPJ& base_concept, Decimal amount);
+/// Records the opening base as a complete document of one item and one payment, and counts it in the day balance.
+void record_base(const Shift& shift, const CDJ& desk, const CPJ& base_concept, Decimal amount, bool trace);
 
 /// Removes the opening with its base. False, and nothing is removed, once it is closed or has had any other business.
 bool cancel_opening(const Shift& shift);
