@@ -4,6 +4,7 @@
 
 #include "platform/dicta.h"
 #include "platform/muran0.h"
+#include "runtime/ui/menu.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/window.h"
 #include "zolta/zolta.h"
@@ -63,10 +64,10 @@ void post_by_entries()
 
 ui::Control item(std::string text, ui::Action procedure)
 {
-    return ui::Button{"", std::move(text), [=] {
-                          dicta::request() = dicta::Request::none;
-                          procedure();
-                      }};
+    return ui::MenuItem{std::move(text), [=] {
+                            dicta::request() = dicta::Request::none;
+                            procedure();
+                        }};
 }
 
 /// For what works on the working desk.
@@ -103,15 +104,16 @@ void print_receipt_in_words()
     zolta::rpt::RECIBOCAJA();
 }
 
+/// Several items of the menu share the mnemonic C, so these have function keys.
 ui::Control shift_items()
 {
     return ui::Group{"Turno", ui::Column{
-                                  item("Seleccionar Ca&ja", select_desk),
-                                  desk_item("Apertura de Caja", zolta::WINAPERTURA),
-                                  desk_item("&Cierre Parcial y/o Cuadre de Caja", zolta::WINCUADRE),
-                                  desk_item("Cierre de &Caja", zolta::WINCIERRE),
-                                  desk_item("&Cierre de Caja por Cajero", zolta::CAJ600),
-                                  desk_item("&Consolidados", zolta::WINCONSOLIDADO),
+                                  item("Seleccionar Caja", select_desk).key("F2"),
+                                  desk_item("Apertura de Caja", zolta::WINAPERTURA).key("F3"),
+                                  desk_item("&Cierre Parcial y/o Cuadre de Caja", zolta::WINCUADRE).key("F4"),
+                                  desk_item("Cierre de &Caja", zolta::WINCIERRE).key("F5"),
+                                  desk_item("&Cierre de Caja por Cajero", zolta::CAJ600).key("F6"),
+                                  desk_item("&Consolidados", zolta::WINCONSOLIDADO).key("F7"),
                                   desk_item("&Seleccionar Administrador", zolta::WINSLCADM),
                               }};
 }
@@ -129,7 +131,7 @@ ui::Control query_items()
 {
     return ui::Group{"Consultas", ui::Column{
                                       item("Cons&ulta de Movimientos", zolta::SLCFAC),
-                                      item("&Comprobantes de Caja", zolta::CAJ830),
+                                      item("&Comprobantes de Caja", zolta::CAJ830).key("F8"),
                                       desk_item("&Reimprimir Recibos", zolta::WINIMPFACJ),
                                   }};
 }
@@ -137,8 +139,8 @@ ui::Control query_items()
 ui::Control ledger_items()
 {
     return ui::Group{"Contabilidad", ui::Column{
-                                         item("Contabilización", zolta::WINCONTFACJ),
-                                         item("Contabilizar por Asientos", post_by_entries),
+                                         item("Contabilización", zolta::WINCONTFACJ).key("F9"),
+                                         item("C&ontabilizar por Asientos", post_by_entries),
                                          desk_item("A&nular Documentos", zolta::WINSLCANULA),
                                          item("&Autorizar Comprobantes", zolta::TAGCIG),
                                      }};
@@ -150,21 +152,21 @@ ui::Control invoicing_items()
                                         desk_item("&Generar Compromisos", zolta::WINGENFCT),
                                         item("Control de &Facturación", zolta::WINRPTFCT),
                                         item("Facturación por &Tercero", zolta::WINSLCFCTYFACJ),
-                                        item("Facturación por Caja", zolta::WINRPTFACJ),
+                                        item("Facturación por Ca&ja", zolta::WINRPTFACJ),
                                         item("Facturación por &Items", zolta::WINRPTFAIJ),
                                         item("Cam&bio de Tercero", zolta::WINCHGFACJ),
-                                        item("Conceptos Periódicos", zolta::WINCPJPRO),
+                                        item("Conc&eptos Periódicos", zolta::WINCPJPRO),
                                     }};
 }
 
 ui::Control paper_items()
 {
     return ui::Group{"Impresos", ui::Column{
-                                     document_item("Factura", zolta::RPTFACTURA),
-                                     document_item("Recibo con Valor en Letras", print_receipt_in_words),
-                                     document_item("Pagaré", zolta::RPTFAIJ),
-                                     item("Pagos de los Recibos", zolta::rpt::RECICAJA),
-                                     item("Items de los Recibos", zolta::RECIBO),
+                                     document_item("Factura", zolta::RPTFACTURA).key("Ctrl+1"),
+                                     document_item("Recibo con Valor en Letras", print_receipt_in_words).key("Ctrl+2"),
+                                     document_item("Pagaré", zolta::RPTFAIJ).key("Ctrl+3"),
+                                     item("Pagos de los Recibos", zolta::rpt::RECICAJA).key("Ctrl+4"),
+                                     item("Items de los Recibos", zolta::RECIBO).key("Ctrl+5"),
                                  }};
 }
 
@@ -172,9 +174,18 @@ ui::Control heading()
 {
     const auto desk = [] { return GLO.CAJA.empty() ? "ninguna" : concat(GLO.CAJA, "  ", GLO.NOMCAJA); };
     const auto date = [] { return GLO.CAJA.empty() || GLO.FEC_APERT.empty() ? today() : GLO.FEC_APERT; };
-    return ui::Group{"", ui::Row{ui::Display{"", GLO.EMPRESA}.large(), ui::Spacer{},
+    return ui::Group{"", ui::Row{ui::Display{"", GLO.EMPRESA}.large().width(30), ui::Spacer{},
                                  ui::Display{"Usuario :", GLO.USUARIO}.strong(), ui::Display{"Caja :", desk}.strong(),
                                  ui::Display{"Fecha :", date, "d6."}.strong()}};
+}
+
+ui::Control panels()
+{
+    const auto column = [](ui::Control upper, ui::Control lower) {
+        return ui::Column{upper, lower.stretch()}.stretch();
+    };
+    return ui::Row{column(counter_items(), shift_items()), column(query_items(), invoicing_items()),
+                   column(ledger_items(), paper_items())};
 }
 
 } // namespace
@@ -182,12 +193,14 @@ ui::Control heading()
 void run_main_menu()
 {
     select_desk();
-    ui::Window{"Menu Principal de Caja",
-               ui::Column{heading(),
-                          ui::Row{ui::Column{counter_items(), query_items()}.stretch(), shift_items(),
-                                  invoicing_items(), ui::Column{ledger_items(), paper_items()}.stretch()},
-                          ui::Row{ui::Spacer{}, ui::CloseButton{"?Close", "Sa&lir"}}}}
-        .run();
+    ui::Window menu{
+        "Menu Principal de Caja",
+        ui::Column{heading(), panels(),
+                   ui::Row{ui::Label{"Flechas y Enter eligen · Esc regresa · F4 en un campo muestra sus opciones"},
+                           ui::Spacer{}, ui::Button{"?Close", "Sa&lir", [&] { menu.complete(); }}}}};
+    // Esc closes every other window, so it is easily pressed once too often.
+    menu.on_cancel([] { return ui::confirm("¿Desea salir del programa?", "Salir"); });
+    menu.run();
 }
 
 } // namespace host

@@ -41,6 +41,10 @@ constexpr auto style_sheet = R"(
     QPushButton[primary=true] { background: #1d6fc4; border-color: #1d5b9e; color: white; }
     QPushButton[primary=true]:hover, QPushButton[primary=true]:focus { background: #164e8a; }
     QPushButton:disabled { background: #f1f3f6; border-color: #dde1e7; color: #9aa3ae; }
+    QPushButton[keyed=true] { text-align: left; }
+    QPushButton[menu=true] { background: transparent; border: 0; padding: 6px 10px; text-align: left; }
+    QPushButton[menu=true]:hover { background: #eaf2fb; }
+    QPushButton[menu=true]:focus { background: #1d6fc4; color: white; }
     QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }
     QMessageBox QPushButton { min-width: 64px; }
     QTreeView { border: 1px solid #d5dae1; outline: 0; }

@@ -1,6 +1,7 @@
 #include "runtime/ui/controls.h"
 
 #include "runtime/ui/element.h"
+#include "runtime/ui/menu.h"
 
 namespace ui {
 namespace {
@@ -169,6 +170,11 @@ Button::Button(std::string name, std::string text, Action action)
     : Control{make_element(Kind::button, std::move(name), std::move(text))}
 {
     on_accept(std::move(action));
+}
+
+MenuItem::MenuItem(std::string text, Action action) : Button{"", std::move(text), std::move(action)}
+{
+    element().in_menu = true;
 }
 
 CloseButton::CloseButton(std::string name, std::string text)

@@ -51,7 +51,7 @@ struct Element {
 
     Glyph glyph = Glyph::none;
     int width = 0, stretch = -1;
-    bool strong = false, large = false, alarming = false, masked = false;
+    bool strong = false, large = false, alarming = false, masked = false, in_menu = false;
     bool required = false, read_only = false, is_default = false, writes = false;
 
     Condition visible_when, enabled_when, accept_if, choose, known;

@@ -116,7 +116,8 @@ private:
     QBoxLayout* column_of(Element& element, bool flush_top)
     {
         auto* column = new QVBoxLayout;
-        column->setSpacing(spacing);
+        const bool is_menu = !element.children.empty() && element.children.front().element().in_menu;
+        column->setSpacing(is_menu ? 2 : spacing);
         for (const Control& child : element.children)
             place(child.element(), *column);
         if (flush_top)

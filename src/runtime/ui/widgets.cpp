@@ -1,6 +1,7 @@
 #include "runtime/ui/widgets.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -8,8 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -307,8 +310,24 @@ struct ProgressWidget : WidgetOf<QProgressBar> {
     void refresh() override { view->setValue(std::clamp(element.source().integer(), 0, 100)); }
 };
 
-/// Its mnemonic presses it at once. The toolkit waits a moment, in which the next keys would reach the wrong window.
 class PushButton : public QPushButton {
+public:
+    /// Writes the key that presses it at its right end.
+    void show_key(const QString& key)
+    {
+        key_ = key;
+        setProperty("keyed", !key.isEmpty());
+    }
+
+    QSize sizeHint() const override
+    {
+        const int room = key_.isEmpty() ? 0 : QFontMetrics{key_font()}.horizontalAdvance(key_) + key_margin;
+        return QPushButton::sizeHint() + QSize{room, 0};
+    }
+
+protected:
+    /// Its mnemonic presses it at once. The toolkit waits a moment, in which the next keys would reach the wrong
+    /// window.
     bool event(QEvent* event) override
     {
         if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent*>(event)->isAmbiguous())
@@ -316,6 +335,50 @@ class PushButton : public QPushButton {
         click();
         return true;
     }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        QPainter painter{this};
+        painter.setFont(key_font());
+        painter.setOpacity(0.7);
+        painter.drawText(rect().adjusted(0, 0, -key_margin, 0), Qt::AlignRight | Qt::AlignVCenter, key_);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!is_in_menu() || (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right))
+            return QPushButton::keyPressEvent(event);
+        if (QWidget* next = menu_item_beside(event->key() == Qt::Key_Right ? 1 : -1))
+            next->setFocus(Qt::TabFocusReason);
+    }
+
+private:
+    static constexpr int key_margin = 9;
+
+    QFont key_font() const { return QFont{font().family(), 8}; }
+    bool is_in_menu() const { return property("menu").toBool(); }
+    QPoint corner() const { return mapTo(window(), QPoint{}); }
+
+    /// The nearest one to the right (1) or to the left (-1), if any.
+    QWidget* menu_item_beside(int side) const
+    {
+        QWidget* nearest = nullptr;
+        int least = std::numeric_limits<int>::max();
+        for (QPushButton* each : window()->findChildren<QPushButton*>()) {
+            auto* item = dynamic_cast<PushButton*>(each);
+            if (!item || !item->is_in_menu() || !item->isEnabled())
+                continue;
+            const QPoint way = item->corner() - corner();
+            if (way.x() * side > 0 && way.manhattanLength() < least) {
+                nearest = item;
+                least = way.manhattanLength();
+            }
+        }
+        return nearest;
+    }
+
+    QString key_;
 };
 
 class ButtonWidget : public WidgetOf<PushButton> {
@@ -323,7 +386,9 @@ public:
     ButtonWidget(Element& element, Host& host, Widget* entry) : WidgetOf{element, host}, entry_{entry}
     {
         view->setAutoDefault(false);
-        view->setProperty("primary", element.is_default || element.large);
+        view->setProperty("menu", element.in_menu);
+        view->setProperty("primary", !element.in_menu && (element.is_default || element.large));
+        view->show_key(qt(element.key));
         view->setProperty("small", entry != nullptr);
         if (!entry)
             view->setMinimumWidth(width_of(*view, element.width ? element.width : 8) + 24);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "runtime/ui/controls.h"
+
+namespace ui {
+
+/// A button that looks like a line of a menu. The left and right arrows go from one column of them to the next.
+struct MenuItem : Button {
+    MenuItem(std::string text, Action action);
+};
+
+} // namespace ui
