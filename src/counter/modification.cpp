@@ -16,7 +16,7 @@ public:
 private:
     ui::Window layout() override
     {
-        const ui::Row range{ui::Entry{"?GLO:F_I", "Fechas :", GLO.F_I, "d6."}.lookup("?Button6", pick_start),
+        const ui::Row range{frame::range_start({"?GLO:F_I", "Fechas :", GLO.F_I, "?Button6"}, GLO.F_F),
                             frame::date_entry("?GLO:F_F", "", GLO.F_F, "?Button5")};
         return {"Modificación Recibos de Caja",
                 ui::Column{
@@ -24,14 +24,6 @@ private:
                     ui::Row{ui::Spacer{},
                             ui::Button{"?Button3", "Aceptar", [] { zolta::BRWFACJ(modification_mode); }}.as_default(),
                             ui::CloseButton{"?Close", "Salir"}}}};
-    }
-
-    static bool pick_start()
-    {
-        GLO.F_I = hvklib::O_CALENDAR(GLO.F_I);
-        if (GLO.F_F.empty())
-            GLO.F_F = GLO.F_I;
-        return true;
     }
 
     void opened() override { GLO.F_I = GLO.F_F = {}; }

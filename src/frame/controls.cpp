@@ -5,14 +5,33 @@
 #include "runtime/ui/window.h"
 
 namespace frame {
+namespace {
+
+ui::Control with_calendar(const RangeEnd& field, std::string button_text, ui::Action picked)
+{
+    const auto pick = [&date = field.date, picked] {
+        date = hvklib::O_CALENDAR(date);
+        picked();
+        return true;
+    };
+    const ui::Control entry = ui::Entry{field.name, field.prompt, field.date, "d6."}.lookup(field.button, pick);
+    entry.lookup_button().tip("Calendario (F4)").set_text(std::move(button_text));
+    return entry;
+}
+
+} // namespace
 
 ui::Control date_entry(std::string name, std::string prompt, Date& date, std::string button, std::string button_text)
 {
-    const auto pick = [&date] { return date = hvklib::O_CALENDAR(date), true; };
-    const ui::Control entry =
-        ui::Entry{std::move(name), std::move(prompt), date, "d6."}.lookup(std::move(button), pick);
-    entry.lookup_button().tip("Calendario (F4)").set_text(std::move(button_text));
-    return entry;
+    return with_calendar({std::move(name), std::move(prompt), date, std::move(button)}, std::move(button_text), [] {});
+}
+
+ui::Control range_start(const RangeEnd& from, Date& end, std::string button_text)
+{
+    return with_calendar(from, std::move(button_text), [&start = from.date, &end] {
+        if (end.empty())
+            end = start;
+    });
 }
 
 ui::Control date_range(const RangeEnd& from, const RangeEnd& to, const std::string& button_text)

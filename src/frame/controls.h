@@ -16,6 +16,9 @@ struct RangeEnd {
     std::string button;
 };
 
+/// The start of a range. A day taken from its calendar is also the `end`, while that is empty.
+ui::Control range_start(const RangeEnd& from, Date& end, std::string button_text = "...");
+
 /// Two dates side by side.
 ui::Control date_range(const RangeEnd& from, const RangeEnd& to, const std::string& button_text = "...");
 

@@ -44,11 +44,11 @@ private:
         return {
             "Cambio de Tercero en Facturas de Caja",
             ui::Column{
-                ui::Group{"",
-                          ui::Form{party_entry("?LOC:IDTERCERO", "Tercero :", former_, "?CallLookup"),
-                                   ui::Row{start_date(), frame::date_entry("?LOC:F_F", "Hasta :", last_, "?Button7"),
-                                           ui::Button{"?Button8", "Filtrar", [this] { filter(); }}.as_default()},
-                                   party_entry("?LOC:CHG_IDTERCERO", "Cambiar Por :", new_, "?CallLookup:2")}},
+                ui::Group{"", ui::Form{party_entry("?LOC:IDTERCERO", "Tercero :", former_, "?CallLookup"),
+                                       ui::Row{frame::range_start({"?LOC:F_I", "Desde :", first_, "?Button6"}, last_),
+                                               frame::date_entry("?LOC:F_F", "Hasta :", last_, "?Button7"),
+                                               ui::Button{"?Button8", "Filtrar", [this] { filter(); }}.as_default()},
+                                       party_entry("?LOC:CHG_IDTERCERO", "Cambiar Por :", new_, "?CallLookup:2")}},
                 ui::Tabs{ui::Tab{"Facturas", documents_.control(12)}},
                 ui::Row{ui::Button{"?Button4", "Desmarcar", [this] { documents_.unmark_all(); }}.enabled_when(has_rows),
                         ui::Button{"?Button5", "Invertir Marcas", [this] { documents_.invert_marks(); }}.enabled_when(
@@ -58,20 +58,6 @@ private:
                         ui::Button{"?Ok", "Aceptar", [this] { change(); }}.writes().enabled_when(
                             [this] { return documents_.any_marked(); }),
                         ui::CloseButton{"?Close", "Salir"}}}};
-    }
-
-    /// A day taken from its calendar also ends a range that has no end yet.
-    ui::Control start_date()
-    {
-        const auto pick = [this] {
-            first_ = hvklib::O_CALENDAR(first_);
-            if (last_.empty())
-                last_ = first_;
-            return true;
-        };
-        const ui::Control entry = ui::Entry{"?LOC:F_I", "Desde :", first_, "d6."}.lookup("?Button6", pick);
-        entry.lookup_button().tip("Calendario (F4)");
-        return entry;
     }
 
     void filter()

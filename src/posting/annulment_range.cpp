@@ -21,23 +21,10 @@ private:
         return {"Rango de Fechas",
                 ui::Column{ui::Tabs{ui::Tab{
                                "Facturas/Recibos",
-                               ui::Row{start_date(), frame::date_entry("?GLO:F_F", "", GLO.F_F, "?Button6", "C")}}},
+                               ui::Row{frame::range_start({"?GLO:F_I", "Fechas :", GLO.F_I, "?Button5"}, GLO.F_F, "C"),
+                                       frame::date_entry("?GLO:F_F", "", GLO.F_F, "?Button6", "C")}}},
                            ui::Row{ui::Spacer{}, ui::Button{"?Ok", "Aceptar", [this] { accept(); }}.as_default(),
                                    ui::CloseButton{"?Close", "Salir"}}}};
-    }
-
-    /// A day taken from its calendar is a whole range.
-    static ui::Control start_date()
-    {
-        const auto pick = [] {
-            GLO.F_I = hvklib::O_CALENDAR(GLO.F_I);
-            if (GLO.F_F.empty())
-                GLO.F_F = GLO.F_I;
-            return true;
-        };
-        const ui::Control entry = ui::Entry{"?GLO:F_I", "Fechas :", GLO.F_I, "d6."}.lookup("?Button5", pick);
-        entry.lookup_button().tip("Calendario (F4)").set_text("C");
-        return entry;
     }
 
     void closed() override { GLO.F_I = GLO.F_F = {}; }

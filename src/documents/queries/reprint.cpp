@@ -42,7 +42,8 @@ private:
         const auto heading = [](const char* text) { return ui::Row{ui::Label{text}.strong(), ui::Spacer{}}; };
         const ui::Grid range{
             ui::Row{ui::Label{""}, heading("Desde :"), heading("Hasta :")},
-            ui::Row{ui::Label{"Fechas :"}, first_date().width(16),
+            ui::Row{ui::Label{"Fechas :"},
+                    frame::range_start({"?GLO:F_I", "", GLO.F_I, "?Calendar"}, GLO.F_F, "C").width(16),
                     frame::date_entry("?GLO:F_F", "", GLO.F_F, "?Calendar:2", "C").width(16)},
             ui::Row{ui::Label{"Facturas :"},
                     number_entry("?LOC:DESDE", first_, "?CallLookup", "?GLO:F_I").on_accept(copy_first_number),
@@ -51,19 +52,6 @@ private:
                 ui::Column{ui::Tabs{ui::Tab{"Facturas/Recibos", range}},
                            ui::Row{ui::Spacer{}, ui::Button{"?OK", "Aceptar", [this] { print(); }}.as_default(),
                                    ui::CloseButton{"?Close", "Salir"}}}};
-    }
-
-    /// A date taken from the calendar also ends the range, until another does.
-    static ui::Control first_date()
-    {
-        const ui::Control entry = ui::Entry{"?GLO:F_I", "", GLO.F_I, "d6."}.lookup("?Calendar", [] {
-            GLO.F_I = hvklib::O_CALENDAR(GLO.F_I);
-            if (GLO.F_F.empty())
-                GLO.F_F = GLO.F_I;
-            return true;
-        });
-        entry.lookup_button().tip("Calendario (F4)").set_text("C");
-        return entry;
     }
 
     /// An unknown number opens the selection whatever the dates; the button wants them first, and else goes to `date`.
