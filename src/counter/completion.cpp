@@ -73,7 +73,7 @@ bool check_still_open(const std::optional<SCJ>& opening, const CDJ& desk)
 std::optional<FACJ> check_and_number(const FACJ& chosen, const CDJ& desk, bool writes_voucher)
 {
     db::Transaction transaction;
-    auto document = lock_editable(chosen);
+    auto document = lock_open(chosen);
     if (!document)
         return std::nullopt;
     ledger::store_paid_value(*document);
@@ -85,14 +85,16 @@ std::optional<FACJ> check_and_number(const FACJ& chosen, const CDJ& desk, bool w
     return passes ? document : std::nullopt;
 }
 
-void mark_complete(FACJ document, double paid, const CompletionOptions& options)
+/// It must be paid in full as it was printed, and still be: its lines may have changed meanwhile.
+void mark_complete(FACJ document, const FACJ& printed, const CompletionOptions& options)
 {
     if (!options.marks_complete)
         return frame::log("Factura no cerrada por Variable  Cdj:CierraFct No activa ", 0);
-    if (paid != rounded(document.TOTAL_FRA))
-        return frame::log("Factura NO ACTUALIZADA  Valor Pagado ", paid, " Diferente del Total Factura ",
-                          document.TOTAL_FRA);
-    document.VALOR_PAGADO = paid;
+    for (const double paid : {printed.VALOR_PAGADO, rounded(ledger::payments_total(document))})
+        if (paid != rounded(document.TOTAL_FRA))
+            return frame::log("Factura NO ACTUALIZADA  Valor Pagado ", paid, " Diferente del Total Factura ",
+                              document.TOTAL_FRA);
+    document.VALOR_PAGADO = printed.VALOR_PAGADO;
     document.ESTADO = document_state::complete;
     db::update(document, &FACJ::VALOR_PAGADO, &FACJ::ESTADO);
 }
@@ -105,14 +107,14 @@ void settle(const FACJ& printed, const CDJ& desk, const CompletionOptions& optio
     const auto opening = ledger::lock_opening();
     if (!db::find<FACJ>(printed.CNSFACJ))
         return frame::log("Factura NO ubicada ", printed.CNSFACJ);
-    const auto document = lock_editable(printed);
+    const auto document = lock_open(printed);
     if (!document || !check_still_open(opening, desk) || !check_drawer_covers_refunds(*document))
         return;
 
     // A discharge that fails is in the log; the customer has paid all the same.
     if (desk.IND_BALANCEO == discharge::at_completion)
         ledger::StockRun{desk}.discharge(*document);
-    mark_complete(*document, printed.VALOR_PAGADO, options);
+    mark_complete(*document, printed, options);
     ledger::recompute_balance(options.trace);
     transaction.commit();
 }

@@ -2,6 +2,7 @@
 
 #include "frame/clock_key.h"
 #include "frame/codes.h"
+#include "lines/line_rules.h"
 #include "platform/treno.h"
 #include "runtime/ui/message.h"
 
@@ -17,21 +18,7 @@ bool is_editable(const FACJ& document, std::string_view mode)
     return mode == modification_mode ? document.ANULADO != annulled_mark : is_open(document);
 }
 
-std::optional<FACJ> lock_editable(const FACJ& document, std::string_view mode)
-{
-    auto stored = db::lock<FACJ>(document.CNSFACJ);
-    if (stored && is_editable(*stored, mode))
-        return stored;
-    const bool annulled = stored && stored->ANULADO == annulled_mark;
-    ui::message(concat("La Factura ", document.FACTURA, annulled ? " fue anulada" : " ya no está abierta"),
-                "Atienda el Mensaje", ui::Icon::warning);
-    return std::nullopt;
-}
-
-int next_item_number(const FACJ& document)
-{
-    return db::value<int>("SELECT MAX(ITEM_F) FROM FAIJ WHERE CNSFACJ = ?", document.CNSFACJ) + 1;
-}
+std::optional<FACJ> lock_open(const FACJ& document) { return lines::lock_in_state(document, document_state::open); }
 
 bool check_paid_in_full(const FACJ& document, double paid)
 {
@@ -46,7 +33,7 @@ bool check_paid_in_full(const FACJ& document, double paid)
     return net == total;
 }
 
-bool is_percentage(std::string_view form) { return to_number(db::find_or_blank<JFP>(GLO.CAJA, form).IND_PORCTJ) != 0; }
+bool is_percentage(std::string_view form) { return lines::is_percentage(db::find_or_blank<JFP>(GLO.CAJA, form)); }
 
 bool has_series(const JTFJ& type) { return type.TIPO_CNS == "C"; }
 

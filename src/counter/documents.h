@@ -14,12 +14,8 @@ bool is_open(const FACJ& document);
 /// Whether its header and its lines may be changed in `mode`.
 bool is_editable(const FACJ& document, std::string_view mode);
 
-/// The document as it now stands, locked until the transaction ends. Nothing, after a message, when another
-/// workstation has meanwhile put it out of the reach of `mode`.
-std::optional<FACJ> lock_editable(const FACJ& document, std::string_view mode = {});
-
-/// The number that a line added at the end of the document gets.
-int next_item_number(const FACJ& document);
+/// The document as it now stands, locked until the transaction ends. Nothing, after a message, when it is not open.
+std::optional<FACJ> lock_open(const FACJ& document);
 
 /// Whether its payments, which add up to `paid`, are its total in whole units. If not, the cashier is told.
 bool check_paid_in_full(const FACJ& document, double paid);

@@ -2,6 +2,7 @@
 #include "frame/codes.h"
 #include "frame/update_form.h"
 #include "ledger/lookups.h"
+#include "lines/line_rules.h"
 #include "platform/muran0.h"
 #include "platform/muran1.h"
 #include "platform/muran2.h"
@@ -78,9 +79,15 @@ private:
     bool prepare() override
     {
         type_ = db::find_or_blank<JTFJ>(row_.TIPO_FAC);
-        if (changing() && mode_ == "N")
-            locked_ = ledger::has_numbered_payments(row_) || ledger::has_discharged_items(row_);
+        lock_ = why_locked();
         return !deleting() || may_delete();
+    }
+
+    std::string why_locked() const
+    {
+        const bool is_applied =
+            changing() && mode_ == "N" && (ledger::has_numbered_payments(row_) || ledger::has_discharged_items(row_));
+        return is_applied ? "Factura NO se Modifica - Tiene Pagos o Items asentados" : "";
     }
 
     bool may_delete() const
@@ -101,17 +108,10 @@ private:
                               ui::Display{"Caja :", row_.CAJA, "s4"}.strong(),
                               ui::Display{"", GLO.NOMCAJA, "s20"}.strong(), ui::Spacer{},
                               ui::Display{"Turno :", row_.TURNO, "s2"}.strong()};
-        const ui::Label lock_notice{"Factura NO se Modifica - Tiene Pagos o Items asentados"};
         const ui::Column fields{document_fields(), ui::Group{"Referencia", reference_fields()}.visible_when(
                                                        [this] { return is_on(desk_.IND_DOCREFE); })};
-        const char* action = inserting()  ? "Adiciona Factura"
-                             : changing() ? "Cambia Factura"
-                             : viewing()  ? "View Record"
-                                          : "";
-        return {"Registro de Facturas",
-                ui::Column{ui::Group{"", heading}, lock_notice.alarming().visible_when([this] { return locked_; }),
-                           ui::Tabs{ui::Tab{"Por Caja", fields}}.enabled_when([this] { return !locked_; }),
-                           ui::Row{ui::Label{action}, form_buttons().stretch()}}};
+        return window_of("Registro de Facturas", heading, ui::Tabs{ui::Tab{"Por Caja", fields}},
+                         action("Adiciona Factura", "Cambia Factura"));
     }
 
     ui::Control document_fields()
@@ -191,7 +191,6 @@ private:
 
     bool set_up() override
     {
-        control("?OK").enable(!locked_);
         control("?FACJ:FACTURA").disable(); // Tab need not stop there
         follow_choices();
         return true;
@@ -260,14 +259,18 @@ private:
             return;
         if (const auto party = db::find<PRO>(row_.IDTERCERO))
             row_.RAZ_SOCIAL = party->RAZONSOCIAL;
-        else
-            choose_party();
+        else if (!choose_party())
+            control("?FACJ:IDTERCERO").focus(); // an "Aceptar" under way must not save it without the name
     }
 
     // ---- Saving ----
 
     bool save() override
     {
+        if (!inserting() && !is_as_found())
+            return false;
+        if (deleting())
+            return remove_with_lines();
         row_.FACTURA = stored_.FACTURA;
         if (!give_number())
             return false;
@@ -275,6 +278,23 @@ private:
         row_.MES = format(row_.F_EMISION.month(), "n02");
         row_.DIA = format(row_.F_EMISION.day(), "n02");
         return UpdateForm::save() && (mode_ != modification_mode || give_party_to_lines());
+    }
+
+    /// Another workstation may have printed, completed or annulled it while the form was open.
+    bool is_as_found()
+    {
+        if (!lines::lock_in_state(stored_, stored_.ESTADO))
+            return false;
+        if (const std::string reason = why_locked(); !reason.empty())
+            return refuse(reason);
+        return !deleting() || may_delete();
+    }
+
+    bool remove_with_lines()
+    {
+        db::execute("DELETE FROM FAIJ WHERE CNSFACJ = ?", row_.CNSFACJ);
+        db::execute("DELETE FROM FAF WHERE CNSFACJ = ?", row_.CNSFACJ);
+        return UpdateForm::save();
     }
 
     /// A new document gets one, and so does a document that moves to a type of another prefix.
@@ -314,7 +334,6 @@ private:
     const std::string mode_;
     const CDJ desk_ = dicta::buffer<CDJ>();
     JTFJ type_;
-    bool locked_ = false;
     bool name_is_typed_ = false;
 };
 

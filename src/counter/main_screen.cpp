@@ -2,11 +2,13 @@
 #include "counter/documents.h"
 #include "counter/listing.h"
 #include "counter/recompute.h"
+#include "frame/list_rights.h"
 #include "frame/module.h"
 #include "frame/module_state.h"
 #include "frame/update_form.h"
 #include "frame/variables.h"
 #include "ledger/document_totals.h"
+#include "ledger/validation.h"
 #include "platform/muran2.h"
 #include "runtime/os/thread.h"
 #include "zolta/zolta.h"
@@ -15,27 +17,12 @@ namespace counter {
 namespace {
 
 using dicta::Request;
-using ui::ListAction;
 
-/// The names of a list's three buttons, in the order of `ui::ListAction`.
-using ButtonNames = std::array<const char*, 3>;
-
-constexpr ButtonNames document_buttons{"?Insert:2", "?Change:2", "?Delete:2"};
-constexpr ButtonNames payment_buttons{"?Insert:3", "?Change:3", "?Delete:3"};
-constexpr ButtonNames item_buttons{"?Insert", "?Change", "?Delete"};
+/// The names or the texts of a list's buttons: insert, change and delete.
+using Three = std::array<const char*, 3>;
 
 std::optional<FAIJ> stored(const FAIJ& item) { return db::find<FAIJ>(item.CNSFAIJ); }
 std::optional<FAF> stored(const FAF& payment) { return db::find<FAF>(payment.CNSFAF); }
-
-/// A form judges its line as it found it: meanwhile a payment may have been numbered, or an item discharged.
-template <class Line>
-bool check_unchanged(const Line& line)
-{
-    if (!db::differs(line, stored(line).value_or(line)))
-        return true;
-    ui::message("Otra estación cambió este registro", "Atienda el Mensaje", ui::Icon::warning);
-    return false;
-}
 
 /// The cashier's main screen: the desk's documents, and the items and payments of the one at hand.
 class MainScreen : public frame::Screen {
@@ -54,13 +41,10 @@ private:
 
     bool prepare() override
     {
-        if (const int error = zolta::OVALI_TU()) {
-            ui::message("Corrija errores ", concat("!Revise error ", error), ui::Icon::error);
+        const auto desk = ledger::enter_desk(ledger::Purpose::counter);
+        if (!desk)
             return false;
-        }
-        if (zolta::OVAL_APE("M") != 0)
-            return false;
-        desk_ = dicta::buffer<CDJ>();
+        desk_ = *desk;
         read_variables();
         return true;
     }
@@ -83,41 +67,13 @@ private:
         lists_.documents.where(documents_to_list(mode_));
         lists_.on_select([this] { own::GLO.NOMBREPAC = lists_.name(); });
         window().every(own::GLO.TIMER, [this] { lists_.reload(); });
-
-        const std::array granted{rights().add, rights().change, rights().remove};
-        for (const auto& [list, buttons] : lists_with_buttons()) {
-            list->update_buttons(buttons[0], buttons[1], buttons[2]);
-            for (std::size_t action = 0; action < buttons.size(); ++action)
-                if (rights().any() && !granted[action])
-                    control(buttons[action]).hide_for_good();
-        }
         return true;
     }
 
-    /// An action whose button is hidden on one list is withdrawn from all three, and so is their menu.
     void opened() override
     {
-        const bool has_all_rights = rights().add && rights().change && rights().remove;
-        for (const ListAction action : {ListAction::insert, ListAction::change, ListAction::remove}) {
-            const bool withdrawn =
-                request() == Request::view || std::ranges::any_of(lists_with_buttons(), [&](const auto& each) {
-                    return control(each.second[static_cast<int>(action)]).is_hidden_for_good();
-                });
-            for (const auto& [list, buttons] : lists_with_buttons()) {
-                if (withdrawn)
-                    list->withdraw(action);
-                if (withdrawn || !has_all_rights)
-                    list->withdraw_menu();
-            }
-        }
+        frame::restrict_updates(window(), rights(), {&lists_.documents, &lists_.items, &lists_.payments});
         control("?Browse:1").focus();
-    }
-
-    std::array<std::pair<ui::ListModel*, ButtonNames>, 3> lists_with_buttons()
-    {
-        return {{{&lists_.documents, document_buttons},
-                 {&lists_.items, item_buttons},
-                 {&lists_.payments, payment_buttons}}};
     }
 
     // ---- What the highlighted document allows ----
@@ -162,6 +118,7 @@ private:
             ui::Entry{"?loc:campo", "", searched_, "s45"}.stretch(),
             ui::Button{"?Button17", "Filtrar", [this] { search(lists_.documents, mode_, criterion_, searched_); }},
             ui::Button{"?Button14", "&Refrescar", [this] { refresh(); }}.key("F5").writes()};
+        lists_.documents.update_buttons("?Insert:2", "?Change:2", "?Delete:2");
         const auto numbered = [this] { return is_numbered(); };
         const ui::Column buttons{
             ui::Button{"?Insert:2", "&Insertar", [this] { update_header(Request::insert); }}.key("F6").writes(),
@@ -173,24 +130,27 @@ private:
 
     ui::Control items_tab()
     {
-        const ui::Control buttons = line_buttons(lists_.items, item_buttons, {"I&nsertar", "C&ambiar", "B&orrar"}, "F7",
-                                                 [this](Request request) { update_item(request); });
+        const ui::Control buttons =
+            line_buttons(lists_.items, {"?Insert", "?Change", "?Delete"}, {"I&nsertar", "C&ambiar", "B&orrar"}, "F7",
+                         [this](Request request) { update_item(request); });
         return ui::Tabs{ui::Tab{"Conceptos/Items", ui::Row{lists_.items.control(7),
                                                            buttons.visible_when([this] { return takes_items(); })}}};
     }
 
     ui::Control payments_tab()
     {
-        const ui::Control buttons = line_buttons(lists_.payments, payment_buttons, {"In&sertar", "Ca&mbiar", "Bo&rrar"},
-                                                 "F8", [this](Request request) { update_payment(request); });
+        const ui::Control buttons =
+            line_buttons(lists_.payments, {"?Insert:3", "?Change:3", "?Delete:3"}, {"In&sertar", "Ca&mbiar", "Bo&rrar"},
+                         "F8", [this](Request request) { update_payment(request); });
         return ui::Tabs{ui::Tab{
             "Pagos", ui::Row{lists_.payments.control(4), buttons.enabled_when([this] { return is_numbered(); })}}};
     }
 
     /// The lines of a document that may not be changed can still be looked at.
-    ui::Control line_buttons(const ui::ListModel& list, const ButtonNames& names, const ButtonNames& texts,
-                             const char* insert_key, const std::function<void(Request)>& update)
+    ui::Control line_buttons(ui::ListModel& list, const Three& names, const Three& texts, const char* insert_key,
+                             const std::function<void(Request)>& update)
     {
+        list.update_buttons(names[0], names[1], names[2]);
         const auto editable = [this] { return can_edit(); };
         const auto has_line = [&list] { return !list.empty(); };
         return ui::Column{ui::Button{names[0], texts[0], [=] { update(Request::insert); }}
@@ -278,8 +238,6 @@ private:
     {
         const FACJ document = hand_over();
         const bool is_new = request == Request::insert;
-        const frame::CallerPart<FACJ> part{[&] { return is_new || lock_editable(document, mode_); },
-                                           [](const FACJ&) {}};
         if (!call(is_new ? request : or_view(request, document), [this] { zolta::FRMFACJ(mode_); }))
             return lists_.reload();
 
@@ -309,12 +267,10 @@ private:
         const Line line = request == Request::insert ? Line{.CNSFACJ = chosen.CNSFACJ} : *highlighted;
         const Line before = dicta::buffer<Line>() = stored(line).value_or(line);
 
-        std::optional<FACJ> locked;
-        const frame::CallerPart<Line> part{
-            [&] { return (locked = lock_editable(chosen, mode_)) && check_unchanged(before); },
-            [&](const Line& after) {
-                recompute(*locked, desk_, Update<Line>{request, before, after});
-            }};
+        const frame::Sequel<Line> recomputation{[&](const Line& after) {
+            recompute(db::find_or_blank<FACJ>(chosen.CNSFACJ), desk_, Update<Line>{request, before, after});
+            return true;
+        }};
         const auto written = call(or_view(request, chosen), form) ? std::optional{dicta::buffer<Line>()} : std::nullopt;
         lists_.reload();
         return written;

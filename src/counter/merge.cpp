@@ -3,6 +3,7 @@
 #include "frame/controls.h"
 #include "frame/screen.h"
 #include "ledger/document_totals.h"
+#include "lines/line_rules.h"
 #include "runtime/ui/mover.h"
 #include "zolta/zolta.h"
 
@@ -32,7 +33,8 @@ void lock_all(std::vector<FACJ> documents, const FACJ& target)
 std::size_t copy_items(const FACJ& source, const FACJ& target)
 {
     std::vector<FAIJ> items = db::select<FAIJ>("WHERE CNSFACJ = ? ORDER BY ARTICULO, ITEM_F", source.CNSFACJ);
-    for (int number = next_item_number(target); FAIJ & copy : items) {
+    int number = lines::next_item_number(target);
+    for (FAIJ& copy : items) {
         copy.CNSFACJ = target.CNSFACJ;
         copy.ITEM_F = number++;
         db::insert(copy);
@@ -54,7 +56,7 @@ bool merge(const std::vector<FACJ>& sources, const FACJ& target)
 {
     db::Transaction transaction;
     lock_all(sources, target);
-    auto merged = lock_editable(target);
+    auto merged = lock_open(target);
     if (!merged)
         return false;
 

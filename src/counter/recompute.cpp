@@ -5,6 +5,7 @@
 #include "frame/codes.h"
 #include "ledger/document_totals.h"
 #include "ledger/stock.h"
+#include "lines/line_rules.h"
 #include "platform/treno.h"
 
 namespace counter {
@@ -61,7 +62,7 @@ std::vector<FAF> payments_of_voucher(const FAIJ& item, const FPF& form)
 /// The payments that the concept of an item brings with it.
 std::vector<FAF> payments_called_for(const FAIJ& item)
 {
-    if (alike(item.TIPO_P, item_kind::article))
+    if (lines::is_article(item))
         return {};
     const CPJ cash_concept = db::find_or_blank<CPJ>(item.ARTICULO);
     const auto form = cash_concept.FORMAPAGO.empty() ? std::nullopt : db::find<FPF>(cash_concept.FORMAPAGO);
@@ -70,11 +71,6 @@ std::vector<FAF> payments_called_for(const FAIJ& item)
     if (form && alike(cash_concept.REQFPAGO, "I"))
         return payments_of_voucher(item, *form);
     return {};
-}
-
-bool is_credit(const FPF& form)
-{
-    return alike(form.TIPO_FP, payment_kind::commitment) || alike(form.TIPO_FP, payment_kind::loan);
 }
 
 void add_payments(FACJ& document, const CDJ& desk, const FAIJ& item)
@@ -86,7 +82,7 @@ void add_payments(FACJ& document, const CDJ& desk, const FAIJ& item)
         payment.CAJA = desk.CAJA;
         payment.TURNO = GLO.TURNO;
         payment.FEC_APERT = GLO.FEC_APERT;
-        if (is_credit(db::find_or_blank<FPF>(payment.FORMAPAGO))) // somebody has to be billed for it
+        if (lines::is_on_credit(db::find_or_blank<FPF>(payment.FORMAPAGO))) // somebody has to be billed for it
             payment.IDTERCERO = document.IDTERCERO;
         db::insert(payment);
     }
@@ -102,7 +98,7 @@ void store_discount(const FACJ& document, FAF payment)
 
 } // namespace
 
-void recompute(FACJ& document, const CDJ& desk, const Update<FAIJ>& item)
+void recompute(FACJ document, const CDJ& desk, const Update<FAIJ>& item)
 {
     move_stock(document, desk, item);
     recompute_taxes(document, desk);
@@ -113,7 +109,7 @@ void recompute(FACJ& document, const CDJ& desk, const Update<FAIJ>& item)
         treno::O_ANULACIG(item.before.CNSCIG, concat(document.CNSFACJ));
 }
 
-void recompute(FACJ& document, const CDJ& desk, const Update<FAF>& payment)
+void recompute(FACJ document, const CDJ& desk, const Update<FAF>& payment)
 {
     const bool is_discount = is_percentage(payment.after.FORMAPAGO);
     if (is_discount || is_percentage(payment.before.FORMAPAGO))

@@ -15,10 +15,10 @@ struct Update {
 };
 
 /// Follows an item's update with its stock, the taxes, the total, and the payments or the voucher of its concept.
-void recompute(FACJ& document, const CDJ& desk, const Update<FAIJ>& item);
+void recompute(FACJ document, const CDJ& desk, const Update<FAIJ>& item);
 
 /// Follows a payment's update with its discount, the taxes, the total and the paid value.
-void recompute(FACJ& document, const CDJ& desk, const Update<FAF>& payment);
+void recompute(FACJ document, const CDJ& desk, const Update<FAF>& payment);
 
 /// Stores the total of the items. Where the total is typed, a document without items keeps it.
 void recompute_total(FACJ& document, const CDJ& desk);

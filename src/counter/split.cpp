@@ -220,7 +220,7 @@ std::vector<Bill> parts_of(const Bill& source, bool trace) { return Division{sou
 bool split(const FACJ& document, const CDJ& desk)
 {
     db::Transaction transaction;
-    auto source = lock_editable(document);
+    auto source = lock_open(document);
     if (!source || !discharge_once(*source, desk))
         return false;
     const Bill bill = bill_of(*source);

@@ -6,10 +6,13 @@
 #include "frame/codes.h"
 #include "frame/module_state.h"
 #include "ledger/document_totals.h"
+#include "lines/line_rules.h"
 #include "runtime/ui/message.h"
 
 namespace counter {
 namespace {
+
+using lines::is_article;
 
 /// The items that one imputation taxes.
 struct TaxBase {
@@ -19,7 +22,6 @@ struct TaxBase {
 
 using TaxBases = std::map<Text<16>, TaxBase>;
 
-bool is_article(const FAIJ& item) { return alike(item.TIPO_P, item_kind::article); }
 bool is_taxed(const FAIJ& item) { return to_number(item.APLICA_IVA) != 0; }
 bool is_discounted(const FAIJ& item) { return is_taxed(item) && item.INDAPLICDSCTO == "1"; }
 bool is_tax_line(const FAIJ& item) { return !is_article(item) && (item.QIMPTOS > 0 || item.TASA > 0); }
@@ -126,7 +128,7 @@ void replace_tax_line(const FACJ& document, const std::vector<FAIJ>& items, FAIJ
     }
     if (partly_posted && rounded(line.PRECIO) <= 0)
         return;
-    line.ITEM_F = next_item_number(document);
+    line.ITEM_F = lines::next_item_number(document);
     db::insert(line);
 }
 

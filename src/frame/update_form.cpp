@@ -8,6 +8,22 @@ ui::Control UpdateScreen::form_buttons()
                    ui::CloseButton{"?Cancel", "&Cancelar"}, help_button()};
 }
 
+ui::Window UpdateScreen::window_of(std::string title, ui::Control heading, ui::Control sheet, std::string status)
+{
+    const auto unlocked = [this] { return lock_.empty(); };
+    const ui::Control reason = ui::Display{"", lock_}.named("?LOC:MENSAJE").alarming().strong();
+    ui::Window window{std::move(title), ui::Column{reason.visible_when(std::not_fn(unlocked)), ui::Group{"", heading},
+                                                   sheet.enabled_when(unlocked),
+                                                   ui::Row{ui::Label{std::move(status)}, form_buttons().stretch()}}};
+    window["?OK"].enabled_when(unlocked);
+    return window;
+}
+
+std::string UpdateScreen::action(std::string insertion, std::string change) const
+{
+    return inserting() ? insertion : changing() ? change : viewing() ? "View Record" : "";
+}
+
 void UpdateScreen::set_up_frame()
 {
     window().on_key("Ctrl+'", [this] { recall(window().focused_variable()); });
@@ -26,7 +42,7 @@ void UpdateScreen::accept()
         return;
 
     db::Transaction transaction;
-    if (!save_with_caller())
+    if (!save() || !run_sequel())
         return;
     transaction.commit();
     saved();
@@ -36,6 +52,13 @@ void UpdateScreen::accept()
 bool UpdateScreen::row_is_gone()
 {
     ui::message("Otra estación borró este registro", "Atienda el Mensaje", ui::Icon::warning);
+    return false;
+}
+
+bool UpdateScreen::refuse(std::string reason)
+{
+    lock_ = std::move(reason);
+    ui::message(lock_, "Atienda el Mensaje", ui::Icon::warning);
     return false;
 }
 

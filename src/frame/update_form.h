@@ -20,6 +20,12 @@ protected:
     /// "&Aceptar" ("?OK"), "&Cancelar" ("?Cancel") and "A&yuda" ("?Help").
     ui::Control form_buttons();
 
+    /// A form's usual window: the reason for a lock, if there is one, over the heading, the sheet and the buttons.
+    ui::Window window_of(std::string title, ui::Control heading, ui::Control sheet, std::string status = {});
+
+    /// The status that tells what the form was opened for.
+    std::string action(std::string insertion, std::string change) const;
+
     /// What "&Aceptar" does.
     void accept();
 
@@ -30,35 +36,35 @@ protected:
     virtual bool save() = 0;
 
     void set_up_frame() override;
-    virtual bool save_with_caller() = 0;
+    virtual bool run_sequel() = 0;
     virtual void saved() = 0;
     virtual void recall(const Variable& field) = 0;
 
     /// Tells the user that somebody else has deleted the row, and gives false.
     static bool row_is_gone();
+
+    /// Locks the form for what has happened since it opened, tells the user, and gives false.
+    bool refuse(std::string reason);
+
+    std::string lock_; // while it holds a reason the row can only be looked at
 };
 
-/// What the caller of a form does in the transaction of the form's write, so that neither stands without the other.
-/// It holds for the form of `T` that this thread opens next.
+/// What the caller of a form does after the form's write and in its transaction, so that neither stands without the
+/// other. It holds for the form of `T` that this thread opens next.
 template <db::Record T>
-class CallerPart {
+class Sequel {
 public:
-    /// `before` refuses the write with false; `after` gets the row that was inserted, changed or deleted.
-    CallerPart(std::function<bool()> before, std::function<void(const T&)> after)
-        : before{std::move(before)}, after{std::move(after)}
-    {
-        waiting_ = this;
-    }
-    ~CallerPart() { waiting_ = nullptr; }
-    CallerPart(const CallerPart&) = delete;
+    /// `follow` gets the row that was inserted, changed or deleted. False undoes the write and keeps the form open.
+    explicit Sequel(std::function<bool(const T&)> follow) : follow{std::move(follow)} { waiting_ = this; }
+    ~Sequel() { waiting_ = nullptr; }
+    Sequel(const Sequel&) = delete;
 
-    static const CallerPart* take() { return std::exchange(waiting_, nullptr); }
+    static const Sequel* take() { return std::exchange(waiting_, nullptr); }
 
-    const std::function<bool()> before;
-    const std::function<void(const T&)> after;
+    const std::function<bool(const T&)> follow;
 
 private:
-    static inline thread_local const CallerPart* waiting_ = nullptr;
+    static inline thread_local const Sequel* waiting_ = nullptr;
 };
 
 /// A form that inserts, changes, deletes or shows the row in a table's buffer, as the request says. Its entries are
@@ -91,14 +97,7 @@ protected:
 private:
     void prepare_frame() final { stored_ = row_ = inserting() ? new_row() : dicta::buffer<T>(); }
 
-    bool save_with_caller() final
-    {
-        if ((caller_ && !caller_->before()) || !save())
-            return false;
-        if (caller_)
-            caller_->after(row_);
-        return true;
-    }
+    bool run_sequel() final { return !sequel_ || sequel_->follow(row_); }
 
     void saved() final
     {
@@ -121,7 +120,7 @@ private:
         return last_saved;
     }
 
-    const CallerPart<T>* caller_ = CallerPart<T>::take();
+    const Sequel<T>* sequel_ = Sequel<T>::take();
 };
 
 } // namespace frame

@@ -49,18 +49,18 @@ double starting_quantity(const FAIJ& item)
     return of_recipe > 0 ? of_recipe : item.Q_FACTURA == 0 ? 1 : item.Q_FACTURA;
 }
 
-double available_stock(const CDJ& desk, const FACJ& document, const FAIJ& item)
+std::optional<double> available_stock(const CDJ& desk, const FACJ& document, std::string_view article)
 {
     const ledger::StockRoute route = ledger::desk_route(desk, document);
     const auto serves_desk = [&](const ledger::StockRoute& own) {
         return own.TRANS == route.TRANS && place_of(own) == place_of(route);
     };
-    const auto processes = ledger::find_processes(desk, item.ARTICULO, item.ARTICULO);
+    const auto processes = ledger::find_processes(desk, article, article);
     if (processes && std::ranges::any_of(processes->routes, serves_desk))
-        return item.Q_FACTURA;
+        return std::nullopt;
     if (to_number(db::find_or_blank<TRA>(GLO.CIAUSR, route.TRANS).CTL_EXIST) == 0)
-        return item.Q_FACTURA;
-    return treno::VEREXIST(GLO.BODEGA, item.ARTICULO, concat(document.F_EMISION.year()),
+        return std::nullopt;
+    return treno::VEREXIST(GLO.BODEGA, article, concat(document.F_EMISION.year()),
                            format(document.F_EMISION.month(), "n02"), route.dimensions.PCTO());
 }
 

@@ -17,8 +17,8 @@ std::optional<RLP> price_of(std::string_view article, std::optional<int> preferr
 /// for, or as 1.
 double starting_quantity(const FAIJ& item);
 
-/// The stock that the item can draw on. Where the desk's transaction does not control stock, or the article moves
-/// through a process of its own, that is as much as it asks for.
-double available_stock(const CDJ& desk, const FACJ& document, const FAIJ& item);
+/// The stock of the article that the document can draw on. Nothing limits it where the desk's transaction does not
+/// control stock, or the article moves through a process of its own.
+std::optional<double> available_stock(const CDJ& desk, const FACJ& document, std::string_view article);
 
 } // namespace lines

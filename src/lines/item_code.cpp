@@ -70,7 +70,7 @@ void ItemForm::take_price()
 
 void ItemForm::take_list_price()
 {
-    available_ = 0;
+    available_.reset();
     std::optional<RLP> price;
     try {
         price = price_of(row_.ARTICULO, fixed_price_list(desk_, document_));
@@ -86,7 +86,7 @@ void ItemForm::take_list_price()
         row_.LISTAPRECIOS = price->LISTA_PRECIOS;
     }
     if (price && price->PRECIO > 0) {
-        available_ = available_stock(desk_, document_, row_);
+        available_ = available_stock(desk_, document_, row_.ARTICULO);
     } else {
         ui::message("Defina precio a este Articulo", "Revise Lista de Precios de Articulo", ui::Icon::warning);
         control("?FAIJ:ARTICULO").focus();
@@ -114,10 +114,10 @@ void ItemForm::warn_of_shortage()
 {
     if (!is_article(row_) || row_.ARTICULO.empty() || !alike(document_.CLASE_FAC, document_class::income))
         return;
-    available_ = available_stock(desk_, document_, row_);
-    if (row_.Q_FACTURA <= available_)
+    available_ = available_stock(desk_, document_, row_.ARTICULO);
+    if (!available_ || row_.Q_FACTURA <= *available_)
         return;
-    ui::message(concat("Existencias Insuficientes ", row_.ARTICULO, " ", available_, " ", row_.Q_FACTURA),
+    ui::message(concat("Existencias Insuficientes ", row_.ARTICULO, " ", *available_, " ", row_.Q_FACTURA),
                 "!Revise error ", ui::Icon::warning);
     control("?FAIJ:Q_FACTURA").focus();
 }

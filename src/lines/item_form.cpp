@@ -88,16 +88,11 @@ bool ItemForm::may_delete(const FAIJ& item)
     return false;
 }
 
-int ItemForm::next_number() const
-{
-    return db::value<int>("SELECT MAX(ITEM_F) FROM FAIJ WHERE CNSFACJ = ?", document_.CNSFACJ) + 1;
-}
-
 bool ItemForm::prepare()
 {
     try {
         if (inserting())
-            row_.ITEM_F = next_number();
+            row_.ITEM_F = next_item_number(document_);
     } catch (const db::Error& error) {
         ui::stop(concat(error.code, "  ", error.what()));
         return false;
@@ -153,9 +148,10 @@ ui::Control ItemForm::general_tab()
                 ui::Entry{"?FAIJ:Q_FACTURA", "Cantidad :", row_.Q_FACTURA, "n9.2"}.tip("CANTIDAD").on_accept([this] {
                     warn_of_shortage();
                 }),
-                ui::Display{"Disponible :", available_, "n-13.2b"}.named("?LOC:EXIST").width(4).visible_when([this] {
-                    return is_article(row_) && available_ != 0;
-                })},
+                ui::Display{"Disponible :", [this] { return available_.value_or(0); }, "n-13.2"}
+                    .named("?LOC:EXIST")
+                    .width(4)
+                    .visible_when([this] { return is_article(row_) && available_; })},
             ui::Row{ui::Entry{"?FAIJ:PRECIO", "Precio Unitario :", row_.PRECIO, price_picture_}
                         .tip("PRECIO UNITARIO")
                         .width(16)
@@ -219,7 +215,9 @@ bool ItemForm::write()
 {
     if (!deleting() && (row_.ITEM_F < 1 || db::exists("FAIJ WHERE CNSFACJ = ? AND ITEM_F = ? AND CNSFAIJ <> ?",
                                                       row_.CNSFACJ, row_.ITEM_F, stored_.CNSFAIJ)))
-        row_.ITEM_F = next_number();
+        row_.ITEM_F = next_item_number(document_);
+    if (inserting() && is_article(row_))
+        row_.CNSCIG.clear(); // linked for an earlier code; the article's price would not collect it
     annul_vouchers_but(row_.CNSCIG);
     return LineForm::write();
 }

@@ -23,7 +23,6 @@ protected:
     /// Whether the line may be saved with its code. If not, the user is sent to mend it.
     virtual bool check_code();
 
-    static bool is_article(const FAIJ& item) { return alike(item.TIPO_P, item_kind::article); }
     static bool has_left_stock(const FAIJ& item) { return is_article(item) && !item.NROINVENT.empty(); }
     static std::string applied_payments_lock(const FAIJ& item);
 
@@ -37,7 +36,6 @@ private:
     bool may_delete(const FAIJ& item) override;
     bool validate() override;
     std::optional<FAIJ> lock_line() const override;
-    int next_number() const;
 
     // The kind, the code and what follows from them: item_code.cpp
     void take_kind();
@@ -71,7 +69,7 @@ private:
 
     ART article_; // the master rows of the code; the other kind's is blank
     CPJ concept_;
-    double available_ = 0;
+    std::optional<double> available_;
     bool tax_was_proposed_ = false;
 
     NeededDimensions needed_;

@@ -2,6 +2,7 @@
 
 #include "frame/codes.h"
 #include "frame/update_form.h"
+#include "lines/line_rules.h"
 #include "platform/muran1.h"
 
 namespace lines {
@@ -26,21 +27,8 @@ protected:
     bool prepare() override
     {
         if (this->changing())
-            lock_ = why_locked(this->row_);
+            this->lock_ = why_locked(this->row_);
         return !this->deleting() || may_delete(this->row_);
-    }
-
-    /// The window: the reason for a lock, if there is one, over the heading and the sheet.
-    ui::Window window_of(std::string title, ui::Control heading, ui::Control sheet, std::string status = {})
-    {
-        const auto unlocked = [this] { return lock_.empty(); };
-        const ui::Control reason = ui::Display{"", lock_}.named("?LOC:MENSAJE").alarming().strong();
-        ui::Window window{std::move(title),
-                          ui::Column{reason.visible_when(std::not_fn(unlocked)), ui::Group{"", heading},
-                                     sheet.enabled_when(unlocked),
-                                     ui::Row{ui::Label{std::move(status)}, this->form_buttons().stretch()}}};
-        window["?OK"].enabled_when(unlocked);
-        return window;
     }
 
     /// The line's third party, looked up where the document's is. One that is neither found nor chosen is left blank.
@@ -67,14 +55,13 @@ protected:
 
     bool is_for_employer() const { return alike(document_.TABLA, "E"); }
 
-    bool save() override { return document_is_as_found() && line_is_free() && write(); }
+    bool save() final { return lock_in_state(document_, document_.ESTADO) && line_is_as_found() && write(); }
 
     /// The write itself, with the document locked.
     virtual bool write() { return frame::UpdateForm<Line>::save(); }
 
     const FACJ document_ = dicta::buffer<FACJ>();
     const CDJ desk_ = dicta::buffer<CDJ>();
-    std::string lock_; // while it holds a reason the line can only be looked at
 
 private:
     bool has_party_table() const { return is_for_employer() || alike(document_.TABLA, "T"); }
@@ -89,33 +76,19 @@ private:
         return party.has_value();
     }
 
-    /// Another workstation may have completed, closed, merged, split or annulled it while the form was open.
-    bool document_is_as_found()
-    {
-        const auto now = db::lock<FACJ>(document_.CNSFACJ);
-        if (now && now->ESTADO == document_.ESTADO && now->ANULADO != annulled_mark)
-            return true;
-        return refuse("El documento " + document_.FACTURA + " cambió de estado y ya no admite este cambio");
-    }
-
-    bool line_is_free()
+    /// Another workstation may have numbered a payment, discharged the item or changed it while the form was open.
+    bool line_is_as_found()
     {
         if (this->inserting())
             return true;
         const auto now = lock_line();
         if (!now)
             return this->row_is_gone();
-        if (this->deleting())
-            return may_delete(this->row_ = *now);
-        const std::string reason = why_locked(*now);
-        return reason.empty() || refuse(reason);
-    }
-
-    bool refuse(std::string reason)
-    {
-        lock_ = std::move(reason);
-        ui::message(lock_, "Atienda el Mensaje", ui::Icon::warning);
-        return false;
+        if (this->deleting() && !may_delete(*now))
+            return false;
+        if (const std::string reason = this->changing() ? why_locked(*now) : ""; !reason.empty())
+            return this->refuse(reason);
+        return !db::differs(*now, this->stored_) || this->refuse("Otra estación cambió este registro");
     }
 };
 

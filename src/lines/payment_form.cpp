@@ -12,13 +12,6 @@ namespace {
 
 bool is_on(std::string_view setting) { return to_number(setting) != 0; }
 
-bool is_percentage(const JFP& accepted) { return accepted.IND_PORCTJ == "1"; }
-
-bool is_credit_given(const FPF& form)
-{
-    return alike(form.TIPO_FP, payment_kind::commitment) || alike(form.TIPO_FP, payment_kind::loan);
-}
-
 class PaymentForm : public LineForm<FAF> {
 public:
     explicit PaymentForm(std::string_view mode)
@@ -111,11 +104,7 @@ private:
         const ui::Control comment = ui::TextBox{"?FAF:COMENTARIO", "Comentario", row_.COMENTARIO}.tip("Comentario");
         const ui::Tabs sheet{ui::Tab{"General", fields()}, ui::Tab{"Comentario", comment}.visible_when(
                                                                [this] { return to_number(desk_.INDCOMENTARIO) == 1; })};
-        const auto action = inserting()  ? "Adiciona Registro"
-                            : changing() ? "Cambia Registro"
-                            : viewing()  ? "View Record"
-                                         : "";
-        return window_of("Actualiza Formas de Pago", heading, sheet, action);
+        return window_of("Actualiza Formas de Pago", heading, sheet, action("Adiciona Registro", "Cambia Registro"));
     }
 
     ui::Control fields()
@@ -168,7 +157,7 @@ private:
         for (const auto& [name, is_needed] : needed)
             control(name).required(is_needed).show_field(is_needed);
 
-        const bool has_term = is_credit_given(form_);
+        const bool has_term = is_on_credit(form_);
         control("?FAF:PLAZO").show_field(has_term);
         control("?FAF:AMORTIZACION").show_field(has_term);
         if (inserting()) {

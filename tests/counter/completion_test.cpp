@@ -164,10 +164,18 @@ TEST_F(Completion, WhatAnotherWorkstationDidDuringThePrintIsRespected)
     }
 
     user.clicks("Cerrar Factura");
-    bill.line("CENA", 500);
+    bill.paid("TC", 500);
     user.prints();
     EXPECT_THAT(user.reads_log(),
-                Contains("Factura NO ACTUALIZADA  Valor Pagado 3000 Diferente del Total Factura 3500"));
+                Contains("Factura NO ACTUALIZADA  Valor Pagado 3500 Diferente del Total Factura 3000"));
+
+    db::execute("UPDATE MEJ SET VLR_DB_EF = 10");
+    bill.line("CENA", 500);
+    user.clicks("Cerrar Factura");
+    bill.line("CENA", 200).paid("TC", 200); // they agree, but are not on the paper
+    user.prints();
+    EXPECT_THAT(user.reads_log(),
+                Contains("Factura NO ACTUALIZADA  Valor Pagado 3500 Diferente del Total Factura 3700"));
     EXPECT_EQ(stored(bill).ESTADO, document_state::open);
 }
 

@@ -122,6 +122,40 @@ TEST_F(Header, TheDeskDecidesWhichFieldsAreAskedFor)
     EXPECT_TRUE(user.sees("DerechoHabiente :"));
 }
 
+TEST_F(Header, ACancelledSelectionLeavesTimeToTypeTheName)
+{
+    open_form(Request::change, sale());
+    user.goes_to("?FACJ:IDTERCERO");
+    user.types("NADIE");
+    user.presses("Alt+A");
+    user.presses("Esc");
+    EXPECT_EQ(user.focus(), "?FACJ:RAZ_SOCIAL");
+}
+
+TEST_F(Header, WhatWasPrintedMeanwhileIsNeitherChangedNorDeleted)
+{
+    const auto bill = sale().line("CENA", 100).paid("EF", 100);
+    open_form(Request::change, bill);
+    user.types("?FACJ:IDTERCERO", "S2");
+    db::execute("UPDATE FAF SET N_CBTE = '501'");
+    user.clicks("Aceptar");
+    EXPECT_EQ(user.dismisses_message(), "Factura NO se Modifica - Tiene Pagos o Items asentados");
+    EXPECT_EQ(stored(bill).IDTERCERO, "S1");
+    user.presses("Esc");
+
+    db::execute("UPDATE FAF SET N_CBTE = ''");
+    open_form(Request::remove, bill);
+    db::execute("UPDATE FAIJ SET NROINVENT = '7'");
+    user.clicks("Aceptar");
+    user.answers(ui::Answer::yes);
+    EXPECT_EQ(user.dismisses_message(), " No se puede Borrar 1");
+
+    db::execute("UPDATE FAIJ SET NROINVENT = ''");
+    user.clicks("Aceptar");
+    user.answers(ui::Answer::yes);
+    EXPECT_EQ(db::count("FACJ") + db::count("FAIJ") + db::count("FAF"), 0);
+}
+
 TEST_F(Header, AppliedLinesLockItExceptInTheModificationMode)
 {
     const auto bill = sale().line("CENA", 100).paid({.FORMAPAGO = "EF", .VALOR = 100, .N_CBTE = "501"});
@@ -131,7 +165,7 @@ TEST_F(Header, AppliedLinesLockItExceptInTheModificationMode)
     user.dismisses_message();
 
     open_form(Request::change, bill);
-    EXPECT_TRUE(user.sees("Factura NO se Modifica - Tiene Pagos o Items asentados"));
+    EXPECT_EQ(user.reads("?LOC:MENSAJE"), "Factura NO se Modifica - Tiene Pagos o Items asentados");
     EXPECT_FALSE(user.can_use("Aceptar") || user.can_use("Tipo de Factura :"));
     user.presses("Esc");
 

@@ -70,8 +70,11 @@ TEST_F(MainScreen, ALineIsWrittenOnlyTogetherWithItsOpenDocument)
     refuse("UPDATE FACJ");
     is_refused_with("90 refused by the test");
     refuse_nothing();
-    db::execute("UPDATE FAF SET N_CBTE = '501'");
+    db::execute("UPDATE FAF SET FORMAPAGO = 'TC'");
     is_refused_with("Otra estación cambió este registro");
+    user.presses("Esc");
+
+    user.clicks("?Change:3");
     bill.complete();
     is_refused_with("La Factura 1 ya no está abierta");
 }

@@ -13,8 +13,7 @@ struct Recomputing : Counter {
     template <class Line>
     static void follow(const Document& document, Request request, const Line& before, const Line& after)
     {
-        FACJ header = stored(document);
-        counter::recompute(header, desk(), counter::Update<Line>{request, before, after});
+        counter::recompute(stored(document), desk(), counter::Update<Line>{request, before, after});
     }
 
     static void add(const Document& document, FAIJ item)

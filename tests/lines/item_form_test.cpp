@@ -70,6 +70,7 @@ TEST_F(ItemForm, ARecipeGivesTheQuantityAndAProcessOfItsOwnIsNeverShort)
     open(sale());
     keys("CAFE");
     EXPECT_EQ(user.reads("Cantidad :"), "2.50");
+    EXPECT_FALSE(user.sees("?LOC:EXIST"));
     keys("500");
     user.enters("?FAIJ:ARTICULO", "VINO");
     EXPECT_EQ(user.dismisses_message(), "Defina precio a este Articulo");
@@ -163,7 +164,7 @@ TEST_F(ItemForm, NoLineSlipsIntoADocumentThatWasCompletedMeanwhile)
     keys("CAFE");
     dinner.complete();
     user.presses("Return");
-    EXPECT_EQ(user.dismisses_message(), "El documento 1 cambió de estado y ya no admite este cambio");
+    EXPECT_EQ(user.dismisses_message(), "La Factura 1 ya no está abierta");
     EXPECT_THAT(dinner.items(), IsEmpty());
 }
 
@@ -242,6 +243,21 @@ TEST_F(ItemVoucher, TheLineNeedsAVoucherAndASecondOneAnnulsTheFirst)
     EXPECT_FALSE(user.can_use("?Button6") || user.can_use("Moneda :"));
     user.presses("Esc");
     EXPECT_THAT(collected(), ElementsAre(0, 80));
+}
+
+TEST_F(ItemVoucher, ALineThatEndsAsAnArticleCollectsNothing)
+{
+    const auto collection = sale();
+    open(collection);
+    user.chooses("Tipo Productos :", "Conceptos");
+    user.enters("?FAIJ:ARTICULO", "ABONO");
+    link("F1");
+    user.chooses("Tipo Productos :", "Articulos");
+    user.enters("?FAIJ:ARTICULO", "CAFE");
+    user.clicks("Aceptar");
+
+    EXPECT_EQ(collection.items().at(0).CNSCIG, "");
+    EXPECT_THAT(collected(), ElementsAre(0, 0));
 }
 
 TEST_F(ItemVoucher, CancellingAnnulsOnlyTheVoucherThatTheFormGenerated)

@@ -158,9 +158,9 @@ TEST_F(PaymentForm, OnAClosedDocumentAPaymentIsBornSettledOrDeferred)
 TEST_F(PaymentForm, WhatAnotherWorkstationDidMeanwhileStopsTheSave)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"UPDATE FACJ SET ESTADO = '1'", "cambió de estado"},
-        {"UPDATE FACJ SET ANULADO = 'A'", "cambió de estado"},
-        {"DELETE FROM FACJ", "cambió de estado"},
+        {"UPDATE FACJ SET ESTADO = '1'", "ya no está abierta"},
+        {"UPDATE FACJ SET ANULADO = 'A'", "fue anulada"},
+        {"DELETE FROM FACJ", "ya no está abierta"},
         {"UPDATE FAF SET N_CBTE = '501'", "Pago Aplicado No se Modifica"}};
     for (const auto& [meanwhile, reason] : cases) {
         const auto dinner = sale().line("CENA", 100).paid("EF", 60);

@@ -2,8 +2,8 @@
 
 #include "frame/codes.h"
 #include "frame/document_lists.h"
-#include "frame/screen.h"
-#include "lines/tips/tip_form.h"
+#include "frame/list_rights.h"
+#include "frame/update_form.h"
 #include "lines/tips/tip_spread.h"
 #include "platform/muran0.h"
 #include "zolta/zolta.h"
@@ -65,9 +65,9 @@ private:
             search_tab("Por Pagare",
                        ui::Entry{"?LOC:PAGARE", "&Pagare :", receipt_, "s20"}.on_accept([this] { seek_receipt(); }))};
         const ui::Column items{lists_.items.control(4),
-                               ui::Row{ui::Spacer{}, update_button("?Insert", "&Insertar", Request::insert),
+                               ui::Row{ui::Spacer{}, update_button("?Insert", "&Insertar", Request::insert).writes(),
                                        update_button("?Change", "&Cambiar", Request::change),
-                                       update_button("?Delete", "&Borrar", Request::remove)}};
+                                       update_button("?Delete", "&Borrar", Request::remove).writes()}};
 
         return {"Aplicar Propinas",
                 ui::Column{ui::Group{"", heading}, searches, lists_.documents.control(8),
@@ -92,13 +92,7 @@ private:
 
     void opened() override
     {
-        for (const auto& [name, allowed] :
-             {std::pair{"?Insert", rights().add}, {"?Change", rights().change}, {"?Delete", rights().remove}}) {
-            if (rights().any() && !allowed)
-                control(name).hide_for_good();
-            if (!allowed || control(name).is_hidden_for_good())
-                lists_.items.withdraw_menu();
-        }
+        frame::restrict_updates(window(), rights(), {&lists_.items});
         control("?CallLookup").focus();
     }
 
@@ -163,7 +157,8 @@ private:
         dicta::buffer<FACJ>() = document;
         dicta::buffer<FAIJ>() = item;
         const int sign = wanted == Request::insert ? 1 : -1;
-        call(wanted, [&] { run_tip_form([&](const FAIJ& tip) { return spread_or_report(document, tip, sign); }); });
+        const frame::Sequel<FAIJ> spread{[&](const FAIJ& tip) { return spread_or_report(document, tip, sign); }};
+        call(wanted, zolta::FRMFAIJPROP);
         lists_.reload();
     }
 

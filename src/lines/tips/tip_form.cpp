@@ -1,5 +1,3 @@
-#include "lines/tips/tip_form.h"
-
 #include "lines/item_form.h"
 #include "zolta/zolta.h"
 
@@ -9,7 +7,7 @@ namespace {
 /// The item form, for a line that can only be a tip concept and is never changed.
 class TipForm : public ItemForm {
 public:
-    explicit TipForm(TipSequel sequel) : ItemForm{"Zolta:FrmFAIJProp", "n13.2"}, sequel_{std::move(sequel)} {}
+    TipForm() : ItemForm{"Zolta:FrmFAIJProp", "n13.2"} {}
 
 private:
     FAIJ new_row() override
@@ -40,18 +38,10 @@ private:
         return false;
     }
 
-    bool write() override { return (!deleting() || check_code()) && ItemForm::write() && sequel_(row_); }
-
-    TipSequel sequel_;
+    bool write() override { return (!deleting() || check_code()) && ItemForm::write(); }
 };
 
 } // namespace
-
-void run_tip_form(TipSequel sequel) { TipForm{std::move(sequel)}.run(); }
-
 } // namespace lines
 
-void zolta::FRMFAIJPROP()
-{
-    lines::run_tip_form([](const FAIJ&) { return true; });
-}
+void zolta::FRMFAIJPROP() { lines::TipForm{}.run(); }

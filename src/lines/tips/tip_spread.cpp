@@ -2,6 +2,7 @@
 
 #include "frame/codes.h"
 #include "ledger/document_totals.h"
+#include "lines/line_rules.h"
 
 namespace lines {
 namespace {
@@ -9,9 +10,8 @@ namespace {
 bool is_unbilled_credit(const FAF& payment)
 {
     const auto accepted = db::find<JFP>(payment.CAJA, payment.FORMAPAGO);
-    const auto kind = db::find_or_blank<FPF>(payment.FORMAPAGO).TIPO_FP;
-    return accepted && accepted->IND_PORCTJ != "1" && payment.CNSFCT.empty() &&
-           (alike(kind, payment_kind::commitment) || alike(kind, payment_kind::loan));
+    return accepted && !is_percentage(*accepted) && payment.CNSFCT.empty() &&
+           is_on_credit(db::find_or_blank<FPF>(payment.FORMAPAGO));
 }
 
 constexpr auto unbilled_payments = "FAF WHERE ESTADO = 'D' AND CNSFCT = ''";
