@@ -146,9 +146,10 @@ std::string Picture::format_number(double number) const
     if (zero_filled_)
         return sign + zero_filled(digits, room);
 
-    // The separators give way where that makes the number fit, as in a year shown with n4.
+    // The separators of a whole number give way where that makes it fit, as in a year shown with n4.
     const std::string with_separators = grouped(digits);
-    return sign + (std::ssize(with_separators) > room && std::ssize(digits) <= room ? digits : with_separators);
+    const bool fits_only_without = std::ssize(with_separators) > room && std::ssize(digits) <= room;
+    return sign + (places_ == 0 && fits_only_without ? digits : with_separators);
 }
 
 std::string Picture::format_date(Date date) const
