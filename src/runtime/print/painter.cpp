@@ -19,6 +19,18 @@ QFont font_of(const Document& document, const Font& font)
     return result;
 }
 
+/// A font's own underline runs through the tails of the commas, and "1,500" then reads as "1.500".
+void draw_text(QPainter& painter, SetText set)
+{
+    if (set.font.underline()) {
+        const QPointF start = set.baseline + QPointF{0, 0.26 * set.font.pixelSize()};
+        painter.drawLine(start, start + QPointF{QFontMetricsF{set.font}.horizontalAdvance(set.text.trimmed()), 0});
+        set.font.setUnderline(false);
+    }
+    painter.setFont(set.font);
+    painter.drawText(set.baseline, set.text);
+}
+
 } // namespace
 
 SetText set_text(const Document& document, const Mark& mark)
@@ -59,12 +71,7 @@ void paint(QPainter& painter, const Document& document, const Page& page, const 
         const QRectF place{mark.x, mark.y, mark.width, mark.height};
         painter.setPen(QPen{QColor{mark.colour}, rule_width});
         switch (mark.kind) {
-        case Mark::Kind::text: {
-            const SetText set = set_text(document, mark);
-            painter.setFont(set.font);
-            painter.drawText(set.baseline, set.text);
-            break;
-        }
+        case Mark::Kind::text: draw_text(painter, set_text(document, mark)); break;
         case Mark::Kind::rule: painter.drawLine(place.topLeft(), place.bottomRight()); break;
         case Mark::Kind::box: painter.drawRect(place); break;
         case Mark::Kind::fill: painter.fillRect(place, QColor{mark.colour}); break;
