@@ -93,11 +93,15 @@ private:
         totals_ = totals_of(working_shift());
     }
 
+    /// A cashier who leaves the base's window without accepting it has opened with no base.
     void take_base() const
     {
         own::GLO.VLR_AJUS_FOFI = desk_.MONT_FOFI;
-        if (!desk_.CPTFOFI.empty())
+        if (!desk_.CPTFOFI.empty()) {
             zolta::AJUSTFOFI();
+            if (!dicta::completed())
+                own::GLO.VLR_AJUS_FOFI = {};
+        }
         if (own::GLO.VLR_AJUS_FOFI < desk_.MONT_FOFI)
             ui::message("Apertura de Caja con FOFI menor al Establecido ", "!Revise", ui::Icon::warning);
     }

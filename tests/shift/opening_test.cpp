@@ -122,6 +122,16 @@ TEST_F(DeskOpening, ADeskThatCannotTakeABaseOpensWithoutOne)
     }
 }
 
+TEST_F(DeskOpening, ABaseThatIsNotAcceptedCountsAsNone)
+{
+    start_the_day();
+    user.clicks("Abrir Caja");
+    user.presses("Esc");
+
+    EXPECT_EQ(user.dismisses_message(), "Apertura de Caja con FOFI menor al Establecido ");
+    EXPECT_THAT(rows(), ElementsAre(1, 1, 0, 0, 0, 0));
+}
+
 TEST_F(DeskOpening, WithoutItsSeriesTheBaseIsNumberedByTheClock)
 {
     db::execute("DELETE FROM GCSS");
