@@ -60,17 +60,18 @@ private:
 
     ui::Control searches()
     {
-        return ui::Tabs{search_tab("Por Factura", {"?LOC:FACTURA", "Factura :", number_, "s16"},
-                                   [this] { search("FACTURA LIKE ?", db::ending_with(number_)); }),
-                        search_tab("Por Tercero", {"?LOC:TERCERO", "Tercero :", third_party_, "s16"},
-                                   [this] { search("IDTERCERO LIKE ?", db::ending_with(third_party_)); }),
-                        search_tab("Por Razon Social", {"?LOC:RAZ_SOCIAL", "Razón Social :", name_, "s50"},
-                                   [this] { search("RAZ_SOCIAL LIKE ?", db::containing(name_)); }),
-                        search_tab("Por Pagare", {"?LOC:PAGARE", "Pagare :", voucher_, "s20"},
-                                   [this] {
-                                       search("CNSFACJ IN (SELECT CNSFACJ FROM FAF WHERE N_CBTE LIKE ?)",
-                                              db::ending_with(voucher_));
-                                   })}
+        return ui::Tabs{
+            search_tab("Por Factura", {"?LOC:FACTURA", "Factura :", number_, "s16"},
+                       [this] { search("FACTURA LIKE ?", db::ending_with(number_)); }),
+            search_tab("Por Tercero", {"?LOC:TERCERO", "Tercero :", third_party_, "s16"},
+                       [this] { search("IDTERCERO LIKE ?", db::ending_with(third_party_)); }),
+            search_tab("Por Razon Social", {"?LOC:RAZ_SOCIAL", "Razón Social :", name_, "s50"},
+                       [this] { search("RAZ_SOCIAL LIKE ?", db::containing(name_)); }),
+            search_tab("Por Pagare", {"?LOC:PAGARE", "Pagare :", voucher_, "s20"},
+                       [this] {
+                           search("EXISTS (SELECT 1 FROM FAF WHERE FAF.CNSFACJ = FACJ.CNSFACJ AND N_CBTE LIKE ?)",
+                                  db::ending_with(voucher_));
+                       })}
             .current(tab_)
             .on_accept([this] { follow_tab(); });
     }

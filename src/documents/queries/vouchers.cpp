@@ -34,7 +34,9 @@ private:
                            add_up();
                        }),
                        vouchers_.control(14),
-                       ui::Row{ui::Display{"Nro. de Recibos:", count_, "n9"}.named("?loc:Con_Rbo_caja").strong(),
+                       ui::Row{ui::Display{"Nro. de Recibos:", [this] { return format(count_, "n9"); }}
+                                   .named("?loc:Con_Rbo_caja")
+                                   .strong(),
                                ui::Display{"Total recibido:", total_, "n-17.2"}.named("?loc:total_recibido").strong(),
                                ui::Spacer{}, ui::CloseButton{"?Close", "&Salir "}, help_button("Ayuda")}}};
     }
