@@ -55,12 +55,12 @@ std::string zero_filled(std::string_view number, std::size_t digits)
     return std::string(is_numeral ? digits - std::min(digits, number.size()) : 0, '0').append(number);
 }
 
-Picture quantity_picture(double quantity, int places)
+std::string quantity_text(double quantity, int places)
 {
     constexpr int most_places = 6;
     while (places < most_places && rounded(quantity, places) != rounded(quantity, most_places))
         ++places;
-    return concat("n-17.", places);
+    return format(quantity, concat("n-17.", places));
 }
 
 } // namespace documents

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "frame/report.h"
+#include "runtime/print/amount_column.h"
 
 namespace documents {
 
@@ -32,8 +33,11 @@ std::vector<FAIJ> items_of(const FACJ& document, std::string_view order = "ITEM_
 /// A document or voucher number with leading zeros up to `digits`. One that is not all digits stays as it is.
 std::string zero_filled(std::string_view number, std::size_t digits);
 
-/// The picture of a quantity: `places` decimals, or as many more as its fraction needs.
-Picture quantity_picture(double quantity, int places);
+/// A quantity with `places` decimals, or as many more as its fraction needs.
+std::string quantity_text(double quantity, int places);
+
+/// The picture of the amounts on a tape or a strip.
+inline constexpr auto whole_units = "n-21";
 
 inline constexpr auto unknown_form_of_payment = "Tipo de Pago NO Definido";
 

@@ -1,11 +1,13 @@
 // The closing of a shift on a page: the partial one, the final one and its duplicate.
 #include "frame/module_state.h"
+#include "runtime/print/amount_column.h"
 #include "shift/closing_report.h"
 #include "zolta/zolta.h"
 
 namespace shift {
 namespace {
 
+using print::AmountColumn;
 using print::Band;
 using print::box;
 using print::rule;
@@ -38,7 +40,8 @@ Items page_and_time(double top)
 /// The form of payment and the bank of a line.
 Items payment_form(double x, double y, double bank_x, const ClosingLine& line)
 {
-    return {text(x, y, line.FORMAPAGO, "s2"), text(x + 230, y, line.description, "s20").bold(),
+    const double description_x = x + 230, room = bank_x - description_x - 100;
+    return {text(x, y, line.FORMAPAGO, "s2"), text(description_x, y, line.description, "s20").width(room).bold(),
             text(bank_x, y, line.bank, "s20").bold()};
 }
 
@@ -67,10 +70,9 @@ Band header(const Shift& shift, const Movement& cash)
                       text(4900, 885, "Fecha Apertura:").underlined(), text(5850, 885, shift.date, "d6."),
                       text(1792, 1083, "Caja:").underlined(), text(2198, 1083, GLO.NOMCAJA, "s20"),
                       text(3990, 1083, "Cajero:").underlined(), text(4510, 1083, own::GLO.NOM_USUARIO, "s20")}))
-        .add(bold(8,
-                  {text(533, 1448, "Movimento de Efectivo"), first.heading(1448, "Débitos"),
-                   second.heading(1448, "Créditos"), third.heading(1448, "Saldo Final"),
-                   text(533, 1927, "Tipo de Pago"), first.heading(1927, "Créditos"), second.heading(1927, "Débitos")}))
+        .add(bold(8, {text(533, 1448, "Movimento de Efectivo"), first.text(1448, "Débitos"),
+                      second.text(1448, "Créditos"), third.text(1448, "Saldo Final"), text(533, 1927, "Tipo de Pago"),
+                      first.text(1927, "Créditos"), second.text(1927, "Débitos")}))
         .add(sized(7, {first.amount(1690, cash.debits), second.amount(1690, cash.credits),
                        third.amount(1690, cash.balance())}));
 }
@@ -78,7 +80,7 @@ Band header(const Shift& shift, const Movement& cash)
 Band line(const ClosingLine& line)
 {
     return Band{188}
-        .add(sized(7, payment_form(313, 21, 1750, line)))
+        .add(sized(7, payment_form(313, 21, 2000, line)))
         .add(sized(7, {first.amount(21, line.VLR_CR), second.amount(21, line.VLR_DB)}));
 }
 
@@ -115,17 +117,16 @@ Band header(const Shift& shift, const Movement& cash)
                        text(4063, 330, shift.TURNO, "s2"), text(83, 542, "Caja :").underlined(),
                        text(604, 542, GLO.NOMCAJA, "s20").italic(), text(3396, 542, "Cajero :").underlined(),
                        text(4063, 542, own::GLO.NOM_USUARIO, "s20").italic()}))
-        .add(bold(8, {debits.heading(865, "Débitos"), credits.heading(865, "Créditos"),
-                      balance.heading(865, "Saldo Final"), text(990, 1125, "Movimiento de Efectivo :"),
-                      debits.amount(1125, cash.debits), credits.amount(1125, cash.credits),
-                      balance.amount(1125, cash.balance()), text(83, 1390, "Tipo de Pago"),
-                      debits.heading(1390, "Débitos"), credits.heading(1390, "Créditos")}));
+        .add(bold(8, {debits.text(865, "Débitos"), credits.text(865, "Créditos"), balance.text(865, "Saldo Final"),
+                      text(990, 1125, "Movimiento de Efectivo :"), debits.amount(1125, cash.debits),
+                      credits.amount(1125, cash.credits), balance.amount(1125, cash.balance()),
+                      text(83, 1390, "Tipo de Pago"), debits.text(1390, "Débitos"), credits.text(1390, "Créditos")}));
 }
 
 Band line(const ClosingLine& line)
 {
     return Band{135}
-        .add(sized(7, payment_form(83, 20, 1510, line)))
+        .add(sized(7, payment_form(83, 20, 1600, line)))
         .add(bold(8, {debits.amount(10, line.VLR_DB), credits.amount(10, line.VLR_CR)}));
 }
 
@@ -166,10 +167,9 @@ Band header(const Shift& shift, const Movement& cash)
                       text(4500, 844, "Fecha de Apertura:"), text(5620, 844, shift.date, "d6."),
                       text(1490, 1042, "Caja:").underlined(), text(1885, 1042, GLO.NOMCAJA, "s20"),
                       text(3604, 1042, "Cajero :").underlined(), text(4104, 1042, dicta::buffer<USJ>().NOMBRE, "s30")}))
-        .add(bold(8, {text(156, 1344, "Movimiento de Efectivo "), debits.heading(1344, "Débitos"),
-                      credits.heading(1344, "Créditos"), balance.heading(1344, "Saldo Final"),
-                      text(156, 1844, "Tipo de Pago"), debits.heading(1844, "Débitos"),
-                      credits.heading(1844, "Créditos")}))
+        .add(bold(8, {text(156, 1344, "Movimiento de Efectivo "), debits.text(1344, "Débitos"),
+                      credits.text(1344, "Créditos"), balance.text(1344, "Saldo Final"),
+                      text(156, 1844, "Tipo de Pago"), debits.text(1844, "Débitos"), credits.text(1844, "Créditos")}))
         .add(sized(8, {debits.amount(1595, cash.debits), credits.amount(1595, cash.credits),
                        balance.amount(1595, cash.balance())}));
 }
@@ -177,7 +177,7 @@ Band header(const Shift& shift, const Movement& cash)
 Band line(const ClosingLine& line)
 {
     return Band{198}
-        .add(sized(8, payment_form(156, 21, 1800, line)))
+        .add(sized(8, payment_form(156, 21, 2000, line)))
         .add(sized(8, {debits.amount(21, line.VLR_DB), credits.amount(21, line.VLR_CR)}));
 }
 

@@ -19,15 +19,4 @@ struct ClosingLayout {
 void print_closing(const ClosingLayout& layout, const Shift& shift,
                    const std::function<void(frame::Report&)>& appendix = {});
 
-/// A column of amounts, so that its heading, its lines and its total end at one edge.
-struct AmountColumn {
-    double edge, width;
-
-    print::Item heading(double y, std::string_view title) const
-    {
-        return print::text(edge - width, y, title).right(width);
-    }
-    print::Item amount(double y, Decimal value) const { return heading(y, format(value, "n-15.2")); }
-};
-
 } // namespace shift

@@ -3,6 +3,8 @@
 
 #include "frame/codes.h"
 #include "frame/module_state.h"
+#include "ledger/closing_lines.h"
+#include "runtime/print/amount_column.h"
 #include "runtime/ui/message.h"
 #include "shift/closing_report.h"
 #include "zolta/zolta.h"
@@ -29,18 +31,13 @@ struct ReceiptRange {
     }
 };
 
-db::Sql taken_in(const Shift& shift)
-{
-    return {"WHERE FAF.CAJA = ? AND FAF.TURNO = ? AND FAF.FEC_APERT = ?", shift.CAJA, shift.TURNO, shift.date};
-}
-
 /// The numbers are stored as texts, in whose order 10 comes before 9.
-std::vector<ReceiptRange> receipt_ranges(const Shift& shift)
+std::vector<ReceiptRange> receipt_ranges()
 {
     const auto receipts = db::rows<std::string, std::string>(
         db::Sql{"SELECT UPPER(JFP.PREFIJO), FAF.N_CBTE FROM FAF "
-                "JOIN JFP ON JFP.CAJA = FAF.CAJA AND JFP.FORMAPAGO = FAF.FORMAPAGO"} +
-        taken_in(shift) + db::Sql{"ORDER BY JFP.PREFIJO"});
+                "JOIN JFP ON JFP.CAJA = FAF.CAJA AND JFP.FORMAPAGO = FAF.FORMAPAGO WHERE"} +
+        ledger::taken_in_opening() + db::Sql{"ORDER BY JFP.PREFIJO"});
 
     std::vector<ReceiptRange> ranges;
     for (const auto& [prefix, number] : receipts) {
@@ -50,46 +47,47 @@ std::vector<ReceiptRange> receipt_ranges(const Shift& shift)
     return ranges;
 }
 
-int annulled_documents(const Shift& shift)
+int annulled_documents()
 {
-    return db::count(db::Sql{"FACJ WHERE ANULADO = ? AND CNSFACJ IN (SELECT FAF.CNSFACJ FROM FAF", annulled_mark} +
-                     taken_in(shift) + db::Sql{")"});
+    return db::count(db::Sql{"FACJ WHERE ANULADO = ? AND CNSFACJ IN (SELECT CNSFACJ FROM FAF WHERE", annulled_mark} +
+                     ledger::taken_in_opening() + db::Sql{")"});
 }
 
 // Positions are in millimetres, on paper 77 wide.
-constexpr AmountColumn debits{25, 22}, credits{49, 22}, balance{73, 22};
+constexpr print::AmountColumn debits{25, 22}, credits{49, 22}, balance{73, 22};
+constexpr print::AmountColumn first_receipt{56, 15, "n08"}, last_receipt{73, 15, "n08"};
 
 Band header(const Shift& shift, const Movement& cash)
 {
     return Band{47}
         .add({text(2, 1, "CIERRE DE CAJA").centred(73), text(2, 5, shift.date, "d6.").centred(73)})
-        .add({text(2, 10, "CMF :").underlined(), text(11, 10, GLO.NOMCCJ, "s18"), text(40, 10, "Turno : ").underlined(),
-              text(51, 10, shift.TURNO, "s2")})
-        .add({text(2, 15, "Caja :").underlined(), text(11, 15, GLO.NOMCAJA, "s18"),
-              text(40, 15, "Cajero :").underlined(), text(51, 15, own::GLO.NOM_USUARIO, "s15")})
-        .add({box(2, 20, 73, 7), debits.heading(22, "Débitos"), credits.heading(22, "Créditos"),
-              balance.heading(22, "Saldo Final")})
+        .add({text(2, 10, "CMF :").underlined(), text(11, 10, GLO.NOMCCJ, "s18").width(27),
+              text(40, 10, "Turno : ").underlined(), text(51, 10, shift.TURNO, "s2")})
+        .add({text(2, 15, "Caja :").underlined(), text(11, 15, GLO.NOMCAJA, "s18").width(27),
+              text(40, 15, "Cajero :").underlined(), text(51, 15, own::GLO.NOM_USUARIO, "s15").width(24)})
+        .add({box(2, 20, 73, 7), debits.text(22, "Débitos"), credits.text(22, "Créditos"),
+              balance.text(22, "Saldo Final")})
         .add({text(3, 28, "Movimiento de Efectivo :"), debits.amount(32, cash.debits), credits.amount(32, cash.credits),
               balance.amount(32, cash.balance())})
-        .add({box(2, 37, 73, 9), text(3, 38, "Tipo de Pago"), debits.heading(42, "Débitos"),
-              credits.heading(42, "Créditos")});
+        .add(
+            {box(2, 37, 73, 9), text(3, 38, "Tipo de Pago"), debits.text(42, "Débitos"), credits.text(42, "Créditos")});
 }
 
 Band line(const ClosingLine& line)
 {
     return {10,
-            {text(3, 0, line.FORMAPAGO, "s2"), text(10, 0, line.description, "s20"), text(44, 0, line.bank, "s20"),
-             debits.amount(4, line.VLR_DB), credits.amount(4, line.VLR_CR)}};
+            {text(3, 0, line.FORMAPAGO, "s2"), text(10, 0, line.description, "s20").width(32),
+             text(44, 0, line.bank, "s20").width(31), debits.amount(4, line.VLR_DB), credits.amount(4, line.VLR_CR)}};
 }
 
 Band range_line(const ReceiptRange& range)
 {
     return {5,
-            {text(3, 1, "Prefijo :"), text(16, 1, range.prefix, "s10"), credits.heading(1, format(range.first, "n08")),
-             balance.heading(1, format(range.last, "n08"))}};
+            {text(3, 1, "Prefijo :"), text(16, 1, range.prefix, "s10"), first_receipt.amount(1, range.first),
+             last_receipt.amount(1, range.last)}};
 }
 
-Band annulled_line(int count) { return {5, {text(3, 1, "Anulados :"), credits.heading(1, format(count, "n10"))}}; }
+Band annulled_line(int count) { return {5, {text(3, 1, "Anulados :"), first_receipt.text(1, format(count, "n10"))}}; }
 
 Band footer(const Movement& totals)
 {
@@ -113,12 +111,12 @@ const ClosingLayout tape{{"caj610rTirilla",
                          footer,
                          {32, "", 0, 0, 37, 0}};
 
-void print_receipt_summary(frame::Report& report, const Shift& shift)
+void print_receipt_summary(frame::Report& report)
 {
     try {
-        for (const ReceiptRange& range : receipt_ranges(shift))
+        for (const ReceiptRange& range : receipt_ranges())
             report.print(range_line(range));
-        if (const int annulled = annulled_documents(shift); annulled > 0)
+        if (const int annulled = annulled_documents(); annulled > 0)
             report.print(annulled_line(annulled));
     } catch (const db::Error& error) {
         ui::message(error.what());
@@ -131,7 +129,5 @@ void print_receipt_summary(frame::Report& report, const Shift& shift)
 
 void zolta::CAJ610RTIRILLA()
 {
-    const shift::Shift closed = shift::working_shift();
-    shift::print_closing(shift::tape, closed,
-                         [&](frame::Report& report) { shift::print_receipt_summary(report, closed); });
+    shift::print_closing(shift::tape, shift::working_shift(), shift::print_receipt_summary);
 }

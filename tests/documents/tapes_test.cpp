@@ -26,7 +26,7 @@ struct Tapes : support::Club {
             .with(&FACJ::DESTINO, "Mesa 4")
             .line("VINO", 40'000, 1.25)
             .line("CENA", 25'000, 2)
-            .line({.ARTICULO = "IVA", .Q_FACTURA = 1, .PRECIO = 8'000, .TASA = 8})
+            .line({.ARTICULO = "IVA", .Q_FACTURA = 1, .PRECIO = 8'000, .TASA = 7.5})
             .line("PROP", 5'000)
             .line("PROP", 2'000, 2)
             .paid({.FORMAPAGO = "TC", .FEC_APERT = the_day - 1, .VALOR = 40'000, .N_CBTE = "502", .IDTERCERO = "S2"})
@@ -56,17 +56,17 @@ TEST_F(Tapes, EachPayerAndPrefixGetsATicketWithItsShares)
                             "Fecha: 10.03.2026 Caja: Restaurante", "Socio: Sofía Mora", "Nit: S1 Cns : 00000001",
                             "Beneficiario : Sofía Mora", "Crédito 45,000 Mesa 4", "Cant. Articulo Vr/Uni SubTot.",
                             "1.25 Vino tinto 18,960 23,700", "2 Cena 11,850 23,700", "Subtotal : 47,400",
-                            "Descuento : 12,750", "Propina : 6,750", "IVA : 8% 3,600", "TOTAL : 45,000",
+                            "Descuento : 12,750", "Propina : 6,750", "IVA : 7.5% 3,600", "TOTAL : 45,000",
                             "Propina:", "Firma:", "Socio Nro :", _, _, _, "Recibo"));
     EXPECT_THAT(printout.pages[1], IsSupersetOf({"FACTURA No 501", "Subtotal : 15,800", "Descuento : 4,250",
-                                                 "Propina : 2,250", "IVA : 8% 1,200", "TOTAL : 15,000"}));
+                                                 "Propina : 2,250", "IVA : 7.5% 1,200", "TOTAL : 15,000"}));
     EXPECT_THAT(printout.pages[2],
                 IsSupersetOf({"Fecha: 09.03.2026 Caja: Restaurante", "Socio: Sergio Paz", "Beneficiario : Sofía Mora",
                               "Subtotal : 36,800", "Descuento : 0", "Propina : 0", "TOTAL : 40,000"}));
     EXPECT_THAT(exported(),
                 ElementsAre("Club del Lago,900-1,Calle 1,555,IVA REGIMEN COMUN,FACTURA No,502,14,Restaurante,16,"
                             "09.03.2026,18,Sergio Paz,20,S2,22,000000000000001,24,Sofía Mora,,Tarjeta,40000,Mesa 4,"
-                            "32,33,34,35,2,Cena,9200,18400,42,36800,44,45,0,47,0,50,8,3200,54,40000,"
+                            "32,33,34,35,2,Cena,9200,18400,42,36800,44,45,0,47,0,50,7.5,3200,54,40000,"
                             "56,57,58,60,61,62,64,"));
 }
 
@@ -82,12 +82,12 @@ TEST_F(Tapes, TheInvoiceTapeShowsTheResolutionAndNoTip)
                             "Fecha: 10.03.2026", "Cliente: Sofía Mora", "Nit: S1", "Factura: 00000001",
                             "Caja: Restaurante", "Usuario: ANA", "Efectivo 15,000", "Cant. Articulo Vr/Uni SubTot",
                             "1.25 Vino tinto 6,320 7,900", "2 Cena 3,950 7,900", "Subtotal : 15,800",
-                            "Descuento : 4,250", "IVA : 8% 1,200", "TOTAL : 15,000"));
+                            "Descuento : 4,250", "IVA : 7.5% 1,200", "TOTAL : 15,000"));
     EXPECT_THAT(printout.pages[2], Not(Contains(StartsWith("Descuento"))));
     EXPECT_THAT(exported(), ElementsAre("Club del Lago,900-1,Calle 1,555,IVA REGIMEN COMUN,PREFACTURA,,ANULADO,Res. 18,"
                                         "16,15.01.2025,0000001,1000000,20,09.03.2026,22,Sergio Paz,Restaurante,25,ANA,"
                                         "27,S2,29,000000000000001,31,Tarjeta,40000,36,37,38,39,2,Cena,9200,18400,"
-                                        "46,36800,49,0,52,8,3200,56,40000,59,"));
+                                        "46,36800,49,0,52,7.5,3200,56,40000,59,"));
 }
 
 TEST_F(Tapes, ChangeComesOffTheTotalAndAnotherDeskReprintsIt)

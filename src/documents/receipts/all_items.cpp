@@ -17,7 +17,8 @@ const frame::ReportForm form{"RECIBO",
                               .body = {479, 2531, 7708, 3135},
                               .footer_at = {479, 5688}}};
 
-constexpr double margin = 219, quantity_end = 4900;
+constexpr double margin = 219;
+constexpr print::AmountColumn quantities{4900, 700};
 
 /// A page is headed by the document that opens it.
 print::Band header(const FACJ& document)
@@ -26,9 +27,8 @@ print::Band header(const FACJ& document)
                      {text(2000, 83, "Recibo de Caja No.").size(12).bold(),
                       text(3650, 83, zero_filled(document.FACTURA, 8)).size(12).bold(),
                       print::logo(5197, 417, 813, 698), text(margin, 1950, "Item").bold(),
-                      text(750, 1950, "Pago").bold(), text(quantity_end - 700, 1950, "Cantidad").right(700).bold(),
-                      text(right_edge - 700, 1950, "Valor").right(700).bold(),
-                      rule(margin, 2130, right_edge - margin)}};
+                      text(750, 1950, "Pago").bold(), quantities.text(1950, "Cantidad").bold(),
+                      values_column.text(1950, "Valor").bold(), rule(margin, 2130, right_edge - margin)}};
     const auto line = [&](double y, const char* caption, const Value& value, const Picture& picture) {
         band.add({text(margin, y, caption).right(900).bold(), text(1220, y, value, picture)});
     };
@@ -45,9 +45,8 @@ print::Band line(const FAIJ& item)
 {
     return {198,
             {text(margin, 10, item.ITEM_F, "n04"), text(750, 10, item.ARTICULO, "s2"),
-             text(1100, 22, item.DESCRIPCION, "s50").size(7),
-             text(quantity_end - 700, 10, item.Q_FACTURA, quantity_picture(item.Q_FACTURA, 2)).right(700),
-             amount(right_edge, 10, item.PRECIO)}};
+             text(1100, 22, item.DESCRIPCION, "s50").size(7), quantities.text(10, quantity_text(item.Q_FACTURA, 2)),
+             values_column.amount(10, item.PRECIO)}};
 }
 
 print::Band footer(const FACJ& document)
@@ -55,7 +54,7 @@ print::Band footer(const FACJ& document)
     print::Band band{1146, {rule(margin, 21, right_edge - margin), rule(margin, 1021, right_edge - margin)}};
     const auto total = [&](double y, const char* caption, const Value& value) {
         band.add({text(3700, y, caption).right(1100).size(9).bold(), text(4900, y, "$").size(9).bold(),
-                  amount(right_edge, y, value).size(9).bold().underlined()});
+                  values_column.amount(y, value).size(9).bold().underlined()});
     };
     total(70, "Total Pagado :", document.VALOR_PAGADO);
     total(270, "Saldo :", balance_of(document));

@@ -75,9 +75,9 @@ print::Band payer_closing(const Block& block)
 {
     print::Band band{344,
                      {rule(left_edge, 61, right_edge - left_edge),
-                      amount(payments_edge, 104, print::sum(block.payments, &PrintedPayment::value))}};
+                      payments_column.amount(104, print::sum(block.payments, &PrintedPayment::value))}};
     const Decimal items = print::sum(block.items, &PrintedItem::value);
-    return items == 0 ? band : band.add({amount(right_edge, 104, items)});
+    return items == 0 ? band : band.add({values_column.amount(104, items)});
 }
 
 void print_invoice(frame::Report& report, const FACJ& document)

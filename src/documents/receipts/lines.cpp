@@ -9,8 +9,7 @@ namespace {
 using print::rule;
 using print::text;
 
-constexpr double amount_width = 950;
-constexpr double description_at = 313, quantity_end = payments_edge, price_end = 4500;
+constexpr double description_at = 313;
 
 } // namespace
 
@@ -45,16 +44,11 @@ PrintedItem printed(const FAIJ& item, std::string_view missing)
 
 Decimal balance_of(const FACJ& document) { return document.TOTAL_FRA - document.VALOR_PAGADO; }
 
-print::Item amount(double edge, double y, const Value& value)
-{
-    return text(edge - amount_width, y, value, "n-21.2").right(amount_width);
-}
-
 print::Band payment_line(const PrintedPayment& payment)
 {
-    const double bank_at = payments_edge + 200;
+    const double bank_at = payments_column.edge + 200;
     return {167,
-            {text(description_at, 31, payment.description), amount(payments_edge, 31, payment.value),
+            {text(description_at, 31, payment.description), payments_column.amount(31, payment.value),
              text(bank_at, 31, payment.caption("Banco")), text(bank_at + 380, 31, payment.bank),
              text(bank_at + 700, 31, payment.caption("Sucursal")), text(bank_at + 1180, 31, payment.branch),
              text(bank_at + 1500, 31, payment.caption("Cta Banco")), text(bank_at + 2060, 31, payment.account)}};
@@ -62,11 +56,11 @@ print::Band payment_line(const PrintedPayment& payment)
 
 std::vector<print::Item> item_captions(double y, const char* first)
 {
-    const auto over = [y](double edge, const char* caption) {
-        return text(edge - amount_width, y, caption).right(amount_width).bold().underlined();
+    const auto over = [y](const print::AmountColumn& column, const char* caption) {
+        return column.text(y, caption).bold().underlined();
     };
-    return {text(description_at, y, first).bold().underlined(), over(quantity_end, "CANTIDAD"),
-            over(price_end, "VLOR UNIDAD"), over(right_edge, "VALOR")};
+    return {text(description_at, y, first).bold().underlined(), over(payments_column, "CANTIDAD"),
+            over(prices_column, "VLOR UNIDAD"), over(values_column, "VALOR")};
 }
 
 print::Band items_heading(const char* first)
@@ -79,9 +73,8 @@ print::Band item_line(const PrintedItem& item, double height, int quantity_place
     const double y = height / 5;
     return {height,
             {text(description_at, y, item.description),
-             text(quantity_end - amount_width, y, item.quantity, quantity_picture(item.quantity, quantity_places))
-                 .right(amount_width),
-             amount(price_end, y, item.price), amount(right_edge, y, item.value)}};
+             payments_column.text(y, quantity_text(item.quantity, quantity_places)),
+             prices_column.amount(y, item.price), values_column.amount(y, item.value)}};
 }
 
 std::vector<print::Item> payments_caption(double y)
@@ -92,14 +85,13 @@ std::vector<print::Item> payments_caption(double y)
 
 std::vector<print::Item> total_line(double y, const char* caption, const Value& value)
 {
-    constexpr double caption_width = 1900;
-    return {text(right_edge - amount_width - caption_width - 50, y, caption).right(caption_width).size(8).bold(),
-            amount(right_edge, y, value).size(8)};
+    constexpr print::AmountColumn captions{right_edge - values_column.width - 50, 1900};
+    return {captions.text(y, caption).size(8).bold(), values_column.amount(y, value).size(8)};
 }
 
 print::Band closing(const FACJ& document, const char* total_caption, const char* paid_caption, std::string_view author)
 {
-    const auto under_amount = [](double y) { return rule(right_edge - amount_width, y, amount_width); };
+    const auto under_amount = [](double y) { return rule(right_edge - values_column.width, y, values_column.width); };
     print::Band band{1200, {rule(left_edge, 31, right_edge - left_edge), under_amount(479), under_amount(760)}};
     band.add(total_line(94, total_caption, document.TOTAL_FRA))
         .add(total_line(302, paid_caption, document.VALOR_PAGADO))

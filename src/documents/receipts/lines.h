@@ -7,8 +7,12 @@ namespace documents {
 
 inline constexpr print::Size receipt_paper{8500, 7000};
 
-/// The edges of a receipt's frame; its amounts end at the right one, and those of its payments at `payments_edge`.
-inline constexpr double left_edge = 83, right_edge = 6010, payments_edge = 2900;
+/// The edges of a receipt's frame.
+inline constexpr double left_edge = 83, right_edge = 6010;
+
+/// The items' quantities stand under the payments, and the totals under the items' values.
+inline constexpr print::AmountColumn payments_column{2900, 950}, prices_column{4500, 950},
+    values_column{right_edge, 950};
 
 struct PrintedPayment {
     Text<20> description{};
@@ -45,9 +49,6 @@ PrintedItem printed(const FAIJ& item);
 PrintedItem printed(const FAIJ& item, std::string_view missing);
 
 Decimal balance_of(const FACJ& document);
-
-/// An amount with its cents, in the room that ends at `edge`.
-print::Item amount(double edge, double y, const Value& value);
 
 print::Band payment_line(const PrintedPayment& payment);
 

@@ -9,7 +9,8 @@ namespace {
 
 using print::text;
 
-constexpr double margin = 2, description_at = 12, price_end = 56, value_end = 74, column_width = 17;
+constexpr double margin = 2, description_at = 14, line_width = 72;
+constexpr print::AmountColumn prices{56, 16, whole_units}, values{74, 17, whole_units}, sum_captions{56, 30};
 
 struct NoteLayout {
     frame::ReportForm form;
@@ -31,34 +32,28 @@ print::Layout strip(double paper_width, double body_top, double body_height, dou
             .footer_at = {0, footer_top}};
 }
 
-print::Item ending_at(double edge, double y, const Value& value, const Picture& picture = {})
-{
-    return text(edge - column_width, y, value, picture).right(column_width);
-}
-
 print::Item centred(double y, const Value& value, const Picture& picture = {})
 {
-    return text(margin, y, value, picture).centred(value_end - margin);
+    return text(margin, y, value, picture).centred(line_width);
 }
 
 std::vector<print::Item> captions(double y, const char* quantity, const char* article, const char* price,
                                   const char* value)
 {
-    return {text(margin, y, quantity).underlined(), text(description_at + 2, y, article).underlined(),
-            ending_at(price_end, y, price).underlined(), ending_at(value_end, y, value).underlined()};
+    return {text(margin, y, quantity).underlined(), text(description_at, y, article).underlined(),
+            prices.text(y, price).underlined(), values.text(y, value).underlined()};
 }
 
 print::Band line(const PrintedItem& item)
 {
     return {5,
-            {text(margin, 0, item.quantity, quantity_picture(item.quantity, 0)).left().width(description_at),
-             text(description_at + 2, 0, item.description), ending_at(price_end, 0, item.price, "n-15"),
-             ending_at(value_end, 0, item.value, "n-15")}};
+            {text(margin, 0, quantity_text(item.quantity, 0)).width(description_at - margin - 1),
+             text(description_at, 0, item.description), prices.amount(0, item.price), values.amount(0, item.value)}};
 }
 
 print::Band sum_line(double height, const char* caption, Decimal sum)
 {
-    return {height, {text(price_end - 30, 0, caption).right(30).bold(), ending_at(value_end, 0, sum, "n-15").bold()}};
+    return {height, {sum_captions.text(0, caption).bold(), values.amount(0, sum).bold()}};
 }
 
 const NoteLayout plain_note{
@@ -72,7 +67,7 @@ const NoteLayout plain_note{
                 {centred(1, company.name).bold(), centred(5, company.tax_number), centred(9, company.telephone, "s15"),
                  centred(13, company.address, "s60"), print::box(1, 18, 74, 11), text(margin, 20, "Pagare No :").bold(),
                  text(18, 20, document.FACTURA).bold(), text(margin, 24, "Fecha :"), text(18, 24, GLO.FEC_APERT, "d6."),
-                 text(37, 24, "Caja :"), text(45, 24, GLO.NOMCAJA, "s20")}};
+                 text(35, 24, "Caja :"), text(43, 24, GLO.NOMCAJA, "s20").width(31)}};
         },
     .member_heading =
         [](std::string_view member, std::string_view name) {
@@ -104,7 +99,7 @@ const NoteLayout note_to_sign{
                  text(margin, 10, "Items de Factura").bold()});
         },
     .member_closing =
-        [](Decimal sum) { return sum_line(7, "Total Items :", sum).add({print::rule(margin, 5, value_end - margin)}); },
+        [](Decimal sum) { return sum_line(7, "Total Items :", sum).add({print::rule(margin, 5, line_width)}); },
     .closing =
         [](Decimal sum) {
             return sum_line(18, "Total Factura :", sum).add({text(margin, 9, "Firma Socio"), print::rule(9, 17, 65)});

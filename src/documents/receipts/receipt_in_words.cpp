@@ -23,7 +23,7 @@ print::Band header(const FACJ& document, std::string_view number)
                        {at_right(52, "Recibo de Caja ").size(12).bold(), at_right(302, starred(number)).size(12).bold(),
                         print::logo(5281, 938, 729, 573), text(208, 938, "FECHA:").bold(),
                         text(1104, 938, GLO.FEC_APERT, "d5.").bold(), text(208, 1094, "CAJA:").bold(),
-                        text(1104, 1094, GLO.NOMCAJA, "s20"), amount(4500, 1070, balance_of(document)).size(9),
+                        text(1104, 1094, GLO.NOMCAJA, "s20"), prices_column.amount(1070, balance_of(document)).size(9),
                         text(208, 1240, "CLIENTE :").bold(), text(1104, 1240, document.RAZ_SOCIAL),
                         text(208, 1385, "NIT / CEDULA:").bold(), text(1104, 1385, document.IDTERCERO, "s12")}}
         .add(balance_in_words(document));

@@ -15,10 +15,14 @@ const frame::ReportForm form{
     "#REPORT,AT(2,2,117,300),PAPER(PAPER:LETTER)#DETAIL,AT(,,,6)",
     {.unit = print::Unit::millimetres, .font = {print::Face::fixed, 6}, .body = {2, 2, 117, 272}}};
 
-constexpr double captions_end = 28;
-
-constexpr TapeColumns columns{
-    .margin = 4, .payment = 63, .article = 11, .unit_value = 46, .amount = 63, .amount_caption = "SubTot", .points = 6};
+constexpr TapeColumns columns{.margin = 4,
+                              .article = 13,
+                              .payment = {63, 20, whole_units},
+                              .unit_value = {47, 14, whole_units},
+                              .amount = {63, 15, whole_units},
+                              .captions = {28, 24},
+                              .amount_caption = "SubTot",
+                              .points = 6};
 
 class InvoiceTape : public Tape {
 public:
@@ -54,12 +58,12 @@ private:
     /// The tip is part of the total, and has no line of its own.
     std::vector<print::Band> totals(const Ticket& ticket) const override
     {
-        std::vector<print::Band> bands{{7, total(captions_end, 2, "Subtotal :", ticket.subtotal)}};
+        std::vector<print::Band> bands{{7, total(2, "Subtotal :", ticket.subtotal)}};
         if (ticket.discount > 0)
-            bands.push_back({5, total(captions_end, 0, "Descuento :", ticket.discount)});
+            bands.push_back({5, total(0, "Descuento :", ticket.discount)});
         for (const Ticket::Tax& tax : ticket.taxes)
-            bands.push_back(tax_line(captions_end, tax));
-        bands.push_back(grand_total(captions_end, 6, ticket));
+            bands.push_back(tax_line(tax));
+        bands.push_back(grand_total(6, ticket));
         return bands;
     }
 
@@ -74,7 +78,7 @@ private:
                 20, format(ticket.first.FEC_APERT, "d6."), 22, ticket.payer_name, GLO.NOMCAJA, 25, GLO.USUARIO,
                 27, ticket.first.IDTERCERO, 29, zero_filled(document_.FACTURA, 15),
                 31, payment.description, payment.value,
-                36, 37, 38, 39, quantity_of(item), left(item.description, 40), item.price, item.price * item.quantity,
+                36, 37, 38, 39, figure(item.quantity), left(item.description, 40), item.price, item.price * item.quantity,
                 46, ticket.subtotal, 49, ticket.discount, 52, tax.rate, tax.value, 56, ticket.paid, 59};
         // clang-format on
     }

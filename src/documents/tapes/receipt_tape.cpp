@@ -13,13 +13,14 @@ const frame::ReportForm form{
     "#REPORT,AT(0,1,89,266),PAPER(PAPER:LETTER)#DETAIL,AT(,,,6)",
     {.unit = print::Unit::millimetres, .font = {print::Face::fixed, 8}, .body = {0, 1, 89, 266}}};
 
-constexpr double small = 7, captions_end = 56;
+constexpr double small = 7;
 
 constexpr TapeColumns columns{.margin = 2,
-                              .payment = 66,
                               .article = 16,
-                              .unit_value = 66,
-                              .amount = 87,
+                              .payment = {63, 21, whole_units},
+                              .unit_value = {63, 22, whole_units},
+                              .amount = {87, 22, whole_units},
+                              .captions = {54, 25},
                               .amount_caption = "SubTot.",
                               .points = small};
 
@@ -51,19 +52,19 @@ private:
 
     print::Band payment_line(const Ticket::Payment& payment) const override
     {
-        return Tape::payment_line(payment).add({text(67, 0, document_.DESTINO, "s15").right(20)});
+        return Tape::payment_line(payment).add({text(65, 0, document_.DESTINO, "s15").right(22)});
     }
 
     std::vector<print::Band> totals(const Ticket& ticket) const override
     {
-        std::vector bands{print::Band{13, total(captions_end, 1, "Subtotal :", ticket.subtotal)}
-                              .add(total(captions_end, 5, "Descuento :", ticket.discount))
-                              .add(total(captions_end, 9, "Propina :", ticket.tip))};
+        std::vector bands{print::Band{13, total(1, "Subtotal :", ticket.subtotal)}
+                              .add(total(5, "Descuento :", ticket.discount))
+                              .add(total(9, "Propina :", ticket.tip))};
         for (const Ticket::Tax& tax : ticket.taxes)
-            bands.push_back(tax_line(captions_end, tax));
+            bands.push_back(tax_line(tax));
 
-        bands.push_back(grand_total(captions_end, 20, ticket)
-                            .add({text(2, 5, "Propina:"), text(2, 10, "Firma:"), text(2, 15, "Socio Nro :")}));
+        bands.push_back(
+            grand_total(20, ticket).add({text(2, 5, "Propina:"), text(2, 10, "Firma:"), text(2, 15, "Socio Nro :")}));
         bands.push_back(
             {13,
              {text(2, 1, "Pagare el anterior valor. A la"), text(2, 5, "Corporación Hacienda Morvanta a su orden"),
@@ -82,7 +83,7 @@ private:
                 18, ticket.payer_name, 20, ticket.first.IDTERCERO, 22, zero_filled(document_.FACTURA, 15),
                 24, ticket.beneficiary_name, ticket.annulment,
                 payment.description, payment.value, document_.DESTINO,
-                32, 33, 34, 35, quantity_of(item), left(item.description, 40), item.price, item.price * item.quantity,
+                32, 33, 34, 35, figure(item.quantity), left(item.description, 40), item.price, item.price * item.quantity,
                 42, ticket.subtotal, 44, 45, ticket.discount, 47, ticket.tip, 50, tax.rate, tax.value,
                 54, ticket.paid, 56, 57, 58, 60, 61, 62, 64};
         // clang-format on

@@ -8,13 +8,6 @@ namespace {
 
 using print::text;
 
-constexpr double amount_width = 16;
-
-print::Item ending_at(double edge, double y, const Value& value, const Picture& picture = "n-15")
-{
-    return text(edge - amount_width, y, value, picture).right(amount_width);
-}
-
 template <class T>
 T last_of(const std::vector<T>& rows)
 {
@@ -74,7 +67,7 @@ void Tape::print_ticket(frame::Report& report, const PrintedTicket& ticket) cons
 std::vector<print::Item> Tape::company_lines(const Company& company) const
 {
     const auto line = [this](double y, const Value& value, const Picture& picture) {
-        return text(columns_.margin, y, value, picture).centred(columns_.amount - columns_.margin);
+        return text(columns_.margin, y, value, picture).centred(columns_.amount.edge - columns_.margin);
     };
     return {line(1, company.name, "s60"), line(5, company.tax_number, "s20"), line(9, company.address, "s60"),
             line(13, company.telephone, "s40"), line(17, company.tax_regime, "s60")};
@@ -84,44 +77,43 @@ print::Band Tape::payment_line(const Ticket::Payment& payment) const
 {
     return {4,
             {text(columns_.margin, 0, payment.description, "s25").size(columns_.points),
-             ending_at(columns_.payment, 0, payment.value).size(columns_.points)}};
+             columns_.payment.amount(0, payment.value).size(columns_.points)}};
 }
 
 print::Band Tape::items_heading() const
 {
     return {4,
             {text(columns_.margin, 0, "Cant.").underlined(), text(columns_.article, 0, "Articulo").underlined(),
-             ending_at(columns_.unit_value, 0, "Vr/Uni", {}).underlined(),
-             ending_at(columns_.amount, 0, columns_.amount_caption, {}).underlined()}};
+             columns_.unit_value.text(0, "Vr/Uni").underlined(),
+             columns_.amount.text(0, columns_.amount_caption).underlined()}};
 }
 
 print::Band Tape::item_line(const Ticket::Item& item) const
 {
     return {4,
-            {text(columns_.margin, 0, quantity_of(item)).size(columns_.points),
+            {text(columns_.margin, 0, figure(item.quantity)).size(columns_.points),
              text(columns_.article, 0, item.description, "s15").size(columns_.points),
-             ending_at(columns_.unit_value, 0, item.price), ending_at(columns_.amount, 0, item.price * item.quantity)}};
+             columns_.unit_value.amount(0, item.price), columns_.amount.amount(0, item.price * item.quantity)}};
 }
 
-std::vector<print::Item> Tape::total(double caption_end, double y, const char* caption, double amount) const
+std::vector<print::Item> Tape::total(double y, const char* caption, double amount) const
 {
-    return {text(caption_end - 25, y, caption).right(25), ending_at(columns_.amount, y, amount)};
+    return {columns_.captions.text(y, caption), columns_.amount.amount(y, amount)};
 }
 
-print::Band Tape::tax_line(double caption_end, const Ticket::Tax& tax) const
+print::Band Tape::tax_line(const Ticket::Tax& tax) const
 {
-    return print::Band{5, total(caption_end, 0, "IVA :", tax.value)}.add(
-        {text(caption_end + 2, 0, format(tax.rate, "n3") + "%")});
+    return print::Band{5, total(0, "IVA :", tax.value)}.add(
+        {text(columns_.captions.edge + 2, 0, figure(tax.rate) + "%")});
 }
 
-print::Band Tape::grand_total(double caption_end, double height, const Ticket& ticket) const
+print::Band Tape::grand_total(double height, const Ticket& ticket) const
 {
-    print::Band band{height};
-    for (const print::Item& item : total(caption_end, 1, "TOTAL :", ticket.paid))
-        band.add({item.size(9)});
-    return band;
+    print::AmountColumn wide = columns_.amount; // its larger figures take the room of the rates too
+    wide.width = wide.edge - columns_.captions.edge - 2;
+    return {height, {columns_.captions.text(1, "TOTAL :").size(9), wide.amount(1, ticket.paid).size(9)}};
 }
 
-std::string Tape::quantity_of(const Ticket::Item& item) { return shortest(rounded(item.quantity, 6)); }
+std::string Tape::figure(double number) { return shortest(rounded(number, 6)); }
 
 } // namespace documents

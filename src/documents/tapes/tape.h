@@ -13,9 +13,11 @@ struct PrintedTicket : Ticket {
     Text<25> payer_name{}, beneficiary_name{};
 };
 
-/// Where a tape's columns stand, in millimetres. An amount's is its right edge.
+/// Where a tape's columns stand, in millimetres.
 struct TapeColumns {
-    double margin, payment, article, unit_value, amount;
+    double margin, article;
+    print::AmountColumn payment, unit_value, amount;
+    print::AmountColumn captions; // of the totals
     const char* amount_caption;
     double points; // of the payment and item lines
 };
@@ -43,13 +45,13 @@ protected:
     /// The five centred lines that open a ticket.
     std::vector<print::Item> company_lines(const Company& company) const;
 
-    /// A caption that ends at `caption_end`, and its amount in the last column.
-    std::vector<print::Item> total(double caption_end, double y, const char* caption, double amount) const;
-    print::Band tax_line(double caption_end, const Ticket::Tax& tax) const;
-    print::Band grand_total(double caption_end, double height, const Ticket& ticket) const;
+    /// A caption, and its amount at the right edge.
+    std::vector<print::Item> total(double y, const char* caption, double amount) const;
+    print::Band tax_line(const Ticket::Tax& tax) const;
+    print::Band grand_total(double height, const Ticket& ticket) const;
 
-    /// A quantity as a tape shows it, with its fraction when it has one.
-    static std::string quantity_of(const Ticket::Item& item);
+    /// A quantity or a rate as a tape shows it, with its fraction when it has one.
+    static std::string figure(double number);
 
     const FACJ document_ = dicta::buffer<FACJ>();
 
