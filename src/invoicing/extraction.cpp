@@ -22,6 +22,16 @@ std::set<Text<40>> commitments_of(Date first, Date last, std::string_view additi
     return keys;
 }
 
+bool is_in_use(const FCT& commitment) { return commitment.ACUM_PAG != 0 || !commitment.ESTADO.empty(); }
+
+/// Some desks delete their documents at the closing, and a payment without its document cannot be billed again.
+bool has_outlived_a_document(const FCT& commitment)
+{
+    return db::exists("FAF WHERE CNSFCT > '' AND CNSFCT = ?"
+                      " AND NOT EXISTS (SELECT 1 FROM FACJ WHERE FACJ.CNSFACJ = FAF.CNSFACJ)",
+                      commitment.CNSFCT);
+}
+
 void take_out(const Text<40>& key)
 {
     db::execute("DELETE FROM FCTI WHERE CNSFCT = ?", key);
@@ -32,18 +42,18 @@ void take_out(const Text<40>& key)
 
 } // namespace
 
-std::vector<FCT> extract_commitments(Date first, Date last, std::string_view additional_transaction)
+std::vector<std::string> extract_commitments(Date first, Date last, std::string_view additional_transaction)
 {
     db::Transaction transaction;
-    std::vector<FCT> kept;
+    std::vector<std::string> kept;
     const auto keys = commitments_of(first, last, additional_transaction);
     for (std::size_t done = 0; const Text<40>& key : keys) {
         frame::show_progress(++done, keys.size());
         const auto commitment = db::lock<FCT>(key); // its payments are freed even when it has gone
         if (commitment && commitment->COMPANIA != GLO.CIAUSR)
             continue;
-        if (commitment && (commitment->ACUM_PAG != 0 || !commitment->ESTADO.empty()))
-            kept.push_back(*commitment);
+        if (commitment && (is_in_use(*commitment) || has_outlived_a_document(*commitment)))
+            kept.push_back(commitment->N_FACTURA);
         else
             take_out(key);
     }

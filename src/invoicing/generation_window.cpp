@@ -17,6 +17,10 @@ namespace invoicing {
 namespace {
 
 constexpr auto trial_run = "P", real_run = "F";
+constexpr auto extraction_caption = "Extraccion de Compromisos";
+
+/// The start date that a search without result leaves. It shows as blank.
+constexpr Date after_any{99'999'999};
 
 /// Which payments the window's dates were proposed from, which decides what it offers.
 enum class Found { nothing, deferred, billed };
@@ -33,7 +37,6 @@ void clear_options()
 /// Sets GLO.F_I and GLO.F_F to the opening dates that the payments of every desk span, and tells whether there are any.
 bool span_dates(const std::string& payments)
 {
-    constexpr Date after_any{99'999'999}; // it shows as blank
     GLO.F_I = after_any;
     GLO.F_F = {};
     if (!db::exists("FAF WHERE " + payments))
@@ -63,14 +66,17 @@ try {
     return false;
 }
 
-void tell_what_stays(const std::vector<FCT>& kept)
+void tell_what_stays(const std::vector<std::string>& kept)
 {
-    std::string numbers;
-    for (const FCT& commitment : kept)
-        numbers += concat(numbers.empty() ? "" : ", ", commitment.N_FACTURA);
-    if (!kept.empty())
-        ui::message("No se extraen estos compromisos, que ya tienen pagos o un estado :|" + numbers,
-                    "Extraccion de Compromisos", ui::Icon::warning);
+    constexpr std::size_t most_in_a_message = 60;
+    std::string text = "No se extraen estos compromisos, que ya tienen pagos o un estado, o cuyas facturas de caja "
+                       "fueron borradas :";
+    for (const char* separator = "\n"; const std::string& number : kept)
+        text += std::exchange(separator, ", ") + number;
+    if (kept.size() > most_in_a_message)
+        ui::show_text(extraction_caption, text);
+    else if (!kept.empty())
+        ui::message(text, extraction_caption, ui::Icon::warning);
 }
 
 class Generation : public frame::Screen {
@@ -151,7 +157,12 @@ private:
                 [this] { return found_ == Found::billed && may_extract_; })};
     }
 
-    void closed() override { clear_options(); }
+    void closed() override
+    {
+        clear_options();
+        if (GLO.F_I == after_any) // the next window would show no start date, and yet list nothing
+            GLO.F_I = {};
+    }
 
     void propose(Found wanted)
     {
@@ -193,7 +204,7 @@ private:
     {
         if (!has_valid_fields())
             return;
-        if (!ui::confirm("Extrae Compromisos ? ", "Extraccion de Compromisos", ui::Icon::warning))
+        if (!ui::confirm("Extrae Compromisos ? ", extraction_caption, ui::Icon::warning))
             return ui::message(" Proceso NO ejecutado ", "Atencion ", ui::Icon::error);
         frame::guarded([this] {
             tell_what_stays(extract_commitments(GLO.F_I, GLO.F_F, own::GLO.TRANSACCIONADI));

@@ -104,13 +104,17 @@ private:
     {
         const auto party_name = [this] { return vouchers_.empty() ? Text<60>{} : vouchers_.current()->party_name; };
         return {"Autorizacion de Comprobantes",
-                ui::Column{ui::Row{ui::Tabs{search_tab("Por Tercero", {"?LOC:TERCERO", "Tercero :", party_, "s20"},
-                                                       "?Button8", "IDTERCERO"),
-                                            search_tab("Por Comprobante",
-                                                       {"?LOC:COMPROBANTE", "Comprobante :", number_, "s16"},
-                                                       "?Button9", "N_CBTE")},
-                                   ui::Entry{"?GLO:F_I", "Fecha de Autorizacion :", GLO.F_I, "d6."}},
-                           vouchers_.control(14), ui::Display{"", party_name, "s60"}.strong().width(160), buttons()}};
+                ui::Column{heading(), vouchers_.control(14), ui::Display{"", party_name, "s60"}.strong().width(185),
+                           buttons()}};
+    }
+
+    ui::Control heading()
+    {
+        const ui::Tabs searches{
+            search_tab("Por Tercero", {"?LOC:TERCERO", "Tercero :", party_, "s20"}, "?Button8", "IDTERCERO"),
+            search_tab("Por Comprobante", {"?LOC:COMPROBANTE", "Comprobante :", number_, "s16"}, "?Button9", "N_CBTE")};
+        const ui::Group date{"", ui::Entry{"?GLO:F_I", "Fecha de Autorizacion :", GLO.F_I, "d6."}};
+        return ui::Row{searches, ui::Column{ui::Spacer{}, date}};
     }
 
     ui::Control search_tab(std::string title, const ui::Entry& entry, std::string button, std::string column)

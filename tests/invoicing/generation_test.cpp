@@ -27,6 +27,11 @@ struct Generation : support::Club {
             .closed();
     }
 
+    void close_desk()
+    {
+        user.opens([] { zolta::BALANCAJA("S", false); });
+    }
+
     void generate()
     {
         user.chooses("?LOC:PROCESO", "Facturación");
@@ -99,6 +104,10 @@ TEST_F(Generation, APreInvoicingRunShowsTheCommitmentsAndWritesNothing)
     EXPECT_THAT(payments(), ElementsAre("D"));
     EXPECT_EQ(db::find<GCSS>("01", "FCT", "01")->CONSECUTIVO, 0);
     EXPECT_THAT(dates(), Each("")) << "nothing is billed yet";
+    EXPECT_FALSE(user.sees("Aceptar") || user.sees("Extraer"));
+    user.clicks("?Button3");
+    user.presses("Return");
+    EXPECT_EQ(user.reads("?GLO:F_I"), "10.03.2026") << "the calendar of a blank date opens on today";
 }
 
 TEST_F(Generation, TheOptionsReachTheCommitmentsAndEndWithTheWindow)
@@ -182,6 +191,56 @@ TEST_F(Generation, ADeskThatDoesNotDeferOffersOnlyWhatItsClosingsCouldNotBill)
     user.clicks("Aceptar");
     EXPECT_EQ(user.dismisses_message(), " Diligencie Campos Solicitados ");
     EXPECT_THAT(dates(), ElementsAre("", "04.03.2026"));
+}
+
+TEST_F(Generation, WhatAClosingCouldNotBillIsBilledOnceItsImputationExists)
+{
+    set_desk_variable("Cdj:DiferirFCT", 0);
+    db::execute("UPDATE CPJ SET IPF_FACTURACION = 'CENAS' WHERE CPTCDJ = 'CENA'");
+    open_desk();
+    sale().line("CENA", 700).paid("CS", 700).complete();
+    close_desk();
+    EXPECT_THAT(user.reads_log(), Contains(HasSubstr("PAGO DIFERIDO")));
+
+    db::insert(IPF{"01", "CENAS", "Cenas"});
+    user.opens(zolta::WINGENFCT);
+    EXPECT_EQ(user.dismisses_message(), " Compromisos No se Difieren ");
+    generate();
+    EXPECT_THAT(commitments(), ElementsAre("00000001 S1 700"));
+    EXPECT_THAT(payments(), ElementsAre("1 00000001"));
+}
+
+TEST_F(Generation, ACommitmentWhoseDocumentTheClosingDeletedIsNotExtracted)
+{
+    set_desk_variable("Cdj:DiferirFCT", 0);
+    set_desk(&CDJ::IND_BORRAR, "1");
+    open_desk();
+    sale().line("CAFE", 700).paid("CS", 700).complete();
+    close_desk();
+    user.prints();
+    ASSERT_FALSE(db::exists("FACJ"));
+
+    set_desk_variable("Cdj:DiferirFCT", 1);
+    user.opens(zolta::WINGENFCT);
+    extract();
+    EXPECT_THAT(user.dismisses_message(), EndsWith("\n00000001"));
+    EXPECT_THAT(payments(), ElementsAre("1 00000001"));
+
+    user.clicks("Salir");
+    EXPECT_EQ(GLO.F_I, Date{}) << "the blank start date must not hide everything from the next report";
+}
+
+TEST_F(Generation, AUserWhoMayOnlyLookNeitherBillsNorExtracts)
+{
+    set_rights("Zolta:WinGenFCT", {.view = true});
+    on_credit("S1", 5, 300);
+    for (const char* button : {"Aceptar", "Extraer"}) {
+        user.opens(zolta::WINGENFCT);
+        EXPECT_TRUE(user.sees(button) && user.can_use("Informe de Verificacion"));
+        EXPECT_FALSE(user.can_use(button));
+        user.clicks("Salir");
+        db::execute("UPDATE FAF SET ESTADO = '1', CNSFCT = 'K'");
+    }
 }
 
 TEST_F(Generation, AnExtractionFreesWholeCommitmentsAndSparesCollectedAndForeignOnes)

@@ -165,6 +165,13 @@ TEST_F(Annulment, AReversalThatIsBarredOrFailsChangesNothing)
     EXPECT_EQ(user.dismisses_message(), "90 refused by the test");
     changed_nothing();
 
+    db::insert(
+        MCP{.COMPANIA = "01", .MCPCNS = "X", .COMPROBANTE = "ING", .DOCUMENTO = "2", .ANO = "2026", .MES = "03"});
+    start(zolta::RPTCONTABLEFACJANULA, document);
+    EXPECT_EQ(user.dismisses_message(), "Numero 2 del Comprobante ING ya Utilizado");
+    EXPECT_FALSE(completed());
+    changed_nothing();
+
     db::insert(FSV{"ANA", "TERCERO", "S2"});
     start(zolta::RPTCONTABLEFACJANULA, document);
     EXPECT_EQ(finds_nothing(), nothing_waiting);

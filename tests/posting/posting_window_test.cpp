@@ -80,6 +80,20 @@ TEST_F(PostingWindow, ThePeriodMustExistBeOpenAndHoldTheDate)
     EXPECT_EQ(refusal(), "Periodo No Encontrado");
 }
 
+TEST_F(PostingWindow, AUserWhoMayOnlyLookNeitherPostsNorAnnuls)
+{
+    for (const char* procedure : {"Zolta:WinContFACJ", "Zolta:WinFACJAnula"})
+        set_rights(procedure, {.view = true});
+
+    user.opens(zolta::WINCONTFACJ);
+    picks_period("31.03.2026");
+    EXPECT_FALSE(user.can_use("?OkButton"));
+    user.clicks("Salir");
+
+    open_on(sale().line("CENA", 10).closed(), zolta::WINFACJANULA);
+    EXPECT_FALSE(user.can_use("?OkButton"));
+}
+
 TEST_F(PostingWindow, ARetypedYearGivesTheNumbersAndStandsInForTheClosingDate)
 {
     db::execute("DELETE FROM VCT");

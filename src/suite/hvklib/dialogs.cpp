@@ -26,7 +26,7 @@ void O_TRAERTF(std::string_view help_name, std::string_view application, std::st
 
 Date O_CALENDAR(Date date)
 {
-    Date chosen = date.empty() ? today() : date;
+    Date chosen = format(date, "d6.").empty() ? today() : date; // a day beyond the calendar shows as blank too
     ui::Window window{
         "Calendario",
         ui::Column{ui::Calendar{"?Calendar", chosen}.on_accept([&] { window.complete(); }),
