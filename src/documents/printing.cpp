@@ -1,8 +1,8 @@
 #include "documents/printing.h"
 
-#include "frame/document_lists.h"
 #include "frame/module.h"
 #include "frame/variables.h"
+#include "runtime/db/pages.h"
 #include "runtime/ui/message.h"
 
 namespace documents {
@@ -32,11 +32,6 @@ Company read_company()
             frame::system_text("Fct:Iva_Reg", "Iva Regimen Comun", "IVA REGIMEN COMUN"),
             frame::system_text("Fct:Direccion", "Direccion de la Empresa", ""),
             frame::system_text("Fct:Telefono", "Telefono de la Empresa", "")};
-}
-
-Text<25> party_name(const FACJ& document, std::string_view party)
-{
-    return frame::name_on({.IDTERCERO = party, .TABLA = document.TABLA});
 }
 
 std::vector<FAF> payments_of(const FACJ& document, std::string_view order)

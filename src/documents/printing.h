@@ -22,9 +22,6 @@ struct Company {
 
 Company read_company();
 
-/// The name of one of the document's payers or members; none on an affiliate's document.
-Text<25> party_name(const FACJ& document, std::string_view party);
-
 /// The payments that the document took at its own desk, in the order of these columns.
 std::vector<FAF> payments_of(const FACJ& document, std::string_view order = "CNSFAF");
 

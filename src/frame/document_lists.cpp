@@ -1,20 +1,13 @@
 #include "frame/document_lists.h"
 
 #include "frame/codes.h"
+#include "frame/party_name.h"
 
 namespace frame {
 
 Text<20> payment_description(const ListedPayment& payment) { return payment.form.DESCRIPCION; }
 
 Decimal item_value(const FAIJ& item) { return item.Q_FACTURA * item.PRECIO; }
-
-Text<25> name_on(const FACJ& document)
-{
-    constexpr auto affiliates = "A";
-    if (!document.RAZ_SOCIAL.empty() || alike(document.TABLA, affiliates))
-        return document.RAZ_SOCIAL;
-    return db::find_or_blank<PRO>(document.IDTERCERO).RAZONSOCIAL;
-}
 
 DocumentLists::DocumentLists(const ui::ListColumns<FACJ>& document_columns,
                              const ui::ListColumns<ListedPayment>& payment_columns,
@@ -32,7 +25,7 @@ void DocumentLists::follow()
     std::vector<FAIJ> sold;
     try {
         if (!documents.empty()) {
-            name_ = name_on(document_);
+            name_ = party_name(document_);
             for (const FAF& payment : db::select<FAF>("WHERE CNSFACJ = ? ORDER BY CNSFAF", document_.CNSFACJ))
                 paid.push_back({payment, db::find_or_blank<FPF>(payment.FORMAPAGO)});
             sold = db::select<FAIJ>("WHERE CNSFACJ = ? ORDER BY ITEM_F", document_.CNSFACJ);

@@ -53,7 +53,4 @@ private:
     ui::Action on_select_;
 };
 
-/// The name by which lists and papers know a document: the one that it carries, or else its third party's.
-Text<25> name_on(const FACJ& document);
-
 } // namespace frame

@@ -18,9 +18,6 @@ public:
     ~OperationLog();
     OperationLog(const OperationLog&) = delete;
 
-    /// Whether a line was added during this run.
-    bool has_lines() const { return has_lines_; }
-
 private:
     friend void log_line(std::string_view line);
 

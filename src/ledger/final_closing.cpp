@@ -52,32 +52,21 @@ std::vector<Sale> lock_sales(const Forms& forms)
     return sales;
 }
 
-/// Moves the progress bar, GLO.TREG, and puts it back however the work ends.
-class Progress {
-public:
-    explicit Progress(std::size_t steps) : steps_{steps} { GLO.TREG = 0; }
-    ~Progress() { GLO.TREG = 0; }
-
-    void advance() { frame::show_progress(++done_, steps_); }
-
-private:
-    std::size_t steps_, done_ = 0;
-};
-
 class Settlement {
 public:
     Settlement(const CDJ& desk, bool trace) : desk_{desk}, trace_{trace}, commitments_{trace}, stock_{desk} {}
 
     void settle(std::vector<Sale> sales, const Forms& forms)
     {
-        Progress progress{2 * sales.size()};
+        const std::size_t steps = 2 * sales.size();
+        std::size_t done = 0;
         for (Sale& sale : sales) {
             settle_payments(sale, forms);
-            progress.advance();
+            frame::show_progress(++done, steps);
         }
         for (Sale& sale : sales) {
             settle_document(sale);
-            progress.advance();
+            frame::show_progress(++done, steps);
         }
     }
 
@@ -158,6 +147,7 @@ MEJ close_opening(bool trace)
 {
     const frame::OperationLog log; // what is left undone has to be seen, even when the caller keeps no log
     db::Transaction transaction;
+    db::after_transaction([] { GLO.TREG = 0; });
     const auto opening = lock_opening();
     const CDJ desk = db::find_or_blank<CDJ>(GLO.CAJA);
     const Forms forms = forms_of_payment();

@@ -1,6 +1,7 @@
 #include "ledger/lookups.h"
 
 #include "frame/module.h"
+#include "frame/party_name.h"
 #include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
@@ -19,18 +20,6 @@ bool is_locked_by(std::string_view table, const db::Sql& condition)
 
 } // namespace
 
-Text<25> party_name(const FACJ& document, std::string_view third_party)
-{
-    if (alike(document.TABLA, "A"))
-        return {};
-    return db::find_or_blank<PRO>(Text<20>{third_party}).RAZONSOCIAL;
-}
-
-Text<25> party_name(const FACJ& document)
-{
-    return document.RAZ_SOCIAL.empty() ? party_name(document, document.IDTERCERO) : Text<25>{document.RAZ_SOCIAL};
-}
-
 bool has_discharged_items(const FACJ& document)
 {
     return is_locked_by("FAIJ", {"WHERE CNSFACJ = ? AND NROINVENT <> ''", document.CNSFACJ});
@@ -45,7 +34,7 @@ bool has_numbered_payments(const FACJ& document)
 
 std::string zolta::ONOMBREPAC(std::string_view, std::string_view third_party)
 {
-    return frame::guarded([=] { return ledger::party_name(dicta::buffer<FACJ>(), third_party).str(); }, "");
+    return frame::guarded([=] { return frame::party_name(dicta::buffer<FACJ>(), third_party).str(); }, "");
 }
 
 std::uint8_t zolta::OVALIITEMAPL()

@@ -34,8 +34,7 @@ void open_database(const std::string& address);
 
 /// What an error handler knows of one thread.
 struct ERRORSTATUSCLASS {
-    std::string procedure;            // the window or report that is running
-    std::optional<db::Error> refusal; // the last statement that the database refused
+    std::string procedure; // the window or report that is running
 };
 
 /// An error handler. A host may pass one of its own to `zolta::INIT`.
@@ -47,7 +46,7 @@ public:
     static ERRORSTATUSCLASS& status();
 
     /// Hears of every refused statement, whether or not the procedure has words for it.
-    virtual void note(const db::Error& error);
+    virtual void note(const db::Error&) {}
 
     /// Tells the user of a failure for which the procedure has no words of its own.
     virtual void report(const std::exception& error);

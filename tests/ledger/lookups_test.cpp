@@ -1,5 +1,4 @@
-#include "ledger/lookups.h"
-
+#include "frame/party_name.h"
 #include "support/club.h"
 
 namespace {
@@ -15,8 +14,8 @@ TEST_F(Lookups, ANameIsCutAndAnAffiliatesDocumentHasNone)
     dicta::buffer<FACJ>().TABLA = "a";
     EXPECT_EQ(zolta::ONOMBREPAC("", "S3"), "");
 
-    EXPECT_EQ(ledger::party_name(sale("S2").with(&FACJ::RAZ_SOCIAL, "Invitado")), "Invitado");
-    EXPECT_EQ(ledger::party_name(sale("S2").with(&FACJ::RAZ_SOCIAL, "")), "Sergio Paz");
+    EXPECT_EQ(frame::party_name(sale("S2").with(&FACJ::RAZ_SOCIAL, "Invitado")), "Invitado");
+    EXPECT_EQ(frame::party_name(sale("S2").with(&FACJ::RAZ_SOCIAL, "")), "Sergio Paz");
 }
 
 TEST_F(Lookups, OneAppliedLineLocksItsOwnDocumentAndSoDoesAFailure)

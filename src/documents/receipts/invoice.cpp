@@ -4,6 +4,7 @@
 #include "documents/receipts/default_logo.h"
 #include "documents/receipts/lines.h"
 #include "frame/module_state.h"
+#include "frame/party_name.h"
 #include "runtime/print/groups.h"
 #include "zolta/zolta.h"
 
@@ -90,7 +91,7 @@ void print_invoice(frame::Report& report, const FACJ& document)
     for (std::size_t done = 0; const auto& [payer, block] : blocks) {
         report.advance(done++, blocks.size());
         report.keep_together(1000);
-        report.print(payer_heading(payer, party_name(document, payer)));
+        report.print(payer_heading(payer, frame::party_name(document, payer)));
         for (const PrintedPayment& payment : block.payments) {
             const bool is_first = &payment == &block.payments.front();
             if (!is_first)

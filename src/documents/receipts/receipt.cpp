@@ -1,7 +1,7 @@
 #include "documents/receipts/receipt.h"
 
-#include "frame/document_lists.h"
 #include "frame/module_state.h"
+#include "frame/party_name.h"
 
 namespace documents {
 namespace {
@@ -69,7 +69,7 @@ std::vector<print::Item> particulars(const FACJ& document, const Particulars& te
             right_caption(1056, "TURNO:"),
             text(4480, 1056, document.TURNO, "s2"),
             text(208, 1212, texts.party_caption),
-            text(1104, 1212, frame::name_on(document)),
+            text(1104, 1212, frame::party_name(document)),
             right_caption(1212, "CAJERO:"),
             text(4480, 1212, own::GLO.NOM_USUARIO),
             text(208, 1368, "NIT / CEDULA:"),

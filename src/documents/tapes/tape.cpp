@@ -1,6 +1,7 @@
 #include "documents/tapes/tape.h"
 
 #include "frame/codes.h"
+#include "frame/party_name.h"
 #include "frame/variables.h"
 
 namespace documents {
@@ -46,8 +47,8 @@ PrintedTicket Tape::worded(const Ticket& ticket, const Company& company, bool is
             is_pre_invoice ? "PREFACTURA" : caption,
             is_pre_invoice ? "" : ticket.first.N_CBTE.str(),
             document_.ANULADO == annulled_mark ? "ANULADO" : "",
-            party_name(document_, ticket.first.IDTERCERO),
-            party_name(document_, ticket.beneficiary)};
+            frame::party_name(document_, ticket.first.IDTERCERO),
+            frame::party_name(document_, ticket.beneficiary)};
 }
 
 void Tape::print_ticket(frame::Report& report, const PrintedTicket& ticket) const

@@ -41,8 +41,6 @@ ERRORSTATUSCLASS& ERRORCLASS::status()
     return status;
 }
 
-void ERRORCLASS::note(const db::Error& error) { status().refusal = error; }
-
 void ERRORCLASS::report(const std::exception& error)
 {
     const auto* refusal = dynamic_cast<const db::Error*>(&error);
