@@ -39,6 +39,7 @@ protected:
     std::optional<bool> outcome;
     FAF row;
     ui::Browse<PRO> parties{"?List", {{"Código", &PRO::IDTERCERO, "s20"}, {"Nombre", &PRO::RAZONSOCIAL, "s60"}}};
+    ui::Browse<CDH> days_off{"?Days", {{"Fecha", &CDH::FECHA, "d6."}}};
 };
 
 TEST_F(Windows, AMnemonicActsBeforeTheNextKey)
@@ -158,6 +159,18 @@ TEST_F(Windows, AListKeepsItsHighlightThroughARefreshAndAnotherOrder)
 
     user.types("zap");
     EXPECT_THAT(user.highlighted("?List"), ElementsAre("0700", "Zapata"));
+}
+
+TEST_F(Windows, AListInOrderOfDateGoesToTheDateTyped)
+{
+    for (const int days : {0, 1, 2})
+        db::insert(CDH{.CAJA = "01", .FECHA = the_day + days});
+    days_off.order_by("FECHA");
+    open(days_off.control());
+
+    user.types("11.03.2026");
+
+    EXPECT_THAT(user.highlighted("?Days"), ElementsAre("11.03.2026"));
 }
 
 TEST_F(Windows, ListKeysPressOnlyTheButtonsThatCanBeUsed)

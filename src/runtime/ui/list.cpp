@@ -129,8 +129,13 @@ void TableList::seek_typed(std::string_view typed)
 {
     const db::Pages rows = pages();
     const Variable first_column = rows.order().front().field;
+    if (first_column.type() == Variable::Type::date) {
+        if (const auto date = Picture{"d6."}.parse(typed)) // until it is whole, it leads nowhere
+            locate({*date});
+        return;
+    }
     if (!first_column.is_text())
-        return locate({to_number(typed)});
+        return locate({Value{typed}.integer()});
 
     const std::string_view initial = left(typed, 1);
     for (const auto& spelling : {std::string{typed}, upper(initial).append(typed.substr(initial.size())), upper(typed)})
