@@ -108,12 +108,13 @@ private:
     /// Two workstations may be completing the same document: what the items say must stay true.
     std::vector<FAIJ> locked_items()
     {
-        db::Sql selection{"WHERE CNSFACJ = ? AND TIPO_P = ?", order_.document.CNSFACJ, item_kind::article};
+        db::Sql selection{"WHERE CNSFACJ = ? AND (TIPO_P = ? OR NROINVENT <> '')", order_.document.CNSFACJ,
+                          item_kind::article};
         if (order_.item)
             selection += {"AND ARTICULO = ? AND ITEM_F = ?", order_.item->ARTICULO, order_.item->ITEM_F};
         if (lines_.settings().trace)
             frame::log(selection_text());
-        return db::select<FAIJ>(db::only(&FAIJ::CNSFACJ, &FAIJ::CNSFAIJ, &FAIJ::ITEM_F, &FAIJ::ARTICULO,
+        return db::select<FAIJ>(db::only(&FAIJ::CNSFACJ, &FAIJ::CNSFAIJ, &FAIJ::TIPO_P, &FAIJ::ITEM_F, &FAIJ::ARTICULO,
                                          &FAIJ::Q_FACTURA, &FAIJ::NROINVENT),
                                 selection + db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
     }
@@ -140,7 +141,9 @@ private:
             problems_.concern(item);
             if (changed || !discharging)
                 take_back(item);
-            if (changed || (discharging && item.NROINVENT.empty()))
+            if (changed && item.TIPO_P != item_kind::article)
+                number_item(item, "", ""); // it has become a cash concept
+            else if (changed || (discharging && item.NROINVENT.empty()))
                 lines_.plan(order_.document, item, planned, problems_);
         }
         if (!problems_.any())
@@ -164,7 +167,7 @@ private:
                 header = as_step(StockStep::insert_header, [&] { return db::insert(header_of(each->line)); });
             const int number = insert(std::move(each->line), header);
             if (!each->is_component)
-                number_item(*each->item, number, header);
+                number_item(*each->item, concat(number), concat(header));
         }
     }
 
@@ -180,9 +183,9 @@ private:
         return number;
     }
 
-    void number_item(const FAIJ& item, int line, int header)
+    void number_item(const FAIJ& item, std::string_view line, std::string_view header)
     {
-        const FAIJ numbered{.CNSFAIJ = item.CNSFAIJ, .NROINVENT = concat(line), .CNSMVI = concat(header)};
+        const FAIJ numbered{.CNSFAIJ = item.CNSFAIJ, .NROINVENT = line, .CNSMVI = header};
         if (!as_step(StockStep::number_item, [&] { return db::update(numbered, &FAIJ::NROINVENT, &FAIJ::CNSMVI); }))
             problems_.add(concat("ITEM ", item.ITEM_F, " DE FACTURA ", order_.document.FACTURA, " NO ENCONTRADO"));
     }

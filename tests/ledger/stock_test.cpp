@@ -185,6 +185,11 @@ TEST_F(Stock, ADeskThatDischargesByItemMovesOnlyTheItemAtHand)
     EXPECT_THAT(db::values<int>("SELECT CNSMVI FROM MVI"), ElementsAre(2));
     EXPECT_EQ(bill.items()[1].NROINVENT, "2");
     EXPECT_EQ(stock("CAFE"), 95);
+
+    db::execute("UPDATE FAIJ SET TIPO_P = 'C', ARTICULO = 'CENA' WHERE ITEM_F = 2");
+    EXPECT_EQ(update(2, bill, bill.items()[1]), 0);
+    EXPECT_EQ(bill.items()[1].NROINVENT, "");
+    EXPECT_EQ(stock("CAFE"), 100);
 }
 
 TEST_F(Stock, ATakeBackReachesTheItemsComponentsAndNothingElse)
