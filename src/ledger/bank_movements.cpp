@@ -58,18 +58,20 @@ MBC new_movement(const CIG& voucher, const CIGD& first_line, const FPF& form, st
 }
 
 /// Returns the key. Inserting is the test of a key, so that two desks closing at once cannot both find it free.
-std::string insert_movement(MBC movement)
+std::string insert_movement(MBC movement, int& clock)
 {
     const std::string front = concat(GLO.CIAUSR, "#", GLO.IDSEDE, "###", movement.ANO, "#", movement.MES, "#",
                                      format(movement.FECHA.day(), "n02"), "#");
-    return frame::clock_key(front, Variable{movement.CNSMBC}.width(), [&](const std::string& key) {
+    const auto is_taken = [&](const std::string& key) {
         movement.CNSMBC = key;
         return !db::insert_if_absent(movement);
-    });
+    };
+    clock = std::max(now().number(), clock + 1);
+    return frame::clock_key(front, Variable{movement.CNSMBC}.width(), is_taken, clock);
 }
 
 /// One authorised line is enough to move the voucher whole.
-void move_voucher(std::string_view voucher_key)
+void move_voucher(std::string_view voucher_key, int& clock)
 {
     const auto voucher = db::find<CIG>(voucher_key);
     if (!voucher || voucher->COMPANIA != GLO.CIAUSR || voucher->CLASE != document_class::income)
@@ -81,7 +83,7 @@ void move_voucher(std::string_view voucher_key)
 
     const FPF form = form_of(lines);
     const std::string key =
-        insert_movement(new_movement(*voucher, lines[0], form, db::find_or_blank<FCT>(lines[0].CNSFCT).MONEDA));
+        insert_movement(new_movement(*voucher, lines[0], form, db::find_or_blank<FCT>(lines[0].CNSFCT).MONEDA), clock);
     for (int number = 0; const CIGD& line : lines)
         db::insert(MBCD{.CNSMBC = key,
                         .ITEM = concat(++number),
@@ -95,7 +97,7 @@ void move_voucher(std::string_view voucher_key)
 
 } // namespace
 
-void move_vouchers(const FACJ& document)
+void move_vouchers(const FACJ& document, int& clock)
 {
     std::vector<std::string> vouchers;
     attempt(document, "MOVIMIENTOS BANCARIOS NO GENERADOS, SELECT FAIJ", [&] {
@@ -104,7 +106,8 @@ void move_vouchers(const FACJ& document)
             document.CNSFACJ);
     });
     for (const std::string& voucher : vouchers)
-        attempt(document, "MOVIMIENTO BANCARIO NO GENERADO del comprobante " + voucher, [&] { move_voucher(voucher); });
+        attempt(document, "MOVIMIENTO BANCARIO NO GENERADO del comprobante " + voucher,
+                [&] { move_voucher(voucher, clock); });
 }
 
 } // namespace ledger

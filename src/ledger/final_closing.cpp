@@ -118,7 +118,7 @@ private:
         }
         document.ESTADO = document_state::closed;
         db::update(document, &FACJ::ESTADO);
-        move_vouchers(document);
+        move_vouchers(document, movement_clock_);
         note_advances(document);
     }
 
@@ -127,6 +127,7 @@ private:
     bool defers_commitments_ = frame::desk_number("Cdj:DiferirFCT", "Diferir Compromisos Finanacieros") == 1;
     ClosingCommitments commitments_;
     StockRun stock_;
+    int movement_clock_ = 0;
 };
 
 void record_closing()

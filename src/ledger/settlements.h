@@ -10,8 +10,9 @@ namespace ledger {
 /// Lends the payment's amount to the document's third party, an employee, and tells whether that was done.
 bool grant_loan(const FACJ& document, const FAF& payment, const FPF& form, bool trace);
 
-/// Turns the authorised income vouchers that the document's items name into bank movements.
-void move_vouchers(const FACJ& document);
+/// Turns the authorised income vouchers that the document's items name into bank movements. `clock` is the clock part
+/// of the closing's last movement key, or 0: it makes them faster than the clock runs.
+void move_vouchers(const FACJ& document, int& clock);
 
 /// Writes the note of the document's advances, if it has any.
 void note_advances(const FACJ& document);
