@@ -22,6 +22,12 @@ Text<30> tax_of_article(const FAIJ& item, const FACJ& document)
                                GLO.CIAUSR, document.CAJA, item.ARTICULO);
 }
 
+/// A commitment of tips alone outlives that of the payer when money was collected on it, or when he had none.
+bool has_tip_commitment(const FACJ& document, std::string_view giver)
+{
+    return db::exists("FCT WHERE TABLA = 'FACJ' AND CNSTABLA = ? AND IDTERCERO = ?", concat(document.CNSFACJ), giver);
+}
+
 } // namespace
 
 bool is_billable(const FAF& payment)
@@ -47,8 +53,7 @@ void ChargeCollector::collect(const Credit& credit)
         if (is_discount(other) && other.IDTERCERO == payment.IDTERCERO && first_ <= other.FEC_APERT &&
             other.FEC_APERT <= last_)
             account.discounts[other.CAJA] += other.VALOR;
-    collect_items(credit, payers.size() == 1 &&
-                              std::ranges::all_of(credit.payments, [](auto& other) { return other.CNSFCT.empty(); }));
+    collect_items(credit, payers.size() == 1 && !credit.is_partly_billed);
 }
 
 void ChargeCollector::collect_items(const Credit& credit, bool first_of_document)
@@ -84,11 +89,14 @@ void ChargeCollector::collect_tip(const Credit& credit, const FAIJ& item, const 
                                                                  : payer;
     const bool paid = std::ranges::any_of(
         credit.payments, [&](const FAF& payment) { return alike(payment.IDTERCERO, giver) && !is_discount(payment); });
-    if (paid ? !alike(giver, payer) : !first_of_document)
+    if (paid ? !alike(giver, payer) : !first_of_document || has_tip_commitment(credit.document, giver))
         return;
     Account& account = account_of(giver);
     account.tips[tip.IPF_FACTURACION] += item.PRECIO * item.Q_FACTURA;
-    account.tip_transaction = credit.transaction;
+    if (!paid && account.tipped_document == 0) {
+        account.tipped_document = credit.document.CNSFACJ;
+        account.tip_transaction = credit.transaction;
+    }
 }
 
 /// The price of a tax line is the whole tax, whatever its quantity.

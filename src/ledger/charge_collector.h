@@ -24,6 +24,7 @@ public:
         Text<16> transaction;
         const FACJ& document;
         const std::vector<FAF>& payments;
+        bool is_partly_billed; // an earlier run has billed the document to another payer
         bool trace;
     };
     void collect(const Credit& credit);

@@ -19,7 +19,10 @@ struct Account {
     Text<20> party{};
     std::vector<int> payments{};         // CNSFAF of those that its commitment settles
     std::map<Text<16>, double> credit{}; // their sum, by the transaction of their form of payment
-    Text<16> tip_transaction{};          // of another payer's credit, on whose document it left a tip
+
+    /// The first document on which it left a tip without paying anything, and the transaction of that one's credit.
+    int tipped_document = 0;
+    Text<16> tip_transaction{};
 
     struct Tax {
         double amount, rate;

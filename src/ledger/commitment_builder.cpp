@@ -27,6 +27,11 @@ std::optional<Commitment> CommitmentBuilder::build(const Account& account, int p
     Commitment commitment{account.party, terms, date_, options_.observation};
     for (const Charge& charge : charges)
         commitment.add(charge, imputation(charge.imputation), credit.value_or(terms).PLAZO);
+    if (account.payments.empty() && account.tipped_document != 0) {
+        // No payment will carry its key, so it names its document to be found again.
+        commitment.header.TABLA = "FACJ";
+        commitment.header.CNSTABLA = concat(account.tipped_document);
+    }
 
     if (!company_)
         company_ = db::find_or_blank<EPR>(GLO.CIAUSR);

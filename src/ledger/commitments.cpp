@@ -140,18 +140,32 @@ private:
         const auto payment = std::ranges::find(payments, payment_key, &FAF::CNSFAF);
         if (!document || document->ANULADO == annulled_mark || payment == payments.end() || !is_billable(*payment))
             return;
-        const auto& form = remembered(forms_, payment->FORMAPAGO, [&] { return db::find<FPF>(payment->FORMAPAGO); });
-        if (!form || (scope_ == Scope::deferred &&
-                      (document->ESTADO != document_state::closed || !alike(form->TIPO_FP, payment_kind::commitment))))
+        const auto& form = form_of(*payment);
+        if (!form ||
+            (scope_ == Scope::deferred && (document->ESTADO != document_state::closed || !is_credit(*payment))))
             return;
 
-        const auto billed = std::ranges::find_if(payments, [&](const FAF& other) {
-            return !other.CNSFCT.empty() && alike(other.IDTERCERO, payment->IDTERCERO);
-        });
-        if (billed != payments.end())
-            settle(payment_key, billed->CNSFCT);
-        else
-            collector_.collect({*payment, form->TRANSACCION, *document, payments, trace});
+        bool is_partly_billed = false;
+        for (const FAF& other : payments) {
+            // A payment that is no credit carries the key of the commitment that it pays off.
+            if (other.CNSFCT.empty() || !is_credit(other))
+                continue;
+            if (alike(other.IDTERCERO, payment->IDTERCERO))
+                return settle(payment_key, other.CNSFCT);
+            is_partly_billed = true;
+        }
+        collector_.collect({*payment, form->TRANSACCION, *document, payments, is_partly_billed, trace});
+    }
+
+    const std::optional<FPF>& form_of(const FAF& payment)
+    {
+        return remembered(forms_, payment.FORMAPAGO, [&] { return db::find<FPF>(payment.FORMAPAGO); });
+    }
+
+    bool is_credit(const FAF& payment)
+    {
+        const auto& form = form_of(payment);
+        return form && alike(form->TIPO_FP, payment_kind::commitment);
     }
 
     void bill_accounts()

@@ -215,6 +215,33 @@ TEST_F(Commitments, EachPayerIsBilledTheDocumentOnceAndEachTipItsGiver)
     }
 }
 
+TEST_F(Commitments, ATipOnADocumentWhosePayerOwesNothingIsNotBilledAtEveryRun)
+{
+    deferred(sale("S1").line(tip(4, "S1")).paid("CS", 4, "S2"));
+    generate();
+    user.prints();
+
+    generate();
+
+    EXPECT_EQ(user.dismisses_message(), "No Existen Registros para Procesar");
+    EXPECT_THAT(lines(), ElementsAre("S1 PROP CR 4"));
+}
+
+TEST_F(Commitments, CreditIsBilledBesideAPaymentThatPaysOffAnOlderCommitment)
+{
+    sale()
+        .line("BASE", 900)
+        .paid({.FORMAPAGO = "EF", .VALOR = 900, .CNSFCT = "OLDER"})
+        .line("CAFE", 100)
+        .line(tip(4, "GUEST"))
+        .paid("CS", 104);
+
+    close();
+
+    user.prints();
+    EXPECT_THAT(lines(), ElementsAre("GUEST PROP CR 4", "S1 CONS CR 100"));
+}
+
 TEST_F(Commitments, DiscountsAboveTheConsumptionAreOwedToTheThirdParty)
 {
     keep_receivable_lines();
