@@ -196,7 +196,7 @@ void run_main_menu()
     ui::Window menu{
         "Menu Principal de Caja",
         ui::Column{heading(), panels(),
-                   ui::Row{ui::Label{"Flechas y Enter eligen · Esc regresa · F4 en un campo muestra sus opciones"},
+                   ui::Row{ui::Label{"En las ventanas, F4 busca un código o una fecha, Entrar acepta y Esc regresa"},
                            ui::Spacer{}, ui::Button{"?Close", "Sa&lir", [&] { menu.complete(); }}}}};
     // Esc closes every other window, so it is easily pressed once too often.
     menu.on_cancel([] { return ui::confirm("¿Desea salir del programa?", "Salir"); });

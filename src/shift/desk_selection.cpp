@@ -1,6 +1,7 @@
 #include "frame/module_state.h"
 #include "frame/screen.h"
 #include "ledger/validation.h"
+#include "platform/muran2.h"
 #include "zolta/zolta.h"
 
 namespace shift {
@@ -26,8 +27,9 @@ public:
 private:
     ui::Window layout() override
     {
+        const ui::Entry desk{"?GLO:CAJA", "Caja :", GLO.CAJA, "s4"};
         return {"Apertura de Caja",
-                ui::Column{ui::Group{"", ui::Form{ui::Entry{"?GLO:CAJA", "Caja :", GLO.CAJA, "s4"}}},
+                ui::Column{ui::Group{"", ui::Form{desk.lookup("?CallLookup", [this] { return choose_desk(); })}},
                            ui::Row{ui::Spacer{}, ui::Button{"?Button2", "Continuar", [this] { select(); }}.as_default(),
                                    ui::Button{"?Close", "Cancelar", [this] { give_up(); }}}}};
     }
@@ -36,6 +38,14 @@ private:
     {
         GLO.ERROR = 0;
         HVK.SGAMODULO = "Caja";
+    }
+
+    bool choose_desk()
+    {
+        const auto chosen = choose(muran2::SLCCDJ, CDJ{.CAJA = GLO.CAJA});
+        if (chosen)
+            GLO.CAJA = chosen->CAJA;
+        return chosen.has_value();
     }
 
     void select()

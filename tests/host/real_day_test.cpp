@@ -7,7 +7,7 @@ namespace {
 using namespace testing;
 using support::Desktop;
 
-constexpr auto menu = "Menu Principal de Caja", counter = "Movimientos de Caja";
+constexpr auto menu = "Menu Principal de Caja", counter = "Movimientos de Caja", item_form = "Items Factura";
 
 void open_the_restaurant(Desktop& desktop)
 {
@@ -28,6 +28,22 @@ void fill_in(Desktop& desktop, const char* key, const char* form, const char* fi
     desktop.press(key);
     desktop.expect_new(form);
     desktop.type(fields);
+    desktop.press("alt+a");
+    desktop.expect_back(counter);
+}
+
+/// The quantity is typed over the proposed one, in a window that has only just got the keyboard back.
+void add_from_price_list(Desktop& desktop, const char* article, const char* quantity)
+{
+    desktop.press("F7");
+    desktop.expect_new(item_form);
+    desktop.press("F4");
+    desktop.expect_new("Precios Por  Articulo");
+    desktop.press("alt+d");
+    desktop.type(concat(article, "\t"));
+    desktop.press("alt+s");
+    desktop.expect_back(item_form);
+    desktop.type(quantity);
     desktop.press("alt+a");
     desktop.expect_back(counter);
 }
@@ -53,8 +69,8 @@ void sell_a_lunch(Desktop& desktop)
     desktop.press("alt+m");
     desktop.expect_new(counter);
     fill_in(desktop, "F6", "Registro de Facturas", "FV\t\t1001\tMesa 4");
-    fill_in(desktop, "F7", "Items Factura", "P02\t2");
-    fill_in(desktop, "F7", "Items Factura", "B04\t3");
+    fill_in(desktop, "F7", item_form, "P02\t2");
+    add_from_price_list(desktop, "Cerveza", "3");
     fill_in(desktop, "F8", "Actualiza Formas de Pago", "EF\t");
     desktop.press("F9");
     print_to_pdf(desktop, "receipt");

@@ -51,6 +51,19 @@ TEST_F(Windows, AMnemonicActsBeforeTheNextKey)
     EXPECT_EQ(row.VALOR, 25);
 }
 
+TEST_F(Windows, EveryButtonGetsAMnemonicOfItsOwn)
+{
+    std::string pressed;
+    const auto button = [&](const char* text, const char* mark) {
+        return ui::Button{"", text, [&pressed, mark] { pressed += mark; }};
+    };
+    open(ui::Row{button("Unir", "u"), button("&Anular", "n"), ok_button()});
+    for (const char* key : {"Alt+U", "Alt+N", "Alt+A"})
+        user.presses(key);
+    EXPECT_EQ(pressed, "un");
+    EXPECT_EQ(outcome, true);
+}
+
 TEST_F(Windows, BadOrMissingInputKeepsTheFocusAndWhatWasTyped)
 {
     open(ui::Column{

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QShortcutEvent>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "runtime/ui/qt.h"
@@ -181,7 +182,7 @@ private:
     {
         shown_ = element.variable.get();
         view->setText(shown_->is_text() && shown_->empty() ? "" : qt(element.picture.format(*shown_)));
-        view->hasFocus() ? view->selectAll() : view->setCursorPosition(0);
+        view->window()->focusWidget() == view ? view->selectAll() : view->setCursorPosition(0);
     }
 
     void set_refused(bool refused)
@@ -319,12 +320,6 @@ public:
         setProperty("keyed", !key.isEmpty());
     }
 
-    QSize sizeHint() const override
-    {
-        const int room = key_.isEmpty() ? 0 : QFontMetrics{key_font()}.horizontalAdvance(key_) + key_margin;
-        return QPushButton::sizeHint() + QSize{room, 0};
-    }
-
 protected:
     /// Its mnemonic presses it at once. The toolkit waits a moment, in which the next keys would reach the wrong
     /// window.
@@ -339,10 +334,11 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPushButton::paintEvent(event);
+        const bool on_dark = isEnabled() && (is_in_menu() ? hasFocus() : property("primary").toBool());
         QPainter painter{this};
-        painter.setFont(key_font());
-        painter.setOpacity(0.7);
-        painter.drawText(rect().adjusted(0, 0, -key_margin, 0), Qt::AlignRight | Qt::AlignVCenter, key_);
+        painter.setFont(QFont{font().family(), 8});
+        painter.setPen(on_dark ? QColor{0xd6e6f8} : isEnabled() ? QColor{0x55606e} : QColor{0x9aa3ae});
+        painter.drawText(rect().adjusted(0, 0, -9, 0), Qt::AlignRight | Qt::AlignVCenter, key_);
     }
 
     void keyPressEvent(QKeyEvent* event) override
@@ -354,9 +350,6 @@ protected:
     }
 
 private:
-    static constexpr int key_margin = 9;
-
-    QFont key_font() const { return QFont{font().family(), 8}; }
     bool is_in_menu() const { return property("menu").toBool(); }
     QPoint corner() const { return mapTo(window(), QPoint{}); }
 
@@ -471,6 +464,10 @@ struct TabsWidget : WidgetOf<QTabWidget> {
         }
         if (element.variable)
             view->setCurrentIndex(element.variable.get().integer());
+        // A lone tab is a mere heading, where the Tab key need not stop.
+        const auto shown = std::ranges::count_if(element.children, [](auto& tab) { return tab.element().visible; });
+        view->setFocusPolicy(shown > 1 ? Qt::TabFocus : Qt::NoFocus);
+        view->tabBar()->setFocusPolicy(view->focusPolicy());
     }
 };
 

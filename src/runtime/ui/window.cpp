@@ -16,6 +16,7 @@
 #include "runtime/ui/layout.h"
 #include "runtime/ui/list.h"
 #include "runtime/ui/message.h"
+#include "runtime/ui/mnemonics.h"
 #include "runtime/ui/qt.h"
 
 namespace ui {
@@ -86,8 +87,10 @@ public:
     View(Window::State& state, QWidget* parent) : QDialog{parent}, state_{state}
     {
         setWindowTitle(qt(state.title));
+        setAttribute(Qt::WA_KeyboardFocusChange); // the focus shows from the start, not only after the first Tab
         widgets_ = lay_out(state.content.element(), *this, *this);
         set_tab_order();
+        share_out_mnemonics(widgets_);
         state_.view = this;
 
         connect(
@@ -151,8 +154,10 @@ public:
     {
         const QWidget* before = focusWidget();
         refresh();
-        if (focusWidget() == before)
+        if (focusWidget() == before) {
             QDialog::focusNextPrevChild(true);
+            select_focused_text();
+        }
     }
 
     void refresh()
@@ -294,7 +299,18 @@ private:
                 for (int at = 0; at < tabs->count(); ++at)
                     if (tabs->widget(at)->isAncestorOf(&widget))
                         tabs->setCurrentIndex(at);
-        widget.setFocus(Qt::TabFocusReason);
+        if (focusWidget() != &widget) {
+            widget.setFocus(Qt::TabFocusReason);
+            select_focused_text();
+        }
+    }
+
+    /// Typing replaces it. The toolkit sees to that only in the active window, which this one is not yet when a lookup
+    /// or a message has just closed.
+    void select_focused_text()
+    {
+        if (auto* entry = qobject_cast<QLineEdit*>(focusWidget()))
+            entry->selectAll();
     }
 
     /// The first field or list; failing that the default button, or any.
@@ -310,7 +326,7 @@ private:
                 each->widget->isVisibleTo(this) && (!best || rank(each->element) < rank(best->element)))
                 best = each.get();
         if (best)
-            best->widget->setFocus(Qt::TabFocusReason);
+            bring_into_focus(*best->widget);
     }
 
     void set_tab_order()
