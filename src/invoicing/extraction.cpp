@@ -11,8 +11,11 @@ namespace {
 std::set<Text<40>> commitments_of(Date first, Date last, std::string_view additional_transaction)
 {
     std::set<Text<40>> keys;
+    // Only a credit is billed: any other payment carries the key of the commitment that it pays off.
     for (const auto& key :
-         db::values<Text<40>>("SELECT CNSFCT FROM FAF WHERE CNSFCT > '' AND FEC_APERT BETWEEN ? AND ?", first, last))
+         db::values<Text<40>>("SELECT CNSFCT FROM FAF WHERE CNSFCT > '' AND FEC_APERT BETWEEN ? AND ?"
+                              " AND FORMAPAGO IN (SELECT FORMAPAGO FROM FPF WHERE UPPER(TIPO_FP) = ?)",
+                              first, last, upper(payment_kind::commitment)))
         keys.insert(key);
     for (const auto& key : db::values<Text<40>>(
              "SELECT CNSFCT FROM FCT WHERE COMPANIA = ? AND CLASE = 'C' AND TRANSACCION = ? AND OBSERVACION = ?"

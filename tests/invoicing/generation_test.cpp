@@ -259,6 +259,7 @@ TEST_F(Generation, AnExtractionFreesWholeCommitmentsAndSparesCollectedAndForeign
     billed({.CNSFCT = "collected", .COMPANIA = "01", .ACUM_PAG = 1}, {6});
     billed({.CNSFCT = "state", .COMPANIA = "01", .ESTADO = "C"}, {6});
     billed({.CNSFCT = "foreign", .COMPANIA = "02"}, {6});
+    sale().paid({.FORMAPAGO = "EF", .FEC_APERT = the_day - 4, .CNSFCT = "earlier"}).closed(); // a collection, undone
     billed({.CNSFCT = "additional",
             .COMPANIA = "01",
             .CLASE = "C",
@@ -276,7 +277,7 @@ TEST_F(Generation, AnExtractionFreesWholeCommitmentsAndSparesCollectedAndForeign
     refuse_nothing();
     extract();
     EXPECT_THAT(user.dismisses_message(), EndsWith("\ncollected, state"));
-    EXPECT_THAT(payments(), ElementsAre("D", "D", "1 earlier", "1 collected", "1 state", "1 foreign"));
+    EXPECT_THAT(payments(), ElementsAre("D", "D", "1 earlier", "1 collected", "1 state", "1 foreign", "1 earlier"));
     EXPECT_THAT(db::values<std::string>("SELECT CNSFCT FROM FCTI ORDER BY CNSFCT"),
                 ElementsAre("collected", "earlier", "foreign", "state"));
     EXPECT_THAT(dates(), ElementsAre("02.03.2026", "06.03.2026"));
