@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "frame/operation_log.h"
 #include "runtime/values/picture.h"
@@ -235,6 +236,28 @@ bool Clerk::generates()
     });
 }
 
+bool Clerk::extracts()
+{
+    return in_window(zolta::WINGENFCT, [&] {
+        clicks("Extraer");
+        needs("?OkButton");
+    });
+}
+
+bool Clerk::moves_documents(const std::string& party, const std::string& new_party)
+{
+    return in_window(zolta::WINCHGFACJ, [&] {
+        types("?LOC:IDTERCERO", party);
+        types("?LOC:F_I", format(today(), "d6."));
+        types("?LOC:F_F", format(today(), "d6."));
+        types("?LOC:CHG_IDTERCERO", new_party);
+        clicks("Filtrar");
+        clicks("Invertir Marcas");
+        clicks("?Ok");
+        insists_on(user_.rows("?List").empty());
+    });
+}
+
 bool Clerk::posts()
 {
     return in_window(zolta::WINCONTFACJ, [&] {
@@ -265,6 +288,27 @@ void Clerk::takes_todays_period()
 {
     types("?GLO:ANO", today().year());
     types("?GLO:MES", today().month());
+}
+
+// ---- A routine in two halves ----
+
+bool Clerk::gets_ready(const std::function<void(Clerk&)>& routine, const Button& button)
+{
+    awaited_ = button;
+    try {
+        routine(*this);
+    } catch (const Ready&) {
+        awaited_.reset();
+    }
+    return !std::exchange(awaited_, {});
+}
+
+bool Clerk::presses(const Button& button)
+{
+    const bool can = user_.title() == button.window && user_.can_use(button.name);
+    if (can)
+        clicks(button.name);
+    return can;
 }
 
 // ---- Working a window ----
@@ -312,7 +356,7 @@ void Clerk::heeds()
         } else if (const std::string title = user_.title(); title == log) {
             std::ranges::copy(user_.reads_log(), std::back_inserter(told));
         } else if (title == "Dispositivo de Salida") {
-            user_.accepts_device();
+            clicks("?OK");
         } else if (title == "Vista Previa") {
             printed = user_.reads_preview();
         } else {
@@ -324,6 +368,8 @@ void Clerk::heeds()
 void Clerk::clicks(const std::string& button)
 {
     needs(button);
+    if (awaited_ && awaited_->name == button && awaited_->window == user_.title())
+        throw Ready{};
     user_.clicks(button);
     heeds();
 }

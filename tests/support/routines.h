@@ -87,15 +87,30 @@ public:
     bool annuls(const FACJ& document, const std::string& voucher_type = "ANU");
     /// Bills all the deferred payments. False also when there are none.
     bool generates();
+    /// Takes all the commitments out again, which is offered only while no payment is deferred.
+    bool extracts();
+    /// Gives all of a third party's closed documents of today to another.
+    bool moves_documents(const std::string& party, const std::string& new_party);
     /// Posts into today's period. False also when nothing is waiting.
     bool posts();
     bool posts_by_entries();
+
+    // ---- A routine in two halves ----
+
+    struct Button {
+        std::string window, name;
+    };
+    /// Does `routine` until he is about to press `button`, and tells whether he got there.
+    bool gets_ready(const std::function<void(Clerk&)>& routine, const Button& button);
+    /// False when it is not at hand, or disabled.
+    bool presses(const Button& button);
 
     /// Closes whatever is open.
     void leaves();
 
 private:
     struct Stopped {};
+    struct Ready {};
 
     /// Does `steps` in the window of `procedure`, and leaves it.
     bool in_window(const std::function<void()>& procedure, const std::function<void()>& steps);
@@ -119,6 +134,7 @@ private:
     void prints_with(const std::string& button);
 
     User& user_;
+    std::optional<Button> awaited_;
 };
 
 } // namespace support
