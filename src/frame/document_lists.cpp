@@ -9,6 +9,28 @@ Text<20> payment_description(const ListedPayment& payment) { return payment.form
 
 Decimal item_value(const FAIJ& item) { return item.Q_FACTURA * item.PRECIO; }
 
+ui::ListColumns<ListedPayment> payment_columns()
+{
+    return {{"Pago", &ListedPayment::FORMAPAGO, "s16"},
+            {"Descripción", payment_description, "s20"},
+            {"Valor", &ListedPayment::VALOR, "n-13.2"},
+            {"Fecha", &ListedPayment::FEC_APERT, "d6."},
+            {"Pagare/Comprobante", &ListedPayment::N_CBTE, "s16"}};
+}
+
+ui::ListColumns<FAIJ> item_columns(const ui::ListColumns<FAIJ>& more)
+{
+    ui::ListColumns<FAIJ> columns{{"Item", &FAIJ::ITEM_F, "n04"},
+                                  {"Referencia", &FAIJ::ARTICULO, "s16"},
+                                  {"Descripcion", &FAIJ::DESCRIPCION, "s50"},
+                                  {"Cantidad", &FAIJ::Q_FACTURA, "n9.2"},
+                                  {"Precio", &FAIJ::PRECIO, "n13.2"},
+                                  {"Total", item_value, "n-15.2"},
+                                  {"NroInventario", &FAIJ::NROINVENT, "s16"}};
+    columns.insert(columns.end(), more.begin(), more.end());
+    return columns;
+}
+
 DocumentLists::DocumentLists(const ui::ListColumns<FACJ>& document_columns,
                              const ui::ListColumns<ListedPayment>& payment_columns,
                              const ui::ListColumns<FAIJ>& item_columns)

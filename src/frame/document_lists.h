@@ -14,6 +14,10 @@ struct ListedPayment : FAF {
 Text<20> payment_description(const ListedPayment& payment);
 Decimal item_value(const FAIJ& item);
 
+/// The columns that the windows over past documents have in common; `more` are a window's own.
+ui::ListColumns<ListedPayment> payment_columns();
+ui::ListColumns<FAIJ> item_columns(const ui::ListColumns<FAIJ>& more = {});
+
 /// A list of documents, and lists of the payments and the items of the highlighted one. Each window gives its own
 /// columns, sets the condition and order of `documents`, and places the three controls.
 class DocumentLists {

@@ -7,8 +7,6 @@
 namespace posting {
 namespace {
 
-using frame::ListedPayment;
-
 class AnnulmentBrowse : public frame::Screen {
 public:
     AnnulmentBrowse() : Screen{"Zolta:BrwFACJAnula", {"?LOC:FACTURA", "?LOC:PAGARE", "?Close", "?Help", "?Button3"}} {}
@@ -101,19 +99,8 @@ private:
                                  {"Consecutivo", &FACJ::CNSFACJ, "n9"},
                                  {"Razón Social", &FACJ::RAZ_SOCIAL, "s40"},
                                  {"Anulado", &FACJ::ANULADO, "s1"}},
-                                {{"Pago", &ListedPayment::FORMAPAGO, "s16"},
-                                 {"Descripción", frame::payment_description, "s20"},
-                                 {"Valor", &ListedPayment::VALOR, "n-13.2"},
-                                 {"Fecha", &ListedPayment::FEC_APERT, "d6."},
-                                 {"Pagare/Comprobante", &ListedPayment::N_CBTE, "s16"}},
-                                {{"Item", &FAIJ::ITEM_F, "n04"},
-                                 {"Referencia", &FAIJ::ARTICULO, "s16"},
-                                 {"Descripcion", &FAIJ::DESCRIPCION, "s50"},
-                                 {"Cantidad", &FAIJ::Q_FACTURA, "n9.2"},
-                                 {"Precio", &FAIJ::PRECIO, "n13.2"},
-                                 {"Total", frame::item_value, "n-15.2"},
-                                 {"NroInventario", &FAIJ::NROINVENT, "s16"},
-                                 {"Consecutivo Contable", &FAIJ::MCPCNS, "s40"}}};
+                                frame::payment_columns(),
+                                frame::item_columns({{"Consecutivo Contable", &FAIJ::MCPCNS, "s40"}})};
     Text<30> desk_name_;
     Text<16> number_;
     Text<20> receipt_;

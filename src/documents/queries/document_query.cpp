@@ -3,26 +3,9 @@
 #include "frame/module_state.h"
 
 namespace documents {
-namespace {
-
-ui::ListColumns<FAIJ> item_columns(const ui::ListColumns<FAIJ>& more)
-{
-    ui::ListColumns<FAIJ> columns{{"Item", &FAIJ::ITEM_F, "n04"},
-                                  {"Referencia", &FAIJ::ARTICULO, "s16"},
-                                  {"Descripcion", &FAIJ::DESCRIPCION, "s50"},
-                                  {"Cantidad", &FAIJ::Q_FACTURA, "n9.2"},
-                                  {"Precio", &FAIJ::PRECIO, "n13.2"},
-                                  {"Total", frame::item_value, "n-15.2"},
-                                  {"NroInventario", &FAIJ::NROINVENT, "s16"}};
-    columns.insert(columns.end(), more.begin(), more.end());
-    return columns;
-}
-
-} // namespace
 
 DocumentQuery::DocumentQuery(std::string procedure, std::vector<std::string> ruled, const Columns& columns)
-    : Screen{std::move(procedure), std::move(ruled)}, lists_{columns.documents, columns.payments,
-                                                             item_columns(columns.more_of_items)}
+    : Screen{std::move(procedure), std::move(ruled)}, lists_{columns.documents, columns.payments, columns.items}
 {
     lists_.on_select([this] {
         own::GLO.NOMBREPAC = highlighted_name();

@@ -11,7 +11,7 @@ protected:
     struct Columns {
         ui::ListColumns<FACJ> documents;
         ui::ListColumns<frame::ListedPayment> payments;
-        ui::ListColumns<FAIJ> more_of_items{}; // after those that both windows show
+        ui::ListColumns<FAIJ> items = frame::item_columns();
     };
 
     DocumentQuery(std::string procedure, std::vector<std::string> ruled, const Columns& columns);

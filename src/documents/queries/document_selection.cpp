@@ -6,8 +6,6 @@
 namespace documents {
 namespace {
 
-using frame::ListedPayment;
-
 unsigned red_when_annulled(const FACJ& document)
 {
     return document.ANULADO == annulled_mark ? ui::behind | 0xFF6B6B : 0;
@@ -27,12 +25,8 @@ public:
                 {"Estado", &FACJ::ESTADO, "s1"},
                 {"Razón Social", &FACJ::RAZ_SOCIAL, "s60"},
                 {"Anulado", &FACJ::ANULADO, "s1"}},
-               {{"Pago", &ListedPayment::FORMAPAGO, "s16"},
-                {"Descripción", frame::payment_description, "s20"},
-                {"Valor", &ListedPayment::VALOR, "n-13.2"},
-                {"Fecha", &ListedPayment::FEC_APERT, "d6."},
-                {"Pagare/Comprobante", &ListedPayment::N_CBTE, "s16"}},
-               {{"Consecutivo", &FAIJ::MCPCNS, "s40"}}}}
+               frame::payment_columns(),
+               frame::item_columns({{"Consecutivo", &FAIJ::MCPCNS, "s40"}})}}
     {}
 
 private:

@@ -12,7 +12,6 @@ namespace lines {
 namespace {
 
 using dicta::Request;
-using frame::ListedPayment;
 
 void refuse_update(const FAIJ& item)
 {
@@ -175,19 +174,8 @@ private:
                                  {"Estado", &FACJ::ESTADO, "s1"},
                                  {"Nombre", &FACJ::RAZ_SOCIAL, "s40"},
                                  {"Anulado", &FACJ::ANULADO, "s1"}},
-                                {{"Pago", &ListedPayment::FORMAPAGO, "s16"},
-                                 {"Descripción", frame::payment_description, "s20"},
-                                 {"Valor", &ListedPayment::VALOR, "n-13.2"},
-                                 {"Fecha", &ListedPayment::FEC_APERT, "d6."},
-                                 {"Pagare/Comprobante", &ListedPayment::N_CBTE, "s16"}},
-                                {{"Item", &FAIJ::ITEM_F, "n04"},
-                                 {"Referencia", &FAIJ::ARTICULO, "s16"},
-                                 {"Descripcion", &FAIJ::DESCRIPCION, "s50"},
-                                 {"Cantidad", &FAIJ::Q_FACTURA, "n9.2"},
-                                 {"Precio", &FAIJ::PRECIO, "n13.2"},
-                                 {"Total", frame::item_value, "n-15.2"},
-                                 {"NroInventario", &FAIJ::NROINVENT, "s16"},
-                                 {"Consecutivo Contable", &FAIJ::MCPCNS, "s40"}}};
+                                frame::payment_columns(),
+                                frame::item_columns({{"Consecutivo Contable", &FAIJ::MCPCNS, "s40"}})};
 };
 
 } // namespace
