@@ -11,9 +11,9 @@ public:
 private:
     ui::Window layout() override
     {
-        const ui::Form amounts{ui::Entry{"?loc:Valor", "Valor :", due_, "n-19.2"}.large(),
-                               ui::Entry{"?loc:Pago", "Pago :", received_, "n-19.2"}.large(),
-                               ui::Entry{"?loc:cambio", "Cambio :", change_, "n-19.2"}.large().read_only()};
+        const ui::Form amounts{ui::Entry{"?loc:Valor", "Valor :", due_, "n-19.2"}.large().stretch(),
+                               ui::Entry{"?loc:Pago", "Pago :", received_, "n-19.2"}.large().stretch(),
+                               ui::Entry{"?loc:cambio", "Cambio :", change_, "n-19.2"}.large().stretch().read_only()};
         return {"Cambios",
                 ui::Column{ui::Group{"", amounts},
                            ui::Row{ui::Spacer{},

@@ -2,6 +2,7 @@
 #include "counter/documents.h"
 #include "counter/listing.h"
 #include "counter/recompute.h"
+#include "frame/codes.h"
 #include "frame/list_rights.h"
 #include "frame/module.h"
 #include "frame/module_state.h"
@@ -23,6 +24,31 @@ using Three = std::array<const char*, 3>;
 
 std::optional<FAIJ> stored(const FAIJ& item) { return db::find<FAIJ>(item.CNSFAIJ); }
 std::optional<FAF> stored(const FAF& payment) { return db::find<FAF>(payment.CNSFAF); }
+
+/// What tells the cashier why a document that he has found is not his to work on.
+const char* standing_of(const FACJ& document)
+{
+    return document.ANULADO == annulled_mark             ? "Anulada"
+           : document.ESTADO == document_state::complete ? "Completa"
+           : document.ESTADO == document_state::closed   ? "Cerrada"
+           : document.ESTADO == document_state::merged   ? "Unida"
+           : document.ESTADO == document_state::split    ? "Dividida"
+                                                         : "";
+}
+
+// A list's buttons are as wide as its total, so that the list keeps its width when they are hidden.
+constexpr int button_width = 11, total_width = 14;
+
+ui::Control list_button(const char* name, const char* text, ui::Action action)
+{
+    return ui::Button{name, text, std::move(action)}.width(button_width);
+}
+
+ui::Control list_total(const char* name, const char* prompt, ui::Source total)
+{
+    return ui::Column{ui::Row{ui::Spacer{}, ui::Label{prompt}}.stretch(0),
+                      ui::Display{"", std::move(total), "n-15.2"}.named(name).width(total_width).strong()};
+}
 
 /// The cashier's main screen: the desk's documents, and the items and payments of the one at hand.
 class MainScreen : public frame::Screen {
@@ -81,8 +107,9 @@ private:
     const FACJ& document() const { return lists_.document(); }
     bool has_document() const { return !lists_.documents.empty(); }
     bool is_numbered() const { return !document().FACTURA.empty(); }
+    bool is_modifying() const { return mode_ == modification_mode; }
     bool can_edit() const { return has_document() && is_editable(document(), mode_); }
-    bool can_settle() const { return can_edit() && mode_ != modification_mode; }
+    bool can_settle() const { return can_edit() && !is_modifying(); }
     bool desk_takes_items() const { return to_number(desk_.IND_ITEMS) != 0; }
 
     bool takes_items() const
@@ -94,38 +121,28 @@ private:
 
     ui::Window layout() override
     {
-        const ui::Column lists{documents_tab().stretch(7), items_tab().stretch(7), payments_tab().stretch(5)};
-        const ui::Column side{summary(), commands(), ui::Spacer{}, keys(),
+        const ui::Column lists{documents_tab().stretch(5), items_tab().stretch(5), payments_tab().stretch(4)};
+        const ui::Column side{desk_panel(), summary(), commands(), ui::Spacer{},
                               ui::Row{help_button().stretch(), ui::CloseButton{"?Close", "&Salir"}.stretch()}};
-        return {"Movimientos de Caja", ui::Column{heading(), ui::Row{lists, side}}};
-    }
-
-    static ui::Control heading()
-    {
-        return ui::Group{"", ui::Row{ui::Display{"", GLO.NOMCCJ, "s20"}.strong(),
-                                     ui::Display{"", GLO.FEC_APERT, "d6."}.strong(),
-                                     ui::Display{"Caja :", GLO.NOMCAJA, "s20"}.strong(),
-                                     ui::Display{"Cajero :", own::GLO.NOM_USUARIO, "s20"}.strong(), ui::Spacer{},
-                                     ui::Display{"Disponible para Deseembolsos :", own::GLO.VLR_DISPON, "n-21.2"}
-                                         .named("?glo:vlr_dispon")
-                                         .strong()}};
+        return {"Movimientos de Caja", ui::Row{lists, side}};
     }
 
     ui::Control documents_tab()
     {
-        const ui::Row search_row{
-            ui::DropList{"?loc:criterio", "Por", criterion_, {"Razion Social", "Tercero", "Destino"}},
-            ui::Entry{"?loc:campo", "", searched_, "s45"}.stretch(),
-            ui::Button{"?Button17", "Filtrar", [this] { search(lists_.documents, mode_, criterion_, searched_); }},
-            ui::Button{"?Button14", "&Refrescar", [this] { refresh(); }}.key("F5").writes()};
         lists_.documents.update_buttons("?Insert:2", "?Change:2", "?Delete:2");
         const auto numbered = [this] { return is_numbered(); };
+        const ui::Row search_row{
+            ui::DropList{
+                "?loc:criterio", "Por", criterion_, {"Razion Social", ui::Option{"Tercero"}.otherwise(), "Destino"}},
+            ui::Entry{"?loc:campo", "", searched_, "s45"}.stretch(),
+            list_button("?Button17", "Filtrar", [this] { filter(); }),
+            list_button("?Button14", "&Refrescar", [this] { refresh(); }).key("F5").writes()};
         const ui::Column buttons{
-            ui::Button{"?Insert:2", "&Insertar", [this] { update_header(Request::insert); }}.key("F6").writes(),
-            ui::Button{"?Change:2", "Ca&mbiar", [this] { update_header(Request::change); }}.enabled_when(numbered),
+            list_button("?Insert:2", "&Insertar", [this] { update_header(Request::insert); }).key("F6").writes(),
+            list_button("?Change:2", "Ca&mbiar", [this] { update_header(Request::change); }).enabled_when(numbered),
             // A document is annulled, never deleted.
-            ui::Button{"?Delete:2", "&Borrar", [] {}}.enabled_when(numbered).writes()};
-        return ui::Tabs{ui::Tab{"Por Tercero", ui::Row{ui::Column{search_row, lists_.documents.control(5)}, buttons}}};
+            list_button("?Delete:2", "&Borrar", [] {}).enabled_when(numbered).writes()};
+        return ui::Tabs{ui::Tab{"Por Tercero", ui::Column{search_row, ui::Row{lists_.documents.control(5), buttons}}}};
     }
 
     ui::Control items_tab()
@@ -133,8 +150,10 @@ private:
         const ui::Control buttons =
             line_buttons(lists_.items, {"?Insert", "?Change", "?Delete"}, {"I&nsertar", "C&ambiar", "B&orrar"}, "F7",
                          [this](Request request) { update_item(request); });
-        return ui::Tabs{ui::Tab{"Conceptos/Items", ui::Row{lists_.items.control(7),
-                                                           buttons.visible_when([this] { return takes_items(); })}}};
+        const ui::Control total = list_total("?loc:total_i", "Total...", [this] { return lists_.items_total(); });
+        const ui::Column side{buttons.visible_when([this] { return takes_items(); }), ui::Spacer{},
+                              total.visible_when([this] { return desk_takes_items() || !is_numbered(); })};
+        return ui::Tabs{ui::Tab{"Conceptos/Items", ui::Row{lists_.items.control(7), side}}};
     }
 
     ui::Control payments_tab()
@@ -142,8 +161,9 @@ private:
         const ui::Control buttons =
             line_buttons(lists_.payments, {"?Insert:3", "?Change:3", "?Delete:3"}, {"In&sertar", "Ca&mbiar", "Bo&rrar"},
                          "F8", [this](Request request) { update_payment(request); });
-        return ui::Tabs{ui::Tab{
-            "Pagos", ui::Row{lists_.payments.control(4), buttons.enabled_when([this] { return is_numbered(); })}}};
+        const ui::Column side{buttons.enabled_when([this] { return is_numbered(); }), ui::Spacer{},
+                              list_total("?loc:total_p", "Total Pagos...", [this] { return lists_.payments_total(); })};
+        return ui::Tabs{ui::Tab{"Pagos", ui::Row{lists_.payments.control(4), side}}};
     }
 
     /// The lines of a document that may not be changed can still be looked at.
@@ -153,15 +173,32 @@ private:
         list.update_buttons(names[0], names[1], names[2]);
         const auto editable = [this] { return can_edit(); };
         const auto has_line = [&list] { return !list.empty(); };
-        return ui::Column{ui::Button{names[0], texts[0], [=] { update(Request::insert); }}
+        return ui::Column{list_button(names[0], texts[0], [=] { update(Request::insert); })
                               .key(insert_key)
                               .enabled_when(editable)
                               .writes(),
-                          ui::Button{names[1], texts[1], [=] { update(Request::change); }}.enabled_when(has_line),
-                          ui::Button{names[2], texts[2], [=] { update(Request::remove); }}
+                          list_button(names[1], texts[1], [=] { update(Request::change); }).enabled_when(has_line),
+                          list_button(names[2], texts[2], [=] { update(Request::remove); })
                               .enabled_when(editable)
                               .enabled_when(has_line)
                               .writes()};
+    }
+
+    ui::Control desk_panel() const
+    {
+        const auto range = [] {
+            return concat("Modificación: ", format(GLO.F_I, "d6."), " a ", format(GLO.F_F, "d6."));
+        };
+        return ui::Group{
+            "", ui::Column{ui::Row{ui::Display{"", GLO.NOMCCJ, "s20"}.strong(), ui::Spacer{},
+                                   ui::Display{"", GLO.FEC_APERT, "d6."}.width(8).strong()},
+                           ui::Form{ui::Display{"Caja :", GLO.NOMCAJA, "s20"}.strong(),
+                                    ui::Display{"Cajero :", own::GLO.NOM_USUARIO, "s20"}.strong()},
+                           ui::Display{"Disponible para Deseembolsos :", own::GLO.VLR_DISPON, "n-21.2"}
+                               .named("?glo:vlr_dispon")
+                               .strong()
+                               .stretch(),
+                           ui::Display{"", range}.alarming().strong().visible_when([this] { return is_modifying(); })}};
     }
 
     ui::Control summary()
@@ -170,15 +207,13 @@ private:
             return ui::Display{prompt, source, "n-15.2"}.stretch();
         };
         const ui::Form figures{
-            ui::Display{"Factura :", [this] { return document().FACTURA; }, "s16"}.strong(),
-            amount("Total...", [this] { return lists_.items_total(); }).named("?loc:total_i").visible_when([this] {
-                return desk_takes_items() || !is_numbered();
-            }),
-            amount("Total Pagos...", [this] { return lists_.payments_total(); }).named("?loc:total_p"),
+            ui::Row{ui::Display{"Factura :", document().FACTURA, "s16"}.width(8).strong(), ui::Spacer{},
+                    ui::Display{"", [this] { return standing_of(document()); }}.named("?Standing").alarming().strong()},
+            amount("Facturado :", document().TOTAL_FRA), amount("Pagado :", document().VALOR_PAGADO),
             amount("Saldo :", [this] { return lists_.balance(); }).named("?loc:saldo").large()};
         return ui::Group{
             "",
-            ui::Column{ui::Display{"", own::GLO.NOMBREPAC, "s25"}.named("?glo:nombrepac").width(22).large(), figures,
+            ui::Column{ui::Display{"", own::GLO.NOMBREPAC, "s25"}.named("?glo:nombrepac").width(26).large(), figures,
                        ui::Button{"?Button12", "Cerrar Factura", [this] { complete_document(); }}
                            .large()
                            .key("F9")
@@ -190,34 +225,18 @@ private:
     {
         const auto settles = [this] { return can_settle(); };
         const auto reads = [this] { return has_document(); };
-        const auto button = [](const char* name, const char* text, ui::Action action) {
-            return ui::Button{name, text, std::move(action)}.width(12).stretch();
-        };
+        const auto opening = [this](void (*procedure)()) { return [=, this] { open_on_document(procedure); }; };
         return ui::Group{
             "",
-            ui::Column{
-                ui::Row{
-                    button("?Button19", "Imprimir", [this] { reprint(); }).enabled_when(reads),
-                    button("?Button15", "Items", [this] { open_on_document(zolta::RPTFAIJT); }).enabled_when(reads)},
-                ui::Row{button("?Button16", "Unir", [this] { open_on_document(zolta::WINUNIR); })
-                            .visible_when([this] { return offers_merge_; })
-                            .enabled_when(settles)
-                            .writes(),
-                        button("?Button21", "Dividir", [this] { open_on_document(zolta::WINDIVIDIR); })
-                            .enabled_when(settles)
-                            .writes()},
-                ui::Row{button("?Button18", "Pendientes", [this] { show_pending(); }).enabled_when(reads),
-                        button("?Button20", "Calculadora", [] { os::start_thread(zolta::CALCULADORA, 25'000); })}}};
-    }
-
-    static ui::Control keys()
-    {
-        const auto key = [](const char* name, const char* use) {
-            return ui::Row{ui::Label{name}.strong(), ui::Label{use}};
-        };
-        return ui::Group{"Teclas",
-                         ui::Column{key("F5", "Refrescar"), key("F6", "Nueva factura"), key("F7", "Nuevo item"),
-                                    key("F8", "Nuevo pago"), key("F9", "Cerrar factura")}};
+            ui::Column{ui::Button{"?Button19", "Imprimir", [this] { reprint(); }}.enabled_when(reads),
+                       ui::Button{"?Button15", "Items", opening(zolta::RPTFAIJT)}.enabled_when(reads),
+                       ui::Button{"?Button16", "Unir", opening(zolta::WINUNIR)}
+                           .visible_when([this] { return offers_merge_; })
+                           .enabled_when(settles)
+                           .writes(),
+                       ui::Button{"?Button21", "Dividir", opening(zolta::WINDIVIDIR)}.enabled_when(settles).writes(),
+                       ui::Button{"?Button18", "Pendientes", [this] { show_pending(); }}.enabled_when(reads),
+                       ui::Button{"?Button20", "Calculadora", [] { os::start_thread(zolta::CALCULADORA, 25'000); }}}};
     }
 
     // ---- The commands ----
@@ -274,6 +293,12 @@ private:
         const auto written = call(or_view(request, chosen), form) ? std::optional{dicta::buffer<Line>()} : std::nullopt;
         lists_.reload();
         return written;
+    }
+
+    void filter()
+    {
+        search(lists_.documents, mode_, criterion_, searched_);
+        control("?Browse:1").focus();
     }
 
     void refresh()

@@ -102,8 +102,8 @@ TEST_F(MainScreen, ShowsTheOpenDocumentsAndSearchesAllOfThem)
     open_counter();
     EXPECT_THAT(numbers(), ElementsAre("1"));
     EXPECT_EQ(user.reads("?glo:nombrepac"), "Sofía Mora");
-    EXPECT_EQ(user.reads("Total..."), "320.00");
-    EXPECT_EQ(user.reads("Total Pagos..."), "70.00");
+    EXPECT_EQ(user.reads("?loc:total_i"), "320.00");
+    EXPECT_EQ(user.reads("?loc:total_p"), "70.00");
     EXPECT_EQ(user.reads("Saldo :"), "210.00");
 
     for (const auto& [criterion, value, found] :
@@ -126,9 +126,9 @@ TEST_F(MainScreen, ADocumentThatIsNotOpenCanOnlyBeSeenAndReprinted)
     sale().line("CENA", 50).paid("EF", 50).with(&FACJ::ANULADO, annulled_mark);
     open_counter();
     search("Tercero", "S1");
-    for (const char* key : {"End", "Home"}) {
-        user.goes_to(documents);
+    for (const auto& [key, standing] : {std::pair{"End", "Anulada"}, {"Home", "Cerrada"}}) {
         user.presses(key);
+        EXPECT_EQ(user.reads("?Standing"), standing);
         for (const char* button : {"Cerrar Factura", "Unir", "Dividir", "?Insert", "?Delete", "?Insert:3", "?Delete:3"})
             EXPECT_FALSE(user.can_use(button)) << button;
         user.clicks("?Change:2");
@@ -143,6 +143,40 @@ TEST_F(MainScreen, ADocumentThatIsNotOpenCanOnlyBeSeenAndReprinted)
     user.highlights(payments, "TC");
     user.clicks("Imprimir");
     EXPECT_THAT(user.prints().text(), HasSubstr("PREFACTURA"));
+}
+
+TEST_F(MainScreen, TheTimerShowsWhatOthersDoAndKeepsTheHighlight)
+{
+    const auto first = sale(), mine = sale("S2");
+    own::GLO.TIMER = 5;
+    open_counter();
+    user.presses("Down");
+    {
+        db::Transaction elsewhere;
+        first.complete();
+        mine.line("CENA", 50);
+        sale();
+        elsewhere.commit();
+    }
+    for (int look = 0; look < 1000 && numbers().front() == "1"; ++look)
+        shell("sleep 0.02");
+
+    EXPECT_THAT(numbers(), ElementsAre("2", "3"));
+    EXPECT_EQ(user.reads("?glo:nombrepac"), "Sergio Paz");
+}
+
+TEST_F(MainScreen, ItemsAndPendingCommitmentsAreThoseOfTheHighlightedDocument)
+{
+    db::insert(FCT{.CNSFCT = "F1", .COMPANIA = "01", .CLASE = "C", .IDTERCERO = "S2", .VR_TOTAL = 80});
+    sale().line("CENA", 50);
+    sale("S2").line("VINO", 70);
+    open_counter();
+    user.presses("Down");
+
+    user.clicks("Items");
+    EXPECT_THAT(user.prints().text(), AllOf(HasSubstr("Vino tinto"), Not(HasSubstr("Cena"))));
+    user.clicks("Pendientes");
+    EXPECT_EQ(user.reads("Saldo :"), "80.00");
 }
 
 TEST_F(MainScreen, RightsRulesAndVariablesTakeButtonsAway)

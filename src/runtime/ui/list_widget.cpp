@@ -93,7 +93,6 @@ public:
         setItemDelegate(new Cells{this});
         setRootIsDecorated(false);
         setUniformRowHeights(true);
-        setAllColumnsShowFocus(true);
         setAlternatingRowColors(true);
         header()->setStretchLastSection(false);
         header()->setSectionsMovable(false);
