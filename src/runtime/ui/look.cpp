@@ -38,8 +38,8 @@ constexpr auto style_sheet = R"(
     QMessageBox QPushButton { min-width: 64px; }
     QTreeView { border: 1px solid #d5dae1; outline: 0; }
     QTreeView::item { padding: 3px; border: 0; }
-    QTreeView::item:selected { background: #d6e6f8; color: #14202e; }
-    QTreeView::item:selected:active { background: #1d6fc4; color: white; }
+    QTreeView::item:selected { background: #d6e6f8; }
+    QTreeView::item:selected:active { background: #1d6fc4; }
     QHeaderView::section { background: #f1f3f6; color: #55606e; padding: 4px 6px; border: 0;
                            border-right: 1px solid #dde1e7; border-bottom: 1px solid #d5dae1; }
     #qt_calendar_navigationbar { background: #f1f3f6; }
@@ -62,6 +62,10 @@ QPalette light_palette()
     palette.setColor(QPalette::AlternateBase, QColor{0xf7f9fb});
     palette.setColor(QPalette::Highlight, QColor{0x1d6fc4});
     palette.setColor(QPalette::HighlightedText, Qt::white);
+    for (const auto unfocused : {QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(unfocused, QPalette::Highlight, QColor{0xd6e6f8});
+        palette.setColor(unfocused, QPalette::HighlightedText, QColor{0x14202e});
+    }
     return palette;
 }
 
