@@ -93,6 +93,20 @@ TEST_F(Generation, DeferredPaymentsAreBilledExtractedAndBilledAgainUnderNewNumbe
     EXPECT_THAT(commitments(), ElementsAre("00000003 S1 1300", "00000004 S2 500"));
 }
 
+TEST_F(Generation, TheTipOfOneWhoPaidNothingIsExtractedWithTheDocumentThatItWasLeftOn)
+{
+    db::execute("UPDATE CPJ SET IPF_FACTURACION = 'CONSUMOS' WHERE CPTCDJ = 'PROP'");
+    on_credit("S1", 5, 300).line({.ARTICULO = "PROP", .Q_FACTURA = 1, .PRECIO = 30, .IDTERCERO = "S2"});
+    user.opens(zolta::WINGENFCT);
+    generate();
+
+    extract();
+    EXPECT_THAT(commitments(), IsEmpty());
+
+    generate();
+    EXPECT_THAT(commitments(), ElementsAre("00000003 S1 300", "00000004 S2 30"));
+}
+
 TEST_F(Generation, APreInvoicingRunShowsTheCommitmentsAndWritesNothing)
 {
     on_credit("S1", 5, 300);
