@@ -43,7 +43,7 @@ private:
                     numbering(), ui::Progress{GLO.TREG}.named("?GLO:TREG"),
                     ui::Row{ui::Spacer{},
                             ui::Button{"?OkButton", "Realizar Contabilizacion", [this] { accept(); }}
-                                .glyph(ui::Glyph::accept)
+                                .with_accept_icon()
                                 .as_default()
                                 .writes()
                                 .enabled_when([this] { return period_picked_; }),

@@ -56,7 +56,7 @@ Control Control::named(std::string name) const
 
 Control Control::tip(std::string text) const { return with(*this, &Element::tip, std::move(text)); }
 Control Control::key(std::string key) const { return with(*this, &Element::key, std::move(key)); }
-Control Control::glyph(Glyph glyph) const { return with(*this, &Element::glyph, glyph); }
+Control Control::with_accept_icon() const { return with(*this, &Element::has_accept_icon, true); }
 Control Control::width(int characters) const { return with(*this, &Element::width, characters); }
 Control Control::stretch(int weight) const { return with(*this, &Element::stretch, weight); }
 Control Control::strong() const { return with(*this, &Element::strong, true); }

@@ -16,8 +16,6 @@ using Condition = std::function<bool()>;
 
 struct Element;
 
-enum class Glyph { none, accept, cancel, help, refresh, search, document, previous, next };
-
 /// What a display shows: a variable, the result of a function, or a fixed value.
 class Source {
 public:
@@ -46,7 +44,8 @@ public:
 
     Control named(std::string name) const;
     Control tip(std::string text) const;
-    Control glyph(Glyph glyph) const;
+    /// Gives a button the toolkit's icon for accepting.
+    Control with_accept_icon() const;
     Control width(int characters) const;
     /// Its share of the spare room. Lists and text boxes, and whatever holds one, start with 1.
     Control stretch(int weight = 1) const;

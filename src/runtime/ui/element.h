@@ -49,9 +49,8 @@ struct Element {
     std::function<QWidget*()> make_custom;
     std::function<void(QWidget*)> update_custom;
 
-    Glyph glyph = Glyph::none;
     int width = 0, stretch = -1;
-    bool strong = false, large = false, alarming = false, masked = false, in_menu = false;
+    bool strong = false, large = false, alarming = false, masked = false, has_accept_icon = false, in_menu = false;
     bool required = false, read_only = false, is_default = false, writes = false;
 
     Condition visible_when, enabled_when, accept_if, choose, known;

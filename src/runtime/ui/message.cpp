@@ -75,7 +75,9 @@ void stop(const std::string& text)
         const int pressed = run_dialog([&](QWidget* parent) {
             QMessageBox* box = make_box(parent, text, "Alto", Icon::error);
             box->addButton(QMessageBox::Ok)->setText("&Continuar");
-            box->addButton(QMessageBox::Abort)->setText("&Terminar el programa");
+            QPushButton* end = box->addButton(QMessageBox::Abort);
+            end->setText("&Terminar el programa");
+            end->setStyleSheet(qt(concat("min-width: ", end->fontMetrics().horizontalAdvance(end->text()), "px")));
             box->setDefaultButton(QMessageBox::Ok);
             box->setEscapeButton(QMessageBox::Ok);
             return box;

@@ -385,8 +385,8 @@ public:
         view->setProperty("small", entry != nullptr);
         if (!entry)
             view->setMinimumWidth(width_of(*view, element.width ? element.width : 8) + 24);
-        if (element.glyph != Glyph::none)
-            view->setIcon(view->style()->standardIcon(icon_of(element.glyph)));
+        if (element.has_accept_icon)
+            view->setIcon(view->style()->standardIcon(QStyle::SP_DialogApplyButton));
         QObject::connect(view, &QPushButton::clicked, [this] { press(); });
     }
 
@@ -416,20 +416,6 @@ public:
     }
 
 private:
-    static QStyle::StandardPixmap icon_of(Glyph glyph)
-    {
-        switch (glyph) {
-        case Glyph::accept: return QStyle::SP_DialogApplyButton;
-        case Glyph::cancel: return QStyle::SP_DialogCancelButton;
-        case Glyph::help: return QStyle::SP_DialogHelpButton;
-        case Glyph::refresh: return QStyle::SP_BrowserReload;
-        case Glyph::search: return QStyle::SP_FileDialogContentsView;
-        case Glyph::previous: return QStyle::SP_ArrowBack;
-        case Glyph::next: return QStyle::SP_ArrowForward;
-        default: return QStyle::SP_FileIcon;
-        }
-    }
-
     Widget* entry_;
 };
 

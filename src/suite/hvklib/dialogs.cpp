@@ -10,7 +10,7 @@ constexpr auto keys_help = R"(Teclas
   Alt+letra subrayada  pulsar un botón o ir a un campo
   F4                   buscar un código o abrir el calendario
   Entrar, Esc          aceptar, salir
-  Insert, Entrar, Supr insertar, cambiar o borrar en una lista
+  Ins, Entrar, Supr    insertar, cambiar o borrar en una lista
   Ctrl+'               repetir el valor del último registro guardado
   Alt+F11, Alt+F12     esta ayuda, definición de seguridad)";
 
