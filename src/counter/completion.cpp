@@ -9,6 +9,7 @@
 #include "ledger/document_totals.h"
 #include "ledger/stock.h"
 #include "runtime/ui/message.h"
+#include "runtime/values/picture.h"
 
 namespace counter {
 namespace {
@@ -85,6 +86,16 @@ std::optional<FACJ> check_and_number(const FACJ& chosen, const CDJ& desk, bool w
     return passes ? document : std::nullopt;
 }
 
+/// A closing counts only complete documents, so what was paid on account in an earlier opening is in none yet.
+void bring_payments_forward(const FACJ& document)
+{
+    const Date day = GLO.FEC_APERT;
+    db::execute("UPDATE FAF SET TURNO = ?, FEC_APERT = ?, ANO = ?, MES = ?, DIA = ? "
+                "WHERE CNSFACJ = ? AND CAJA = ? AND (FEC_APERT < ? OR FEC_APERT = ? AND TURNO <> ?)",
+                GLO.TURNO, day, format(day.year(), "n04"), format(day.month(), "n02"), format(day.day(), "n02"),
+                document.CNSFACJ, GLO.CAJA, day, day, GLO.TURNO);
+}
+
 /// It must be paid in full as it was printed, and still be: its lines may have changed meanwhile.
 void mark_complete(FACJ document, const FACJ& printed, const CompletionOptions& options)
 {
@@ -97,6 +108,7 @@ void mark_complete(FACJ document, const FACJ& printed, const CompletionOptions& 
     document.VALOR_PAGADO = printed.VALOR_PAGADO;
     document.ESTADO = document_state::complete;
     db::update(document, &FACJ::VALOR_PAGADO, &FACJ::ESTADO);
+    bring_payments_forward(document);
 }
 
 /// Printing takes its time, in which another workstation may have closed the desk, emptied the drawer or completed this
