@@ -45,6 +45,7 @@ Text<16> series_number(const JTFJ& type)
 
 Text<16> clock_number()
 {
+    db::lock<EPR>(GLO.CIAUSR); // until the document is stored, another workstation would find the same number free
     return frame::clock_key("", 16,
                             [](const std::string& number) { return db::exists("FACJ WHERE FACTURA = ?", number); });
 }

@@ -1,5 +1,7 @@
 #include "counter/numbering.h"
 
+#include <map>
+
 #include "frame/clock_key.h"
 #include "frame/module_state.h"
 #include "ledger/document_totals.h"
@@ -29,19 +31,39 @@ Text<16> makeshift_number(const FAF& payment)
     });
 }
 
-Text<16> number_for(const FAF& payment, const FACJ& document, bool with_voucher)
+Text<16> number_for(const FAF& payment, const FACJ& document, const Text<40>& prefix)
 {
-    const auto accepted = db::find<JFP>(GLO.CAJA, payment.FORMAPAGO);
-    if (!accepted)
-        return own::GLO.COMPROBANTE;
-
-    const Text<40> prefix = GLO.PREFIJOCNS = with_voucher ? voucher_series : accepted->PREFIJO.str();
+    GLO.PREFIJOCNS = prefix;
     if (alike(prefix_of_type(document), prefix))
         return document.FACTURA;
     if (const Text<16> drawn = treno::OGENGCSS(prefix); !drawn.empty())
         return drawn;
     ui::message("Revise Consecutivos para Prefijo " + prefix, " Revise GCSP", ui::Icon::warning);
     return makeshift_number(payment);
+}
+
+void store_number(FAF& payment, const Text<16>& number)
+{
+    payment.N_CBTE = number;
+    db::update(payment, &FAF::N_CBTE);
+}
+
+/// A payment in a form that the desk does not accept goes by the number of the one before it.
+void give_numbers(std::vector<FAF>& payments, const FACJ& document, bool with_voucher)
+{
+    // Always in the order of the series, so that two workstations cannot each wait for the other.
+    std::multimap<Text<40>, FAF*> by_series;
+    for (FAF& payment : payments)
+        if (const auto accepted = db::find<JFP>(GLO.CAJA, payment.FORMAPAGO))
+            by_series.emplace(with_voucher ? voucher_series : accepted->PREFIJO.str(), &payment);
+    for (const auto& [prefix, payment] : by_series)
+        store_number(*payment, number_for(*payment, document, prefix));
+
+    for (FAF& payment : payments) {
+        if (payment.N_CBTE.empty())
+            store_number(payment, own::GLO.COMPROBANTE.str());
+        own::GLO.COMPROBANTE = payment.N_CBTE;
+    }
 }
 
 /// A voucher of this third party that has no number yet stands for the payments that have none.
@@ -125,10 +147,7 @@ void number_payments(const FACJ& document, bool with_voucher)
     if (payments.empty() || (with_voucher && has_unnumbered_voucher(document)))
         return;
 
-    for (FAF& payment : payments) {
-        payment.N_CBTE = own::GLO.COMPROBANTE = number_for(payment, document, with_voucher);
-        db::update(payment, &FAF::N_CBTE);
-    }
+    give_numbers(payments, document, with_voucher);
     if (with_voucher)
         write_voucher(document, payments);
 }

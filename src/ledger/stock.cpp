@@ -150,7 +150,7 @@ private:
             write(planned);
     }
 
-    /// The lines of one transaction share a header. Their order is also the one in which the stock is locked.
+    /// The lines of one transaction share a header.
     void write(std::vector<PlannedLine>& planned)
     {
         std::vector<PlannedLine*> sorted;

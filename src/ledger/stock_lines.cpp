@@ -49,7 +49,7 @@ MVM movement_line(const FACJ& document, const FAIJ& item, const ART& article, co
 const StockLines::Settings& StockLines::settings()
 {
     if (!settings_)
-        settings_ = {db::find<BDG>(GLO.BODEGA),
+        settings_ = {db::lock<BDG>(GLO.BODEGA),
                      frame::system_number("Zolta:OactMVM ", "Visualizar Descargue de Inventarios") != 0,
                      frame::desk_number("Cdj:VerEstruc", "Validar Estruct Admin de Articulos", 1) != 0};
     return *settings_;

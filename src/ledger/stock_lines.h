@@ -28,6 +28,8 @@ public:
         bool trace;
         bool components_apart; // the trace names no item for a component's line
     };
+    /// The first reading locks the warehouse. Workstations then move its stock in turn: a closing comes to the articles
+    /// in the order of its documents, and a sale that held the next of them could be waiting for the last.
     const Settings& settings();
 
     template <class... Parts>
