@@ -39,12 +39,16 @@ bool span_dates(const std::string& payments)
 {
     GLO.F_I = after_any;
     GLO.F_F = {};
-    if (!db::exists("FAF WHERE " + payments))
-        return false;
-    const auto first = db::value<Date>("SELECT MIN(FEC_APERT) FROM FAF WHERE FEC_APERT > ? AND " + payments, Date{});
-    GLO.F_F = db::value<Date>("SELECT MAX(FEC_APERT) FROM FAF WHERE " + payments);
+    // In one statement, since another workstation may be billing them.
+    const auto [any, first, last] =
+        db::rows<int, Date, Date>(concat("SELECT (SELECT 1 FROM FAF WHERE ", payments, " LIMIT 1), ",
+                                         "(SELECT MIN(FEC_APERT) FROM FAF WHERE FEC_APERT > ? AND ", payments, "), ",
+                                         "(SELECT MAX(FEC_APERT) FROM FAF WHERE ", payments, ")"),
+                                  Date{})
+            .front();
     GLO.F_I = first.empty() ? after_any : first;
-    return true;
+    GLO.F_F = last;
+    return any != 0;
 }
 
 /// All the commitments of GLO.F_I to GLO.F_F, or none. False when another workstation kept it from running.
