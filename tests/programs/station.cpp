@@ -1,0 +1,144 @@
+// One of several workstations on the demo company. It writes a line for each different thing that it is told, and
+// "busy" the first time that it has to wait for another.
+//
+//     station DATABASE SEED sell DESK SALES SHARED_DOCUMENT
+//     station DATABASE SEED office WHILE_THIS_FILE_EXISTS
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "host/start_up.h"
+#include "runtime/db/database.h"
+#include "support/routines.h"
+
+namespace {
+
+using support::Item, support::Payment;
+
+bool is_busy_answer(const std::string& text)
+{
+    return text.starts_with("Otra estación está usando") || text.find("siendo usad") != text.npos;
+}
+
+class Station {
+public:
+    explicit Station(unsigned seed) : seed_{seed} {}
+
+    /// Each sale leaves out another of three articles, and is paid in another order. With each goes a coffee on
+    /// `shared`.
+    void sell(const std::string& desk, int sales, int shared)
+    {
+        const std::array items{Item{"B01", 2}, Item{"P01"}, Item{"B07"}};
+        std::array payments{Payment{"EF", 1000}, Payment{"TC", 2000}, Payment{"CS", 3000}};
+        const std::array types{"FV", "RC", "CM"};
+
+        insist([&] { return clerk_.selects_desk(desk); });
+        for (int sale = 0; sale < sales; ++sale) {
+            std::ranges::shuffle(payments, random_);
+            const int document = insist([&] { return clerk_.starts({"1002", types[(seed_ + sale) % 3]}); });
+            const auto add = [&](int to, const auto& line) { insist([&] { return clerk_.adds(to, line); }); };
+            add(shared, Item{"B03"});
+            add(document, items[sale % 3]);
+            add(document, items[(sale + 1) % 3]);
+            for (const Payment& payment : payments)
+                add(document, payment);
+            add(document, Payment{"EF"});
+            insist([&] { return clerk_.completes(document); });
+        }
+        clerk_.leaves();
+    }
+
+    /// What one round leaves undone is there for the next, or for another office.
+    void keep_the_books(const std::string& while_exists)
+    {
+        std::array desks{"01", "02", "04"};
+        while (std::filesystem::exists(while_exists)) {
+            std::ranges::shuffle(desks, random_);
+            for (const char* desk : desks)
+                if (clerk_.selects_desk(desk))
+                    clerk_.closes_desk();
+            clerk_.generates();
+            random_() % 2 ? clerk_.posts() : clerk_.posts_by_entries();
+            report();
+        }
+    }
+
+private:
+    /// Tries again after a busy answer, and after nothing else.
+    int insist(const std::function<int()>& routine)
+    {
+        for (;;) {
+            const int result = routine();
+            const bool was_busy = report();
+            if (result != 0)
+                return result;
+            if (!was_busy)
+                throw std::runtime_error{"a routine failed, and no other workstation was in its way"};
+        }
+    }
+
+    /// True when there was a busy answer.
+    bool report()
+    {
+        const support::Texts told = std::exchange(clerk_.told, {});
+        for (const std::string& text : told)
+            if (const std::string line = is_busy_answer(text) ? "busy" : text; reported_.insert(line).second)
+                std::cout << line << std::endl;
+        return std::ranges::any_of(told, is_busy_answer);
+    }
+
+    support::User user_;
+    support::Clerk clerk_{user_};
+    const unsigned seed_;
+    std::mt19937 random_{seed_};
+    std::set<std::string> reported_;
+};
+
+/// Time for another workstation to come in between, before the writes that they all compete for.
+void dawdle(const db::Sql& statement)
+{
+    for (const char* contested : {"UPDATE GCSS", "UPDATE SAI SET EXIST", "INSERT INTO FACJ", "INSERT INTO MCP"})
+        if (statement.text.starts_with(contested))
+            std::this_thread::sleep_for(std::chrono::milliseconds{5});
+}
+
+/// It reaches the user as a busy answer, but nobody should ever meet one.
+void report_deadlock(const db::Error& error)
+{
+    if (error.code == "40P01")
+        std::cout << "deadlock in " << error.statement << std::endl;
+}
+
+int work(const support::Texts& arguments)
+try {
+    // The same instant at every workstation: whatever is numbered by the clock collides.
+    set_clock(Moment{Date::from(2026, 3, 10), TimeOfDay::from(10, 30)});
+    host::start_up({.database = arguments.at(1), .demo = true});
+
+    db::on_statement(dawdle);
+    db::on_error(report_deadlock);
+
+    Station station(std::stoi(arguments.at(2)));
+    if (arguments.at(3) == "sell")
+        station.sell(arguments.at(4), std::stoi(arguments.at(5)), std::stoi(arguments.at(6)));
+    else
+        station.keep_the_books(arguments.at(4));
+    return testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS;
+} catch (const std::exception& error) {
+    std::cout << error.what() << std::endl;
+    support::User{}.leaves();
+    return EXIT_FAILURE;
+}
+
+} // namespace
+
+int main(int count, char** arguments)
+{
+    return support::run_beside_windows([&] { return work({arguments, arguments + count}); });
+}
