@@ -260,6 +260,7 @@ private:
     /// Each column needs room for its heading and for the longest text that it has shown.
     void measure_columns()
     {
+        header()->ensurePolished(); // its padding comes from the style sheet
         needed_.resize(header()->count());
         for (int column = 0; column < header()->count(); ++column) {
             std::string_view longest;
