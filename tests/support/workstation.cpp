@@ -32,12 +32,14 @@ void write_script(const fs::path& path, const std::string& line)
     fs::permissions(path, fs::perms::owner_all);
 }
 
-void tell_server(const std::string& statement)
+/// Gives the server's complaint, if it has one.
+std::string tell_server(const std::string& statement)
 {
     PGconn* server = PQconnectdb(std::getenv("ZOLTA_TEST_SERVER"));
     PQclear(PQexec(server, statement.c_str()));
-    EXPECT_STREQ(PQerrorMessage(server), "") << statement;
+    const std::string complaint = PQerrorMessage(server);
     PQfinish(server);
+    return complaint;
 }
 
 void clear_thread()
@@ -91,8 +93,10 @@ Workstation::Workstation() : folder{make_folder()}, path_before_{std::getenv("PA
         // A schema is as good as a database of its own, and much quicker to make.
         static int tests = 0;
         schema_ = concat("test_", getpid(), "_", ++tests);
-        database = concat(std::getenv("ZOLTA_TEST_SERVER"), "?options=-csearch_path%3D", schema_);
-        tell_server("CREATE SCHEMA " + schema_);
+        const std::string server = std::getenv("ZOLTA_TEST_SERVER");
+        database = concat(server, server.find('?') == server.npos ? "?" : "&", "options=-csearch_path%3D", schema_);
+        if (const std::string complaint = tell_server("CREATE SCHEMA " + schema_); !complaint.empty())
+            throw std::runtime_error{complaint}; // one that is there already is not ours to use, nor to drop
     }
     dicta::open_database(database);
     sign_in();
@@ -106,8 +110,9 @@ Workstation::~Workstation()
     EXPECT_THAT(user.leaves(), testing::IsEmpty()) << "a message that the test did not expect";
     db::close();
     user.opens(db::close);
-    if (on_postgresql())
-        tell_server("SET client_min_messages = error; DROP SCHEMA " + schema_ + " CASCADE");
+    if (on_postgresql()) {
+        EXPECT_EQ(tell_server("SET client_min_messages = error; DROP SCHEMA " + schema_ + " CASCADE"), "");
+    }
     set_clock({});
     setenv("PATH", path_before_.c_str(), true);
     fs::remove_all(folder);

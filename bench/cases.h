@@ -1,0 +1,33 @@
+// What the benchmark measures. Each goes through the exported procedures, and throws when they have not done their job.
+#pragma once
+
+#include "measuring.h"
+#include "stage.h"
+
+namespace bench {
+
+/// The club after 1,000,000 documents. It takes a while to fill, so the cases that need it share one.
+class OldClub {
+public:
+    /// Entered, and with nothing sold today.
+    Stage& stage();
+
+private:
+    std::optional<Stage> stage_;
+};
+
+Figures balance_history(OldClub& old);
+Figures balance_floor(OldClub& old);
+Figures sale_history(OldClub& old);
+Figures list_history(OldClub& old);
+
+Figures closing_floor();
+Figures closing_growth();
+Figures posting_floor();
+Figures posting_growth();
+Figures generation_growth();
+Figures report_memory();
+
+void expect(bool done, std::string_view job);
+
+} // namespace bench

@@ -1,0 +1,97 @@
+// The benchmark: a line for each case, with its two figures, their ratio, its bound, and "ok" or "over".
+#include <cstdio>
+#include <iostream>
+
+#include "cases.h"
+
+namespace bench {
+namespace {
+
+constexpr auto usage = R"(Usage: scripts/bench [--database postgresql://...] [NAME]
+
+Measures every case, or those whose name begins with NAME, on SQLite or on the PostgreSQL database at that address.
+There it works only in schemas of its own, named test_..., and drops them when it is done.
+Exits with 1 when a case is over its bound, and with 2 when one could not be measured.
+)";
+
+enum Exit { ok, over, failed };
+
+/// Time is bounded as a ratio, and memory as an excess.
+enum class Measure { time, memory };
+
+struct Case {
+    std::string_view name;
+    std::function<Figures()> measure;
+    double bound;
+    Measure of = Measure::time;
+};
+
+std::vector<Case> all_cases(OldClub& old)
+{
+    return {{"balance-history", [&] { return balance_history(old); }, 1.25},
+            {"balance-floor", [&] { return balance_floor(old); }, 3},
+            {"sale-history", [&] { return sale_history(old); }, 1.25},
+            {"list-history", [&] { return list_history(old); }, 1.5},
+            {"closing-floor", closing_floor, 5},
+            {"closing-growth", closing_growth, 12},
+            {"posting-floor", posting_floor, 5},
+            {"posting-growth", posting_growth, 12},
+            {"generation-growth", generation_growth, 12},
+            {"report-memory", report_memory, 100, Measure::memory}};
+}
+
+Exit run(const Case& each)
+try {
+    const Figures figures = each.measure();
+    expect(!testing::UnitTest::GetInstance()->Failed(), "the scripted user");
+
+    const bool is_time = each.of == Measure::time;
+    const double result = is_time ? figures.ratio() : figures.excess();
+    std::printf(is_time ? "%-18s %9.2f ms %9.2f ms %9.2f %9g  %s\n" : "%-18s %9.1f MB %9.1f MB %+6.0f MB %+6g MB  %s\n",
+                each.name.data(), figures.measured, figures.against, result, each.bound,
+                result <= each.bound ? "ok" : "over");
+    std::fflush(stdout);
+    return result <= each.bound ? ok : over;
+} catch (const std::exception& error) {
+    std::cerr << each.name << ": " << error.what() << '\n';
+    return failed;
+}
+
+Exit run_named(std::string_view name)
+{
+    OldClub old;
+    std::optional<Exit> worst;
+    for (const Case& each : all_cases(old))
+        if (each.name.starts_with(name))
+            worst = std::max(worst.value_or(ok), run(each));
+    if (!worst)
+        std::cerr << usage;
+    return worst.value_or(failed);
+}
+
+} // namespace
+
+void expect(bool done, std::string_view job)
+{
+    if (!done)
+        throw std::runtime_error{concat(job, " did not go as it should")};
+}
+
+} // namespace bench
+
+int main(int count, char** given)
+{
+    std::vector<std::string> arguments(given + 1, given + count);
+    unsetenv("ZOLTA_TEST_SERVER");
+    if (const auto option = std::ranges::find(arguments, "--database"); arguments.end() - option >= 2 &&
+                                                                        option[1].starts_with("postgres") &&
+                                                                        option[1].find("://") != std::string::npos) {
+        setenv("ZOLTA_TEST_SERVER", option[1].c_str(), true);
+        arguments.erase(option, option + 2);
+    }
+    if (arguments.size() > 1) {
+        std::cerr << bench::usage;
+        return bench::failed;
+    }
+    return support::run_beside_windows([&] { return bench::run_named(arguments.empty() ? "" : arguments.front()); });
+}

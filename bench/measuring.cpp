@@ -1,0 +1,112 @@
+#include "measuring.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+
+#include "runtime/db/database.h"
+#include "runtime/db/pages.h"
+#include "runtime/db/transaction.h"
+#include "suite/dicta/tables.h"
+
+namespace bench {
+namespace {
+
+double median_of(std::vector<double> figures)
+{
+    std::ranges::sort(figures);
+    return (figures[(figures.size() - 1) / 2] + figures[figures.size() / 2]) / 2;
+}
+
+/// Of every column of every row, in the order of the table's key.
+std::size_t digest_of(const db::Table& table)
+{
+    const db::Pages pages{table};
+    std::size_t digest = 0;
+    for (std::vector<Value> position;;) {
+        const auto page = pages.read(db::Pages::Direction::forward, position, 1000);
+        if (page.empty())
+            return digest;
+        for (const db::Table::Row& row : page)
+            for (const db::Column& column : table.columns())
+                digest = 31 * digest + std::hash<std::string>{}(table.field(column, row.get()).get().text());
+        position = pages.position_of(page.back().get());
+    }
+}
+
+} // namespace
+
+double milliseconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>{std::chrono::steady_clock::now() - start}.count();
+}
+
+double peak_megabytes(const std::function<void()>& work)
+{
+    malloc_trim(0); // or what earlier work has freed would be used again unnoticed
+    if (!(std::ofstream{"/proc/self/clear_refs"} << "5" << std::flush))
+        throw std::runtime_error{"the peak of the process's memory cannot be reset"};
+    work();
+
+    std::ifstream status{"/proc/self/status"};
+    for (std::string word; status >> word && word != "VmHWM:";) {
+    }
+    double kibibytes = 0;
+    status >> kibibytes;
+    return kibibytes * 1024 / 1e6;
+}
+
+double median(int trials, const Trial& trial)
+{
+    std::vector<double> figures(trials);
+    std::ranges::generate(figures, trial);
+    return median_of(figures);
+}
+
+Figures in_turns(int rounds, const Trial& measured, const Trial& against)
+{
+    std::vector<double> ones, others;
+    for (int round = 0; round < rounds; ++round) {
+        ones.push_back(measured());
+        others.push_back(against());
+    }
+    return {median_of(ones), median_of(others)};
+}
+
+double Referee::watch(const Trial& procedure)
+{
+    const auto made = std::make_shared<int>();
+    db::on_statement([made](const db::Sql& statement) { *made += commits(statement.text, db::in_transaction()); });
+    const double figure = procedure();
+    db::on_statement({});
+    compare(*made);
+    return figure;
+}
+
+double Referee::watch(BareConnection& connection, const Trial& floor)
+{
+    const double figure = floor();
+    compare(connection.commits_made());
+    return figure;
+}
+
+void Referee::compare(int commits)
+{
+    if (commits != commits_.value_or(commits))
+        throw std::runtime_error{concat("the procedure and its floor make ", *commits_, " and ", commits, " commits")};
+    commits_ = commits;
+
+    for (const db::Table* table : dicta::tables()) {
+        if (!tables_.empty() && std::ranges::count(tables_, table->name()) == 0)
+            continue;
+        const std::size_t digest = digest_of(*table);
+        if (digests_.try_emplace(table->name(), digest).first->second != digest)
+            throw std::runtime_error{"the procedure and its floor leave different rows in " + table->name()};
+    }
+}
+
+} // namespace bench

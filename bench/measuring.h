@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "bare_connection.h"
+
+namespace bench {
+
+/// The two sides of a row, in milliseconds or in megabytes.
+struct Figures {
+    double measured = 0, against = 0;
+
+    double ratio() const { return measured / against; }
+    double excess() const { return measured - against; }
+};
+
+/// Prepares what it needs, and gives one figure.
+using Trial = std::function<double()>;
+
+double milliseconds(const std::function<void()>& work);
+
+/// The most that the process holds in memory during `work`.
+double peak_megabytes(const std::function<void()>& work);
+
+double median(int trials, const Trial& trial);
+
+/// The medians of two trials that take turns, so that whatever else the machine is doing weighs on both alike.
+Figures in_turns(int rounds, const Trial& measured, const Trial& against);
+
+/// Times a procedure and its floor, and throws unless all the runs that it sees make the same number of commits and
+/// leave the same rows in the open database.
+class Referee {
+public:
+    /// It looks at the tables named, or with none at all of them.
+    explicit Referee(std::vector<std::string> tables = {}) : tables_{std::move(tables)} {}
+
+    double watch(const Trial& procedure);
+    double watch(BareConnection& connection, const Trial& floor);
+
+private:
+    void compare(int commits);
+
+    std::vector<std::string> tables_;
+    std::optional<int> commits_;
+    std::map<std::string, std::size_t> digests_;
+};
+
+} // namespace bench

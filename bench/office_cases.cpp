@@ -1,0 +1,129 @@
+// The long runs, each on a new stage: they may grow only in step with their documents.
+#include "cases.h"
+#include "floors.h"
+
+namespace bench {
+namespace {
+
+constexpr int many = 10'000, few = 1000;
+
+/// A run of the product, and the stage that it starts from.
+struct Run {
+    void (*prepare)(Stage&, int documents);
+    void (*perform)(Stage&);
+    int rounds;
+};
+
+Figures against_floor(const Run& run, void (*floor)(BareConnection&))
+{
+    Referee referee;
+    const auto ours = [&] {
+        Stage stage;
+        run.prepare(stage, many);
+        return referee.watch([&] { return milliseconds([&] { run.perform(stage); }); });
+    };
+    const auto bare = [&] {
+        Stage stage;
+        run.prepare(stage, many);
+        const auto connection = stage.bare_connection();
+        return referee.watch(*connection, [&] { return milliseconds([&] { floor(*connection); }); });
+    };
+    return in_turns(run.rounds, ours, bare);
+}
+
+Figures growth(const Run& run)
+{
+    const auto time = [&](int documents) {
+        Stage stage;
+        run.prepare(stage, documents);
+        return milliseconds([&] { run.perform(stage); });
+    };
+    return in_turns(
+        run.rounds, [&] { return time(many); }, [&] { return median(3, [&] { return time(few); }); });
+}
+
+/// Up to the preview, which stays open.
+void print(Stage& stage, const std::function<void()>& report)
+{
+    stage.user.opens(report);
+    stage.user.accepts_device();
+    expect(stage.user.title() == "Vista Previa", "the report");
+}
+
+void sell(Stage& stage, int documents) { stage.add_sales({.count = documents, .state = document_state::complete}); }
+
+void close(Stage& stage)
+{
+    stage.user.opens([] { zolta::BALANCAJA("S", false); });
+    expect(stage.user.title().empty() && db::exists("SCJ WHERE ESTADO = ?", opening_state::closed), "the closing");
+}
+
+void sell_and_close(Stage& stage, int documents)
+{
+    sell(stage, documents);
+    close(stage);
+    stage.settle({"FACJ", "FAIJ", "FAF"});
+}
+
+void post(Stage& stage)
+{
+    print(stage, [] { zolta::RPTPRECONTABLEFACJ("C"); });
+    expect(!db::exists("FAIJ WHERE MCPCNS = ''"), "the posting");
+}
+
+/// Ten payments to a member, so that the commitments grow with them.
+void defer(Stage& stage, int payments)
+{
+    stage.add_sales({.count = payments, .state = document_state::closed, .members = payments / 10, .on_credit = true});
+}
+
+void generate(Stage& stage)
+{
+    GLO.F_I = GLO.F_F = today();
+    print(stage, [] { zolta::O_CREAFCT("G", false, "F"); });
+    expect(!db::exists("FAF WHERE ESTADO = 'D'"), "the generation");
+}
+
+constexpr Run closing{sell, close, 5}, posting{sell_and_close, post, 3}, generation{defer, generate, 5};
+
+struct Report {
+    void (*print)();
+    int documents_a_page;
+};
+
+double peak_of(const Report& report, int pages)
+{
+    Stage stage;
+    stage.add_sales({.count = pages * report.documents_a_page - 1, .state = document_state::closed});
+    GLO.F_I = GLO.F_F = today();
+    own::GLO.DESDE = own::GLO.HASTA = GLO.CAJA;
+    const double peak = peak_megabytes([&] { print(stage, report.print); });
+    const auto printed = std::ssize(stage.user.reads_preview().pages);
+    expect(printed == pages, concat("the report of ", pages, " pages, which has ", printed, ","));
+    return peak;
+}
+
+} // namespace
+
+Figures closing_floor() { return against_floor(closing, bare_closing); }
+
+Figures closing_growth() { return growth(closing); }
+
+Figures posting_floor() { return against_floor(posting, bare_posting); }
+
+Figures posting_growth() { return growth(posting); }
+
+Figures generation_growth() { return growth(generation); }
+
+/// The worse of a plain listing and of the one that has to know all its documents before it prints the first.
+Figures report_memory()
+{
+    std::vector<Figures> peaks;
+    for (const Report& report :
+         {Report{[] { zolta::RPTFACJ("D"); }, 12}, Report{[] { zolta::RPTPRECONTABLEFACJ("P"); }, 10}})
+        peaks.push_back(in_turns(
+            3, [&] { return peak_of(report, 1000); }, [&] { return peak_of(report, 1); }));
+    return std::ranges::max(peaks, {}, &Figures::excess);
+}
+
+} // namespace bench
