@@ -42,6 +42,8 @@ struct Vouchers : support::Club {
 
 TEST_F(Vouchers, AVoucherPaysTheMarkedCommitmentsAndItsAnnulmentUndoesThatOnce)
 {
+    db::execute("UPDATE FPF SET IND_BANCO = '1' WHERE FORMAPAGO = 'TC'");
+    db::insert(BCT{.BANCO = "09", .SUCURSAL = "01", .CTA_BCO = "555"});
     mark_all();
     EXPECT_THAT(user.column("?List", "Factura"), ElementsAre("F7", "F8"));
     user.chooses("Forma de Pago :", "Tarjeta");
@@ -50,7 +52,7 @@ TEST_F(Vouchers, AVoucherPaysTheMarkedCommitmentsAndItsAnnulmentUndoesThatOnce)
     const CIG voucher = db::find<CIG>(GLO.STRING).value();
     EXPECT_EQ(voucher.N_CBTE, "71");
     EXPECT_EQ(voucher.VALOR, 650.5);
-    EXPECT_EQ(db::count("CIGD WHERE FORMAPAGO = 'TC' AND ESTADO = ''"), 2);
+    EXPECT_EQ(db::count("CIGD WHERE FORMAPAGO = 'TC' AND CTA_BCO = '555' AND ESTADO = ''"), 2);
     EXPECT_THAT(paid(), ElementsAre(500, 250.5));
 
     // A line of the counter names a document, whose number may be a commitment's key too.

@@ -36,9 +36,19 @@ std::vector<ui::Option> forms_of_payment()
     for (const FPF& form : db::select<FPF>("JOIN JFP ON JFP.FORMAPAGO = FPF.FORMAPAGO WHERE JFP.CAJA = ? "
                                            "AND JFP.IND_PORCTJ <> '1' AND UPPER(FPF.NTZ) = 'DB' "
                                            "AND UPPER(FPF.TIPO_FP) NOT IN ('CO', 'PR') "
-                                           "ORDER BY FPF.IND_SALDO = '', FPF.FORMAPAGO",
+                                           "ORDER BY FPF.IND_SALDO = '', FPF.IND_BANCO, FPF.FORMAPAGO",
                                            GLO.CAJA))
         options.emplace_back(form.DESCRIPCION, form.FORMAPAGO);
+    return options;
+}
+
+/// Each stores its place among `accounts`.
+std::vector<ui::Option> account_options(const std::vector<BCT>& accounts)
+{
+    std::vector<ui::Option> options;
+    for (const BCT& account : accounts)
+        options.emplace_back(concat(db::find_or_blank<BCO>(account.BANCO).DESCRIPCION, "  ", account.CTA_BCO),
+                             options.size());
     return options;
 }
 
@@ -70,6 +80,8 @@ public:
                                ui::Display{"Total :", [this] { return balance_of(commitments_.marked()); }, "n-17.2"}
                                    .named("?Total")
                                    .strong()},
+                       ui::DropList{"?Account", "&Cuenta :", account_, account_options(accounts_)}.enabled_when(
+                           [this] { return needs_account(); }),
                        ui::Row{ui::Button{"?MarkAll", "Marcar &Todos", [this] { commitments_.mark_all(); }},
                                ui::Spacer{},
                                ui::Button{"?OK", "&Generar", [&] { generate() ? window.complete() : list_pending(); }}
@@ -86,6 +98,9 @@ private:
                                             "AND VR_TOTAL > ACUM_PAG ORDER BY F_VENCE, N_FACTURA, CNSFCT",
                                             voucher_.IDTERCERO, voucher_.COMPANIA, voucher_.CLASE));
     }
+
+    /// A cheque or a transfer cannot be authorised without the account that it goes to.
+    bool needs_account() const { return !accounts_.empty() && db::find_or_blank<FPF>(form_).IND_BANCO == "1"; }
 
     bool generate()
     {
@@ -118,12 +133,14 @@ private:
             return false;
 
         const FPF form = db::find_or_blank<FPF>(form_);
+        const BCT account = needs_account() ? accounts_[account_] : BCT{form.BANCO, form.SUCURSAL};
         db::insert(CIGD{.CNSCIG = voucher_.CNSCIG,
                         .CNSFCT = commitment.CNSFCT,
                         .REFERENCIA = commitment.N_FACTURA,
                         .FORMAPAGO = form_,
-                        .BANCO = form.BANCO,
-                        .SUCURSAL = form.SUCURSAL,
+                        .BANCO = account.BANCO,
+                        .SUCURSAL = account.SUCURSAL,
+                        .CTA_BCO = account.CTA_BCO,
                         .N_CHEQUE = document_,
                         .F_CHEQUE = voucher_.FECHA,
                         .CAJA = voucher_.CAJA,
@@ -138,6 +155,8 @@ private:
 
     CIG voucher_;
     Text<16> form_, document_;
+    const std::vector<BCT> accounts_ = db::select<BCT>("ORDER BY BANCO, SUCURSAL, CTA_BCO");
+    int account_ = 0;
     ui::MarkingList<FCT> commitments_{"?List",
                                       {{"Factura", &FCT::N_FACTURA, "s16"},
                                        {"Vence", &FCT::F_VENCE, "d6."},
