@@ -35,6 +35,7 @@ void select_desk()
 {
     GLO.ERROR = 0; // a selection that the user may not open leaves it untouched
     const dicta::Globals before = GLO;
+    GLO.NOMCAJA.clear(); // or it would stand beside the new desk's code in the messages
     if (GLO.CAJA.empty())
         GLO.CAJA = db::value<std::string>("SELECT MIN(CAJA) FROM CDJ");
 
@@ -62,10 +63,12 @@ void post_by_entries()
     zolta::RPTCONTABLEFACJ();
 }
 
+/// A window that asks for dates starts from today, whatever range the one before it has left.
 ui::Control item(std::string text, ui::Action procedure)
 {
     return ui::MenuItem{std::move(text), [=] {
                             dicta::request() = dicta::Request::none;
+                            GLO.F_I = GLO.F_F = today();
                             procedure();
                         }};
 }
@@ -79,12 +82,10 @@ ui::Control desk_item(std::string text, ui::Action procedure)
 /// Leaves in its buffer a document that the user chooses among all, starting at the latest.
 bool choose_document()
 {
-    const Date from = std::exchange(GLO.F_I, {}), to = std::exchange(GLO.F_F, {});
+    GLO.F_I = GLO.F_F = {};
     dicta::buffer<FACJ>() = db::first<FACJ>("ORDER BY CNSFACJ DESC").value_or(FACJ{});
     dicta::request() = dicta::Request::select;
     zolta::SLCFACJITEMS();
-    GLO.F_I = from;
-    GLO.F_F = to;
     return dicta::completed();
 }
 
@@ -163,7 +164,7 @@ ui::Control paper_items()
 {
     return ui::Group{"Impresos", ui::Column{
                                      document_item("Factura", zolta::RPTFACTURA).key("Ctrl+1"),
-                                     document_item("Recibo con Valor en Letras", print_receipt_in_words).key("Ctrl+2"),
+                                     document_item("Recibo con Saldo en Letras", print_receipt_in_words).key("Ctrl+2"),
                                      document_item("Pagaré", zolta::RPTFAIJ).key("Ctrl+3"),
                                      item("Pagos de los Recibos", zolta::rpt::RECICAJA).key("Ctrl+4"),
                                      item("Items de los Recibos", zolta::RECIBO).key("Ctrl+5"),
@@ -177,6 +178,14 @@ ui::Control heading()
     return ui::Group{"", ui::Row{ui::Display{"", GLO.EMPRESA}.large().width(30), ui::Spacer{},
                                  ui::Display{"Usuario :", GLO.USUARIO}.strong(), ui::Display{"Caja :", desk}.strong(),
                                  ui::Display{"Fecha :", date, "d6."}.strong()}};
+}
+
+ui::Control foot(ui::Action leave)
+{
+    const auto has_administrator = [] { return !GLO.USJADM.empty(); };
+    return ui::Row{ui::Label{"En las ventanas, F4 busca un código o una fecha, Entrar acepta y Esc regresa"},
+                   ui::Spacer{}, ui::Display{"Administrador :", GLO.USJADM}.strong().visible_when(has_administrator),
+                   ui::Button{"?Close", "Sa&lir", std::move(leave)}};
 }
 
 ui::Control panels()
@@ -193,11 +202,7 @@ ui::Control panels()
 void run_main_menu()
 {
     select_desk();
-    ui::Window menu{
-        "Menu Principal de Caja",
-        ui::Column{heading(), panels(),
-                   ui::Row{ui::Label{"En las ventanas, F4 busca un código o una fecha, Entrar acepta y Esc regresa"},
-                           ui::Spacer{}, ui::Button{"?Close", "Sa&lir", [&] { menu.complete(); }}}}};
+    ui::Window menu{"Menu Principal de Caja", ui::Column{heading(), panels(), foot([&] { menu.complete(); })}};
     // Esc closes every other window, so it is easily pressed once too often.
     menu.on_cancel([] { return ui::confirm("¿Desea salir del programa?", "Salir"); });
     menu.run();

@@ -13,16 +13,15 @@ TEST_F(Menu, EachPaperIsPrintedForTheChosenDocumentWhichStartsAsTheLatest)
     db::execute("DELETE FROM SPR");
     host::start_up({.database = database, .demo = true});
     for (const char* number : {"10001", "20001", "10002"}) {
-        const int key = db::insert(FACJ{.FACTURA = number, .CAJA = "01", .TABLA = "T", .F_EMISION = the_day});
+        const int key = db::insert(FACJ{.FACTURA = number, .CAJA = "01", .TABLA = "T", .F_EMISION = the_day - 7});
         db::insert(FAIJ{.CNSFACJ = key, .ITEM_F = 1, .DESCRIPCION = concat("Plato ", number), .Q_FACTURA = 1});
         db::insert(FAF{.CNSFACJ = key, .CAJA = "01", .FORMAPAGO = "EF"});
     }
-    GLO.F_I = GLO.F_F = the_day - 7;
     user.opens(host::run_main_menu);
     user.presses("Esc"); // no desk
 
     for (const auto& [paper, mark] : {std::pair{"Factura", "Factura No."},
-                                      {"Recibo con Valor en Letras", "Diana Gómez"},
+                                      {"Recibo con Saldo en Letras", "Diana Gómez"},
                                       {"Pagaré", "Pagare No :"}}) {
         user.clicks(paper);
         user.presses("Return");
@@ -36,7 +35,6 @@ TEST_F(Menu, EachPaperIsPrintedForTheChosenDocumentWhichStartsAsTheLatest)
     user.clicks("Factura");
     user.presses("Esc");
     EXPECT_EQ(user.title(), "Menu Principal de Caja");
-    EXPECT_EQ(GLO.F_I, the_day - 7);
 }
 
 } // namespace

@@ -104,7 +104,8 @@ void insert_desk_variables()
     } switches[] = {
         {"Cdj:ChgPrecio", "Permite Cambiar Precios de Items", {"01", "02", "03"}},
         {"Cdj:ImprimeItems", "Imprimir Items en la Tirilla", {"01", "02", "03", "04"}},
-        {"Cdj:DiferirFCT", "Diferir Compromisos Finanacieros", {"02"}},
+        // The treasury gives no credit, but bills the bar's: the bar itself cannot be selected once it is closed.
+        {"Cdj:DiferirFCT", "Diferir Compromisos Finanacieros", {"02", "03"}},
         {"Cdj:RptCierre", "Reporte para Cierre de Caja", {"02", "03"}},
         {"Cdj:GenCbte", "Generar Comprobante", {"03"}},
     };
