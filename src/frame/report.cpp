@@ -113,7 +113,7 @@ private:
     void show(const print::Document& document) const
     {
         if (document.pages.empty())
-            return ui::message("No hay registros para imprimir", form_.progress.title, ui::Icon::information);
+            return ui::message("No hay registros para imprimir", "Reporte", ui::Icon::information);
 
         const int last_zoom = static_cast<int>(to_number(settings().fetch("Preview", "Zoom")));
         int zoom = last_zoom;

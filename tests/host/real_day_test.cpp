@@ -91,7 +91,7 @@ void post_this_month(Desktop& desktop)
     constexpr auto posting = "Contabilización Movimientos de Caja";
     desktop.press("F9");
     desktop.expect_new(posting);
-    desktop.press("Tab F4");
+    desktop.press("F4");
     desktop.expect_new("Periodos Contables");
     desktop.press("Return");
     desktop.expect_back(posting);

@@ -84,6 +84,12 @@ void dismiss_all_windows()
     });
 }
 
+int room_for_title(const QWidget& window)
+{
+    constexpr int title_bar_buttons = 90;
+    return window.fontMetrics().horizontalAdvance(window.windowTitle()) * 5 / 4 + title_bar_buttons;
+}
+
 Owner::Owner(QWidget* window) : previous_{std::exchange(owner, window)} {}
 
 Owner::~Owner() { owner = previous_; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
 
 namespace ui {
 namespace {
@@ -42,6 +43,14 @@ constexpr auto style_sheet = R"(
     QTreeView::item:selected:active { background: #1d6fc4; }
     QHeaderView::section { background: #f1f3f6; color: #55606e; padding: 4px 6px; border: 0;
                            border-right: 1px solid #dde1e7; border-bottom: 1px solid #d5dae1; }
+    QScrollBar { background: #f7f9fb; }
+    QScrollBar:vertical { width: 12px; }
+    QScrollBar:horizontal { height: 12px; }
+    QScrollBar::handle { background: #b9c1cc; border-radius: 4px; margin: 2px; }
+    QScrollBar::handle:vertical { min-height: 28px; }
+    QScrollBar::handle:horizontal { min-width: 28px; }
+    QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+    QScrollBar::add-page, QScrollBar::sub-page { background: none; }
     #qt_calendar_navigationbar { background: #f1f3f6; }
     #qt_calendar_navigationbar QToolButton { color: #14202e; border: 0; padding: 5px 8px; }
     #qt_calendar_navigationbar QToolButton::menu-indicator { image: none; }
@@ -90,7 +99,7 @@ QIcon disc(QColor colour, const QString& sign)
     return picture;
 }
 
-/// The toolkit's own style, with the icons of its messages in our colours.
+/// The toolkit's own style, with the icons of its messages in our colours and drop lists as flat as the entries.
 class Style : public QProxyStyle {
 public:
     Style() : QProxyStyle{"Fusion"} {}
@@ -104,6 +113,29 @@ public:
         case SP_MessageBoxCritical: return disc(0xb3261e, "×");
         default: return QProxyStyle::standardIcon(icon, option, widget);
         }
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_MessageBoxIconSize ? 36 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (control != CC_ComboBox)
+            return QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const bool enabled = option->state & State_Enabled, focused = option->state & State_HasFocus;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QColor{focused ? 0x1d6fc4u : enabled ? 0xb9c1ccu : 0xd5dae1u});
+        painter->setBrush(QColor{focused ? 0xdceafau : enabled ? 0xffffffu : 0xf1f3f6u});
+        painter->drawRoundedRect(QRectF{option->rect}.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        painter->restore();
+
+        QStyleOption arrow = *option;
+        arrow.rect = subControlRect(control, option, SC_ComboBoxArrow, widget);
+        drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
     }
 };
 

@@ -33,10 +33,9 @@ QMessageBox* make_box(QWidget* parent, const std::string& text, const std::strin
     box->setText(qt(text));
 
     // A caption often carries the desk or the error's number, so the title bar must have room for it.
-    constexpr int title_bar_buttons = 70, widest = 480;
-    const QFontMetrics metrics = box->fontMetrics();
-    const int room = std::min(metrics.horizontalAdvance(box->windowTitle()) * 5 / 4 + title_bar_buttons, widest);
-    if (room > metrics.size(0, box->text()).width())
+    constexpr int widest = 480;
+    const int room = std::min(room_for_title(*box), widest);
+    if (room > box->fontMetrics().size(0, box->text()).width())
         box->setStyleSheet(qt(concat("#qt_msgbox_label { min-width: ", room, "px }")));
     return box;
 }

@@ -19,10 +19,10 @@ public:
             text.erase(mark, 1);
     }
 
-    /// Marks a free letter in a text that has none, an initial if possible.
+    /// Marks a free letter in a word that has none, an initial if possible.
     void offer(std::string& text)
     {
-        if (text.find('&') != text.npos)
+        if (text.size() < 2 || text.find('&') != text.npos)
             return;
         for (const bool initials_only : {true, false})
             for (std::size_t at = 0; at < text.size(); ++at)

@@ -16,6 +16,9 @@ inline QString qt(std::string_view text) { return QString::fromUtf8(text.data(),
 
 bool is_gui_thread();
 
+/// The width at which the title bar of `window` can be expected to show all of its title.
+int room_for_title(const QWidget& window);
+
 /// While it lives, the windows that this thread opens belong to `window`.
 class Owner {
 public:

@@ -1,7 +1,6 @@
 #include "runtime/ui/widgets.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -9,15 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QShortcutEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -96,6 +91,8 @@ public:
             view->setMaxLength(element.picture.width());
         view->setAlignment(Qt::AlignVCenter | (element.picture.is_amount() ? Qt::AlignRight : Qt::AlignLeft));
         view->setEchoMode(element.masked ? QLineEdit::Password : QLineEdit::Normal);
+        if (takes_dates())
+            view->setPlaceholderText(QString{"dd.mm.aaaa"}.left(element.picture.width()));
         QObject::connect(view, &QLineEdit::textEdited, [this] {
             set_refused(false);
             this->host.set_editing(this);
@@ -110,6 +107,7 @@ public:
             element.stretch > 0 ? view->setMinimumWidth(pixels) : view->setFixedWidth(pixels);
         }
         view->setReadOnly(element.read_only);
+        view->setFocusPolicy(element.read_only ? Qt::ClickFocus : Qt::StrongFocus);
         if (shown_ != element.variable.get())
             show_value();
     }
@@ -146,6 +144,8 @@ public:
     }
 
 private:
+    bool takes_dates() const { return !element.picture.is_text() && element.picture.parse("31.12.2000"); }
+
     bool store()
     {
         const std::string text = view->text().toStdString();
@@ -274,8 +274,11 @@ public:
     {
         const int chosen = chosen_option();
         buttons_->setExclusive(false);
-        for (QAbstractButton* button : buttons_->buttons())
+        for (QAbstractButton* button : buttons_->buttons()) {
             button->setChecked(buttons_->id(button) == chosen);
+            // Tab stops at the chosen one, and the arrows go on from there.
+            button->setFocusPolicy(buttons_->id(button) == std::max(chosen, 0) ? Qt::StrongFocus : Qt::ClickFocus);
+        }
         buttons_->setExclusive(true);
     }
 
@@ -309,114 +312,6 @@ struct ProgressWidget : WidgetOf<QProgressBar> {
     }
 
     void refresh() override { view->setValue(std::clamp(element.source().integer(), 0, 100)); }
-};
-
-class PushButton : public QPushButton {
-public:
-    /// Writes the key that presses it at its right end.
-    void show_key(const QString& key)
-    {
-        key_ = key;
-        setProperty("keyed", !key.isEmpty());
-    }
-
-protected:
-    /// Its mnemonic presses it at once. The toolkit waits a moment, in which the next keys would reach the wrong
-    /// window.
-    bool event(QEvent* event) override
-    {
-        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent*>(event)->isAmbiguous())
-            return QPushButton::event(event);
-        click();
-        return true;
-    }
-
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPushButton::paintEvent(event);
-        const bool on_dark = isEnabled() && (is_in_menu() ? hasFocus() : property("primary").toBool());
-        QPainter painter{this};
-        painter.setFont(QFont{font().family(), 8});
-        painter.setPen(on_dark ? QColor{0xd6e6f8} : isEnabled() ? QColor{0x55606e} : QColor{0x9aa3ae});
-        painter.drawText(rect().adjusted(0, 0, -9, 0), Qt::AlignRight | Qt::AlignVCenter, key_);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (!is_in_menu() || (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right))
-            return QPushButton::keyPressEvent(event);
-        if (QWidget* next = menu_item_beside(event->key() == Qt::Key_Right ? 1 : -1))
-            next->setFocus(Qt::TabFocusReason);
-    }
-
-private:
-    bool is_in_menu() const { return property("menu").toBool(); }
-    QPoint corner() const { return mapTo(window(), QPoint{}); }
-
-    /// The nearest one to the right (1) or to the left (-1), if any.
-    QWidget* menu_item_beside(int side) const
-    {
-        QWidget* nearest = nullptr;
-        int least = std::numeric_limits<int>::max();
-        for (QPushButton* each : window()->findChildren<QPushButton*>()) {
-            auto* item = dynamic_cast<PushButton*>(each);
-            if (!item || !item->is_in_menu() || !item->isEnabled())
-                continue;
-            const QPoint way = item->corner() - corner();
-            if (way.x() * side > 0 && way.manhattanLength() < least) {
-                nearest = item;
-                least = way.manhattanLength();
-            }
-        }
-        return nearest;
-    }
-
-    QString key_;
-};
-
-class ButtonWidget : public WidgetOf<PushButton> {
-public:
-    ButtonWidget(Element& element, Host& host, Widget* entry) : WidgetOf{element, host}, entry_{entry}
-    {
-        view->setAutoDefault(false);
-        view->setProperty("menu", element.in_menu);
-        view->setProperty("primary", !element.in_menu && (element.is_default || element.large));
-        view->show_key(qt(element.key));
-        view->setProperty("small", entry != nullptr);
-        if (!entry)
-            view->setMinimumWidth(width_of(*view, element.width ? element.width : 8) + 24);
-        if (element.has_accept_icon)
-            view->setIcon(view->style()->standardIcon(QStyle::SP_DialogApplyButton));
-        QObject::connect(view, &QPushButton::clicked, [this] { press(); });
-    }
-
-    void refresh() override
-    {
-        view->setText(qt(element.text));
-        view->setMinimumWidth(std::max(view->minimumWidth(), view->sizeHint().width()));
-        // A click leaves the focus in the entry being typed, and Tab skips a lookup that F4 reaches.
-        view->setFocusPolicy(entry_ && entry_->element.usable() ? Qt::NoFocus : Qt::TabFocus);
-    }
-
-    void press() override
-    {
-        if (!element.usable())
-            return;
-        if (entry_)
-            return entry_->press();
-        host.handle([this] {
-            const bool closes = element.kind == Kind::close_button;
-            if (!closes && !host.settle())
-                return;
-            if (element.usable() && element.on_accept)
-                element.on_accept();
-            if (closes)
-                host.cancel_by_user();
-        });
-    }
-
-private:
-    Widget* entry_;
 };
 
 struct GroupWidget : WidgetOf<QGroupBox> {
@@ -475,7 +370,7 @@ std::unique_ptr<Widget> make_plain_widget(Element& element, Host& host, Widget* 
     case Kind::calendar: return std::make_unique<CalendarWidget>(element, host);
     case Kind::progress: return std::make_unique<ProgressWidget>(element, host);
     case Kind::button:
-    case Kind::close_button: return std::make_unique<ButtonWidget>(element, host, entry);
+    case Kind::close_button: return make_button_widget(element, host, entry);
     case Kind::group: return std::make_unique<GroupWidget>(element, host);
     case Kind::tabs: return std::make_unique<TabsWidget>(element, host);
     case Kind::list: return make_list_widget(element, host);
@@ -491,7 +386,7 @@ std::unique_ptr<Widget> make_widget(Element& element, Host& host, Widget* entry)
     auto made = make_plain_widget(element, host, entry);
     QWidget& widget = *made->widget;
     widget.setObjectName(qt(element.name));
-    widget.setToolTip(qt(element.tip));
+    widget.setToolTip(entry && element.tip.empty() ? "F4" : qt(element.tip));
     widget.setProperty("alarming", element.alarming);
     if (element.kind == Kind::text_box) {
         if (element.large)

@@ -51,6 +51,7 @@ public:
 
 /// The widget of an element that is no mere layout. A lookup button is made for its entry's widget.
 std::unique_ptr<Widget> make_widget(Element& element, Host& host, Widget* entry = nullptr);
+std::unique_ptr<Widget> make_button_widget(Element& element, Host& host, Widget* entry);
 std::unique_ptr<Widget> make_list_widget(Element& element, Host& host);
 
 /// The width in pixels of that many characters of a code or a number.

@@ -227,8 +227,8 @@ protected:
         Widget* widget = focused();
         if (event->key() == Qt::Key_Escape)
             reject();
-        else if (event->key() == Qt::Key_F4 && widget && widget->element.kind == Kind::entry)
-            widget->press();
+        else if (event->key() == Qt::Key_F4 && widget)
+            look_up(*widget);
         else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             take_enter(widget);
     }
@@ -283,6 +283,19 @@ private:
             if (!has_handlers && each->element.is_default && each->element.usable())
                 return each->press();
         focusNextPrevChild(true);
+    }
+
+    /// The year of a period has no lookup of its own, but shares the one that follows under the same prompt.
+    void look_up(Widget& field)
+    {
+        for (auto each = std::ranges::find(widgets_, &field, &std::unique_ptr<Widget>::get); each != widgets_.end();
+             ++each) {
+            const Element& element = (*each)->element;
+            if (element.lookup_button || (element.kind == Kind::button && element.text == "..."))
+                return (*each)->press();
+            if (element.kind != Kind::entry)
+                return;
+        }
     }
 
     /// The user has clicked somewhere else.
@@ -346,7 +359,7 @@ private:
 
     void fit_to_screen()
     {
-        constexpr QSize smallest{340, 0}, largest{1340, 700};
+        const QSize smallest{std::max(340, room_for_title(*this)), 0}, largest{1340, 700};
         // Until the window is shown, its layouts keep the sizes that they measured before the texts were set.
         for (QLayout* each : findChildren<QLayout*>())
             each->invalidate();
