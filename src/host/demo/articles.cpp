@@ -19,6 +19,7 @@ struct Family {
 };
 
 constexpr Family dishes{"PLATOS", consumption_tax, "ALIMENTOS"};
+constexpr Family made_to_order{"RECETAS", consumption_tax, "ALIMENTOS"};
 constexpr Family cocktails{"COCTELES", consumption_tax, "BEBIDAS"};
 constexpr Family drinks{"BEBIDAS", consumption_tax, "BEBIDAS"};
 constexpr Family goods{"TIENDA", value_added_tax, "TIENDA"};
@@ -38,7 +39,7 @@ struct Article {
 };
 
 constexpr Article articles[] = {
-    {"P01", dishes, "Bandeja paisa", "Plato", "UND", 42000, 15500, 200},
+    {"P01", made_to_order, "Bandeja paisa", "Plato", "UND", 42000, 15500, 200},
     {"P02", dishes, "Ajiaco santafereño", "Plato", "UND", 36000, 12000, 200},
     {"P03", dishes, "Lomo al trapo", "Plato", "UND", 58000, 24000, 120},
     {"P04", dishes, "Trucha al ajillo", "Plato", "UND", 44000, 17000, 120},
@@ -112,9 +113,10 @@ void insert_process_with_transaction(const Family& family, const Place& place)
 // Without a transaction, the articles move under the desk's own and the item form watches their stock.
 void insert_processes()
 {
-    insert_process_with_transaction(dishes, restaurant);
+    insert_process_with_transaction(made_to_order, restaurant);
     insert_process_with_transaction(cocktails, bar);
     insert_process_with_transaction(ingredients, kitchen);
+    insert_rule(dishes, restaurant);
     insert_rule(drinks, restaurant);
     insert_rule(drinks, bar);
     insert_rule(goods, shop);
