@@ -255,7 +255,21 @@ struct DropListWidget : WidgetOf<QComboBox> {
     void refresh() override { view->setCurrentIndex(chosen_option()); }
 };
 
-class RadioButtonsWidget : public WidgetOf<QWidget> {
+/// The focus that its prompt's mnemonic gives it goes on to the chosen button.
+class RadioRow : public QWidget {
+public:
+    RadioRow() { setFocusPolicy(Qt::ClickFocus); }
+
+protected:
+    void focusInEvent(QFocusEvent*) override
+    {
+        for (QRadioButton* button : findChildren<QRadioButton*>())
+            if (button->focusPolicy() & Qt::TabFocus)
+                button->setFocus(Qt::TabFocusReason);
+    }
+};
+
+class RadioButtonsWidget : public WidgetOf<RadioRow> {
 public:
     RadioButtonsWidget(Element& element, Host& host) : WidgetOf{element, host}
     {
