@@ -23,14 +23,16 @@ private:
         GLO.ANO = "";
         GLO.MES = "";
         posted_ = has_posted_item();
-        if (!posted_) {
+        if (!posted_ || !is_known_type()) // the counter leaves its last receipt number there
             own::GLO.COMPROBANTE = "";
+        if (!posted_)
             GLO.F_I = {};
-        }
         party_ = db::find_or_blank<PRO>(document_.IDTERCERO).RAZONSOCIAL;
         banner_ = posted_ ? "Anulacion de Factura Con Reversion Contable" : "Anulacion de Factura " + document_.FACTURA;
         return true;
     }
+
+    static bool is_known_type() { return db::find<CBT>(GLO.CIAUSR, own::GLO.COMPROBANTE).has_value(); }
 
     /// After a failure it may be wrong; the plain annulment asks again before it writes.
     bool has_posted_item() const
@@ -57,7 +59,6 @@ private:
 
     ui::Control reversal_fields()
     {
-        const auto is_known_type = [] { return db::find<CBT>(GLO.CIAUSR, own::GLO.COMPROBANTE).has_value(); };
         return ui::Group{"",
                          ui::Form{period_entries("Periodo :", "?CallLookup", [this] { return choose_period(); }),
                                   ui::Display{"Fecha de Cierre :", GLO.FCIERRE, "d6."}.named("?GLO:FCIERRE"),
@@ -93,7 +94,7 @@ private:
             return back_to("?GLO:MES", "Debe Indicar Campos Solicitados ");
         if (!check_period("Revise parametros de Contabilizacion "))
             return back_to("?GLO:MES");
-        if (!db::find<CBT>(GLO.CIAUSR, own::GLO.COMPROBANTE))
+        if (!is_known_type())
             return back_to("?GLO:COMPROBANTE", "COMPROBANTE  no definido ");
         return true;
     }
