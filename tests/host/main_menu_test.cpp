@@ -29,4 +29,47 @@ TEST_F(MainMenu, OffersTheOpeningAndKeepsTheWorkingDeskWhenAnotherIsRefused)
     EXPECT_EQ(concat(GLO.BODEGA, " ", GLO.ANO, " ", own::GLO.MONT_MAX), "01 2026 10000000");
 }
 
+TEST_F(MainMenu, EachWindowOpensWithItsOwnKeyAndEscComesBack)
+{
+    open_desk();
+    user.opens(host::run_main_menu);
+    user.clicks("Continuar");
+
+    for (const auto& [key, title] : {std::pair{"Alt+M", "Movimientos de Caja"},
+                                     {"Alt+D", "Modificación Recibos de Caja"},
+                                     {"Alt+P", "Aplicar Propinas"},
+                                     {"F2", "Apertura de Caja"},
+                                     {"F3", "Apertura de Caja"},
+                                     {"F4", "Cuadre de Caja"},
+                                     {"F5", "Cierre de Caja"},
+                                     {"F6", "Informe de Cierres de Caja por Cajero"},
+                                     {"F7", "Consolidados"},
+                                     {"Alt+S", "Seleccionar Administrador"},
+                                     {"Alt+U", "Movimientos de Caja"},
+                                     {"F8", "Caption"},
+                                     {"Alt+R", "ReImpresion Recibos de Caja"},
+                                     {"Alt+G", "Generacion de Compromisos"},
+                                     {"Alt+F", "Informe para Control de Facturacion"},
+                                     {"Alt+T", "Consulta de Facturación por Tercero"},
+                                     {"Alt+J", "Informe de Facturación por Caja"},
+                                     {"Alt+I", "Informe por Items "},
+                                     {"Alt+B", "Cambio de Tercero en Facturas de Caja"},
+                                     {"Alt+E", "Creacion de Imputaciones a Terceros"},
+                                     {"F9", "Contabilización Movimientos de Caja"},
+                                     {"Alt+O", "Periodos Contables"},
+                                     {"Alt+N", "Rango de Fechas"},
+                                     {"Alt+A", "Autorizacion de Comprobantes"}}) {
+        user.presses(key);
+        while (user.sees_message()) // such as that there is nothing to bill
+            user.dismisses_message();
+        EXPECT_EQ(user.title(), title) << key;
+        user.presses("Esc");
+        ASSERT_EQ(user.title(), "Menu Principal de Caja") << key;
+    }
+
+    user.presses("Esc");
+    EXPECT_EQ(user.dismisses_message(), "¿Desea salir del programa?");
+    EXPECT_EQ(user.title(), "Menu Principal de Caja");
+}
+
 } // namespace
