@@ -66,7 +66,7 @@ bool passes_checks(const FACJ& document, const CDJ& desk)
 /// A shift is closed only once: what is completed afterwards would be in no closing at all.
 bool check_still_open(const std::optional<SCJ>& opening, const CDJ& desk)
 {
-    const bool is_over = to_number(desk.INDCTLTURNO) != 0 && opening && opening->ESTADO == opening_state::closed;
+    const bool is_over = is_on(desk.INDCTLTURNO) && opening && opening->ESTADO == opening_state::closed;
     return !is_over || refuse("Caja Ya Fue Cerrada en este Turno");
 }
 

@@ -8,14 +8,11 @@
 
 namespace counter {
 
-bool is_open(const FACJ& document)
-{
-    return document.ESTADO == document_state::open && document.ANULADO != annulled_mark;
-}
+bool is_open(const FACJ& document) { return document.ESTADO == document_state::open && !is_annulled(document); }
 
 bool is_editable(const FACJ& document, std::string_view mode)
 {
-    return mode == modification_mode ? document.ANULADO != annulled_mark : is_open(document);
+    return mode == modification_mode ? !is_annulled(document) : is_open(document);
 }
 
 std::optional<FACJ> lock_open(const FACJ& document) { return lines::lock_in_state(document, document_state::open); }

@@ -20,8 +20,6 @@ constexpr auto employers = "E", third_parties = "T", dependants = "M", none = "N
 /// CDJ.CLASE_FAC and CDJ.TABLA of a desk that leaves them to the cashier.
 constexpr auto cashiers_choice = "D";
 
-bool is_on(const Text<1>& setting) { return to_number(setting) != 0; }
-
 /// A field can be asked for nowhere, or on the items only.
 bool is_on_header(const Text<1>& setting) { return !alike(setting, "N") && !alike(setting, "I"); }
 

@@ -28,7 +28,7 @@ std::optional<FAF> stored(const FAF& payment) { return db::find<FAF>(payment.CNS
 /// What tells the cashier why a document that he has found is not his to work on.
 const char* standing_of(const FACJ& document)
 {
-    return document.ANULADO == annulled_mark             ? "Anulada"
+    return is_annulled(document)                         ? "Anulada"
            : document.ESTADO == document_state::complete ? "Completa"
            : document.ESTADO == document_state::closed   ? "Cerrada"
            : document.ESTADO == document_state::merged   ? "Unida"
@@ -110,7 +110,7 @@ private:
     bool is_modifying() const { return mode_ == modification_mode; }
     bool can_edit() const { return has_document() && is_editable(document(), mode_); }
     bool can_settle() const { return can_edit() && !is_modifying(); }
-    bool desk_takes_items() const { return to_number(desk_.IND_ITEMS) != 0; }
+    bool desk_takes_items() const { return is_on(desk_.IND_ITEMS); }
 
     bool takes_items() const
     {

@@ -122,7 +122,7 @@ void recompute(FACJ document, const CDJ& desk, const Update<FAF>& payment)
 
 void recompute_total(FACJ& document, const CDJ& desk)
 {
-    if (to_number(desk.IND_ITEMS) != 0 || db::exists("FAIJ WHERE CNSFACJ = ?", document.CNSFACJ))
+    if (is_on(desk.IND_ITEMS) || db::exists("FAIJ WHERE CNSFACJ = ?", document.CNSFACJ))
         ledger::store_total(document);
 }
 

@@ -30,8 +30,6 @@ struct Payer : PaymentGroup {
 
 int sign_of(const FAF& payment) { return ledger::sign_of(db::find_or_blank<FPF>(payment.FORMAPAGO)); }
 
-bool is_tax_line(const FAIJ& item) { return item.TASA > 0; }
-
 /// The working of one split.
 class Division {
 public:
@@ -50,7 +48,7 @@ public:
             return {};
 
         for (const FAIJ& item : source_.items)
-            if (!is_tax_line(item))
+            if (!is_tax(item))
                 priced_total_ += ledger::sign_of(item) * item.Q_FACTURA * item.PRECIO;
         for (Payer& payer : payers_) {
             share_taxes(payer);
@@ -75,13 +73,12 @@ private:
             const auto accepted = db::find<JFP>(GLO.CAJA, payment.FORMAPAGO);
             if (!accepted)
                 continue;
-            const bool is_discount = payment.PORCTJ > 0;
             const double value = sign_of(payment) * payment.VALOR;
             PaymentGroup& group =
-                is_discount ? discount_in(payment.FORMAPAGO) : payer(payment.IDTERCERO, accepted->PREFIJO);
+                is_discount(payment) ? discount_in(payment.FORMAPAGO) : payer(payment.IDTERCERO, accepted->PREFIJO);
             group.payments.push_back(payment);
             group.value += value;
-            (is_discount ? discounted_ : paid_) += value;
+            (is_discount(payment) ? discounted_ : paid_) += value;
         }
     }
 
@@ -102,7 +99,7 @@ private:
     void share_taxes(Payer& payer) const
     {
         for (const FAIJ& item : source_.items) {
-            if (!is_tax_line(item))
+            if (!is_tax(item))
                 continue;
             FAIJ& line = payer.items.emplace_back(item);
             line.PRECIO = share(payer.value * item.PRECIO, paid_);
@@ -133,7 +130,7 @@ private:
               " LOC:VALOR_IVA = ", payer.tax, " QPAGT:SUBTOTAL  = ", payer.subtotal(), " LOC:VALOR_PAGADO = ", paid_);
         double prices = 0;
         for (const FAIJ& item : source_.items) {
-            if (is_tax_line(item))
+            if (is_tax(item))
                 continue;
             FAIJ& line = payer.items.emplace_back(item);
             line.PRECIO = share(item.PRECIO, priced_total_) * payer.subtotal();

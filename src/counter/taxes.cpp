@@ -22,10 +22,9 @@ struct TaxBase {
 
 using TaxBases = std::map<Text<16>, TaxBase>;
 
-bool is_taxed(const FAIJ& item) { return to_number(item.APLICA_IVA) != 0; }
+bool is_taxed(const FAIJ& item) { return is_on(item.APLICA_IVA); }
 bool is_discounted(const FAIJ& item) { return is_taxed(item) && item.INDAPLICDSCTO == "1"; }
-bool is_tax_line(const FAIJ& item) { return !is_article(item) && (item.QIMPTOS > 0 || item.TASA > 0); }
-bool is_posted(const FAIJ& item) { return !item.MCPCNS.empty(); }
+bool is_tax_line(const FAIJ& item) { return !is_article(item) && (item.QIMPTOS > 0 || is_tax(item)); }
 
 /// A statement that is refused goes to the clipboard, for whoever the cashier calls.
 std::vector<FAIJ> items_to_tax(const FACJ& document)

@@ -1,5 +1,7 @@
-// The codes that the cash tables store, by name.
+// The codes that the cash tables store, by name, and what they say of a row.
 #pragma once
+
+#include "platform/dicta.h"
 
 /// FACJ.ESTADO
 namespace document_state {
@@ -73,3 +75,11 @@ inline constexpr auto at_closing = "3";
 
 /// The shift of every operation at a desk that does not work by shifts.
 inline constexpr auto no_shift = "NN";
+
+inline bool is_annulled(const FACJ& document) { return document.ANULADO == annulled_mark; }
+inline bool is_posted(const FAIJ& item) { return !item.MCPCNS.empty(); }
+inline bool is_tax(const FAIJ& item) { return item.TASA > 0; }
+inline bool is_discount(const FAF& payment) { return payment.PORCTJ > 0; }
+
+/// A switch that is stored as a text is read as a number, blank being 0.
+inline bool is_on(std::string_view setting) { return to_number(setting) != 0; }

@@ -19,7 +19,7 @@ std::vector<FACJ> closed_documents(std::string_view third_party, Date first, Dat
 bool hand_over(const FACJ& listed, const PRO& party)
 {
     auto document = db::lock<FACJ>(listed.CNSFACJ);
-    if (!document || document->ANULADO == annulled_mark || document->IDTERCERO != listed.IDTERCERO)
+    if (!document || is_annulled(*document) || document->IDTERCERO != listed.IDTERCERO)
         return false;
     document->IDTERCERO = party.IDTERCERO;
     document->RAZ_SOCIAL = party.RAZONSOCIAL;

@@ -13,8 +13,6 @@ namespace {
 /// A third party's variable of this name and an imputation holds a periodic charge.
 constexpr std::string_view fixed_charge = "Pro:Cpj";
 
-bool is_discount(const FAF& payment) { return payment.PORCTJ > 0; }
-
 Text<30> tax_of_article(const FAIJ& item, const FACJ& document)
 {
     return db::value<Text<30>>("SELECT ART.IVA FROM ART JOIN CDJ ON CDJ.BODEGA = ART.BODEGA "
@@ -61,17 +59,16 @@ void ChargeCollector::collect_items(const Credit& credit, bool first_of_document
     Account& account = account_of(credit.payment.IDTERCERO);
     for (const FAIJ& item : db::select<FAIJ>("WHERE CNSFACJ = ? ORDER BY ITEM_F", credit.document.CNSFACJ)) {
         const double value = item.PRECIO * item.Q_FACTURA;
-        const bool is_tax = item.TASA > 0;
         if (item.TIPO_P == item_kind::cash_concept) {
             const CPJ& charged =
                 remembered(concepts_, item.ARTICULO, [&] { return db::find_or_blank<CPJ>(item.ARTICULO); });
             if (charged.TPCONCEPTO == tip_mark)
                 collect_tip(credit, item, charged, first_of_document);
-            else if (!is_tax)
+            else if (!is_tax(item))
                 account.lodging[charged.IPF_FACTURACION] += value;
-            if (is_tax)
+            if (is_tax(item))
                 collect_tax(credit, item, charged.IPF_FACTURACION);
-        } else if (is_tax) {
+        } else if (is_tax(item)) {
             collect_tax(credit, item, tax_of_article(item, credit.document));
         } else if (item.TIPO_P == item_kind::article) {
             account.consumption[credit.document.CAJA] += value;

@@ -138,7 +138,7 @@ private:
         const auto document = db::lock<FACJ>(document_key);
         const auto payments = db::select<FAF>("WHERE CNSFACJ = ? ORDER BY CNSFAF FOR UPDATE", document_key);
         const auto payment = std::ranges::find(payments, payment_key, &FAF::CNSFAF);
-        if (!document || document->ANULADO == annulled_mark || payment == payments.end() || !is_billable(*payment))
+        if (!document || is_annulled(*document) || payment == payments.end() || !is_billable(*payment))
             return;
         const auto& form = form_of(*payment);
         if (!form ||

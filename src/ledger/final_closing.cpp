@@ -95,7 +95,7 @@ private:
     /// Tells whether nothing is left to bill. A discount owes nothing.
     bool bill(const FACJ& document, const FAF& payment)
     {
-        if (payment.PORCTJ > 0 || !payment.CNSFCT.empty())
+        if (is_discount(payment) || !payment.CNSFCT.empty())
             return true;
         std::string commitment;
         attempt(document, "COMPROMISO NO GENERADO", [&] { commitment = commitments_.bill(payment); });

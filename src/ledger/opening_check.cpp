@@ -82,7 +82,7 @@ OpeningCheck judge_opening(const CDJ& desk, Purpose purpose)
     if (purpose == leaving && is_open)
         ui::message("Caja QUEDA Abierta Mensaje Informativo", desk_caption(), ui::Icon::warning);
     // A desk without shifts may go on working after its closing.
-    if (to_number(desk.INDCTLTURNO) == 0)
+    if (!is_on(desk.INDCTLTURNO))
         return usable;
     if (is_open)
         return judge_open_shift(purpose);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "frame/codes.h"
 #include "frame/module_state.h"
 #include "platform/treno.h"
 
@@ -56,7 +57,7 @@ NeededDimensions dimensions_of(const CPJ& cash_concept)
 NeededDimensions dimensions_of(const ART& article)
 {
     NeededDimensions needed;
-    if (to_number(article.INDESTRUC) == 0)
+    if (!is_on(article.INDESTRUC))
         return needed;
     treno::O_BUSCAGR("(" + own::GLO.ARTSTRUC + ")", 99);
     for (const std::string& code : std::exchange(GLO.QTX, {}))

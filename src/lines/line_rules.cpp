@@ -8,7 +8,7 @@ namespace lines {
 std::optional<FACJ> lock_in_state(const FACJ& document, std::string_view state)
 {
     auto stored = db::lock<FACJ>(document.CNSFACJ);
-    const bool annulled = stored && stored->ANULADO == annulled_mark;
+    const bool annulled = stored && is_annulled(*stored);
     if (stored && stored->ESTADO == state && !annulled)
         return stored;
     const auto fate = annulled                        ? " fue anulada"

@@ -10,8 +10,6 @@
 namespace lines {
 namespace {
 
-bool is_on(std::string_view setting) { return to_number(setting) != 0; }
-
 class PaymentForm : public LineForm<FAF> {
 public:
     explicit PaymentForm(std::string_view mode)

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "frame/codes.h"
 #include "frame/controls.h"
 #include "frame/module_state.h"
 #include "posting/items.h"

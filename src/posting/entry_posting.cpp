@@ -1,6 +1,7 @@
 // Posting through the ledger library's entry service, which writes a line for every entry and keeps its own vouchers.
 #include <algorithm>
 
+#include "frame/codes.h"
 #include "frame/module_state.h"
 #include "platform/treno.h"
 #include "posting/policies.h"

@@ -32,8 +32,6 @@ std::vector<int> waiting_documents(DocumentTypes types, const db::Sql& condition
 
 std::vector<FAIJ> items_of(int document);
 
-inline bool is_posted(const FAIJ& item) { return !item.MCPCNS.empty(); }
-
 /// The ledger lines that came from a document, voucher by voucher.
 std::vector<MCH> posted_lines(int document);
 

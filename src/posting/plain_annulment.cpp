@@ -68,7 +68,7 @@ std::optional<Annulled> annul(int consecutive)
     const auto items = items_of(consecutive);
     if (!document && !items.empty())
         throw Refusal{"ERROR FACTURA PARA CONSECUTIVO ", consecutive, " NO ENCONTRADA"};
-    if (items.empty() || document->ANULADO == annulled_mark || !reach.covers(*document)) {
+    if (items.empty() || is_annulled(*document) || !reach.covers(*document)) {
         reach.say_nothing_found();
         return std::nullopt;
     }

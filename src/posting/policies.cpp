@@ -27,7 +27,7 @@ std::optional<Policy> policy_of(const FAIJ& item)
 std::vector<dicta::PostingLine> ledger_lines(std::vector<dicta::PostingLine> lines, const FACJ& document)
 {
     std::erase_if(lines, [](const dicta::PostingLine& line) { return !alike(line.TIPO, "CON"); });
-    if (document.ANULADO == annulled_mark)
+    if (is_annulled(document))
         for (dicta::PostingLine& line : lines)
             line.VALOR = 0;
     return lines;

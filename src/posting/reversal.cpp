@@ -68,9 +68,9 @@ std::vector<MCH> store_reversal(const FACJ& document, std::vector<MCH> lines)
 
 bool can_reverse(const FACJ& document, const std::vector<FAIJ>& items)
 {
-    return document.ANULADO != annulled_mark && std::ranges::any_of(items, [&](const FAIJ& item) {
-               return is_posted(item) && passes_filter(document, item, ThirdParty::tested);
-           });
+    return !is_annulled(document) && std::ranges::any_of(items, [&](const FAIJ& item) {
+        return is_posted(item) && passes_filter(document, item, ThirdParty::tested);
+    });
 }
 
 void run(VoucherReport& report, int consecutive)

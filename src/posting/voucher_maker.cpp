@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/codes.h"
 #include "frame/module_state.h"
 #include "frame/variables.h"
 #include "posting/voucher_lines.h"

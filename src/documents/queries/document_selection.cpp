@@ -6,10 +6,7 @@
 namespace documents {
 namespace {
 
-unsigned red_when_annulled(const FACJ& document)
-{
-    return document.ANULADO == annulled_mark ? ui::behind | 0xFF6B6B : 0;
-}
+unsigned red_when_annulled(const FACJ& document) { return is_annulled(document) ? ui::behind | 0xFF6B6B : 0; }
 
 class DocumentSelection : public DocumentQuery {
 public:

@@ -46,7 +46,7 @@ PrintedTicket Tape::worded(const Ticket& ticket, const Company& company, bool is
             company,
             is_pre_invoice ? "PREFACTURA" : caption,
             is_pre_invoice ? "" : ticket.first.N_CBTE.str(),
-            document_.ANULADO == annulled_mark ? "ANULADO" : "",
+            is_annulled(document_) ? "ANULADO" : "",
             frame::party_name(document_, ticket.first.IDTERCERO),
             frame::party_name(document_, ticket.beneficiary)};
 }

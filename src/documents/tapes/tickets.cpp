@@ -8,8 +8,6 @@
 namespace documents {
 namespace {
 
-bool is_discount(const FAF& payment) { return payment.PORCTJ > 0; }
-
 /// Change handed back is stored as a positive amount of a credit form.
 double net_value(const TapePayment& payment)
 {
@@ -86,7 +84,7 @@ Bill read_bill(const FACJ& document)
             bill.payments.push_back({payment, db::find<FPF>(payment.FORMAPAGO), accepted->PREFIJO});
 
     for (const FAIJ& item : items_of(document)) {
-        if (item.TASA > 0)
+        if (is_tax(item))
             bill.taxes.push_back(item);
         else if (item.TIPO_P != item_kind::cash_concept)
             bill.items.push_back(item);
