@@ -78,42 +78,10 @@ QPalette light_palette()
     return palette;
 }
 
-/// A white sign on a coloured disc.
-QIcon disc(QColor colour, const QString& sign)
-{
-    QPixmap picture{128, 128};
-    picture.fill(Qt::transparent);
-    QPainter painter{&picture};
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(picture.rect().adjusted(8, 8, -8, -8));
-
-    QFont font = QApplication::font();
-    font.setBold(true);
-    font.setPixelSize(80);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(picture.rect(), Qt::AlignCenter, sign);
-    painter.end();
-    return picture;
-}
-
-/// The toolkit's own style, with the icons of its messages in our colours and drop lists as flat as the entries.
+/// The toolkit's own style, with smaller icons in its messages and drop lists as flat as the entries.
 class Style : public QProxyStyle {
 public:
     Style() : QProxyStyle{"Fusion"} {}
-
-    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
-    {
-        switch (icon) {
-        case SP_MessageBoxInformation: return disc(0x1d6fc4, "i");
-        case SP_MessageBoxQuestion: return disc(0x1d6fc4, "?");
-        case SP_MessageBoxWarning: return disc(0xd98a00, "!");
-        case SP_MessageBoxCritical: return disc(0xb3261e, "×");
-        default: return QProxyStyle::standardIcon(icon, option, widget);
-        }
-    }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
@@ -146,7 +114,6 @@ void apply_look()
     QApplication::setFont(QFont{"Liberation Sans", 10});
     QApplication::setStyle(new Style);
     QApplication::setPalette(light_palette());
-    QApplication::setWindowIcon(disc(0x1d6fc4, "$"));
     qApp->setStyleSheet(style_sheet);
 }
 
