@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/bare_windows.h"
 #include "support/routines.h"
 #include "support/workstation.h"
 
@@ -16,7 +17,7 @@ protected:
     AuditedDemo();
 
     /// Always the same, unless `--gtest_shuffle` asks for another with each repetition.
-    static int seed_of_run() { return GTEST_FLAG_GET(shuffle) ? testing::UnitTest::GetInstance()->random_seed() : 1; }
+    static int seed_of_run() { return GTEST_FLAG_GET(shuffle) ? testing::UnitTest::GetInstance()->random_seed() : 2; }
 
     /// Closes the desk, whose closing lines must then be the payments of its complete documents.
     void close_and_audit(const char* desk);
@@ -25,4 +26,7 @@ protected:
     void post_and_audit();
 
     support::Clerk clerk{user};
+
+private:
+    const support::BareWindows bare_windows_;
 };

@@ -78,8 +78,8 @@ TEST_F(Workstations, SellTheSameArticlesFromTheSameSeriesWhileOthersCloseAndPost
             const char* desk = desks[(seed_of_run() + cashier) % desks.size()];
             counters.emplace_back(arguments("sell", desk, sales_each, shared_documents[desk]));
         }
-        for (int accountant = 0; accountant < 2; ++accountant)
-            offices.emplace_back(arguments("office", "'" + office_hours + "'"));
+        for (const char* job : {"close", "close", "post", "post"})
+            offices.emplace_back(arguments(job, "'" + office_hours + "'"));
         for (Station& counter : counters)
             EXPECT_THAT(counter.read("busy"), ElementsAre("busy"));
     }

@@ -2,7 +2,7 @@
 // "busy" the first time that it has to wait for another.
 //
 //     station DATABASE SEED sell DESK SALES SHARED_DOCUMENT
-//     station DATABASE SEED office WHILE_THIS_FILE_EXISTS
+//     station DATABASE SEED close|post WHILE_THIS_FILE_EXISTS
 
 #include <algorithm>
 #include <filesystem>
@@ -15,10 +15,12 @@
 
 #include "host/start_up.h"
 #include "runtime/db/database.h"
+#include "support/bare_windows.h"
 #include "support/routines.h"
 
 namespace {
 
+using namespace std::chrono_literals;
 using support::Item, support::Payment;
 
 bool is_busy_answer(const std::string& text)
@@ -54,19 +56,25 @@ public:
         clerk_.leaves();
     }
 
-    /// What one round leaves undone is there for the next, or for another office.
-    void keep_the_books(const std::string& while_exists)
+    /// Over and over: what one round leaves undone is there for the next, or for another workstation.
+    void repeat(void (Station::*round)(), const std::string& while_exists)
     {
-        std::array desks{"01", "02", "04"};
-        while (std::filesystem::exists(while_exists)) {
-            std::ranges::shuffle(desks, random_);
-            for (const char* desk : desks)
-                if (clerk_.selects_desk(desk))
-                    clerk_.closes_desk();
-            clerk_.generates();
-            random_() % 2 ? clerk_.posts() : clerk_.posts_by_entries();
+        for (; std::filesystem::exists(while_exists); std::this_thread::sleep_for(50ms)) {
+            (this->*round)();
             report();
         }
+    }
+
+    void close_a_desk()
+    {
+        if (clerk_.selects_desk(std::array{"01", "02", "04"}[random_() % 3]))
+            clerk_.closes_desk();
+    }
+
+    void bill_and_post()
+    {
+        clerk_.generates();
+        random_() % 2 ? clerk_.posts() : clerk_.posts_by_entries();
     }
 
 private:
@@ -93,6 +101,7 @@ private:
         return std::ranges::any_of(told, is_busy_answer);
     }
 
+    const support::BareWindows bare_windows_;
     support::User user_;
     support::Clerk clerk_{user_};
     const unsigned seed_;
@@ -103,9 +112,13 @@ private:
 /// Time for another workstation to come in between, before the writes that they all compete for.
 void dawdle(const db::Sql& statement)
 {
-    for (const char* contested : {"UPDATE GCSS", "UPDATE SAI SET EXIST", "INSERT INTO FACJ", "INSERT INTO MCP"})
+    for (const auto& [contested, pause] : {std::pair{"UPDATE GCSS", 5ms},
+                                           {"UPDATE SAI SET EXIST", 5ms},
+                                           {"INSERT INTO FACJ", 5ms},
+                                           {"INSERT INTO MCP", 5ms},
+                                           {"INSERT INTO FCT ", 25ms}})
         if (statement.text.starts_with(contested))
-            std::this_thread::sleep_for(std::chrono::milliseconds{5});
+            std::this_thread::sleep_for(pause);
 }
 
 /// It reaches the user as a busy answer, but nobody should ever meet one.
@@ -128,7 +141,7 @@ try {
     if (arguments.at(3) == "sell")
         station.sell(arguments.at(4), std::stoi(arguments.at(5)), std::stoi(arguments.at(6)));
     else
-        station.keep_the_books(arguments.at(4));
+        station.repeat(arguments.at(3) == "close" ? &Station::close_a_desk : &Station::bill_and_post, arguments.at(4));
     return testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS;
 } catch (const std::exception& error) {
     std::cout << error.what() << std::endl;
