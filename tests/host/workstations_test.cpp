@@ -19,12 +19,19 @@ public:
     Station(const Station&) = delete;
     ~Station() { EXPECT_EQ(pclose(output_), 0); }
 
-    /// Its lines up to `last`, or else until it ends.
-    Texts read(std::string_view last = "\n")
+    std::optional<std::string> read_line()
+    {
+        char line[2000];
+        if (!std::fgets(line, sizeof line, output_))
+            return std::nullopt;
+        return std::string{line, std::strcspn(line, "\n")};
+    }
+
+    Texts read_to_end()
     {
         Texts lines;
-        for (char line[2000]; (lines.empty() || lines.back() != last) && std::fgets(line, sizeof line, output_);)
-            lines.emplace_back(line, std::strcspn(line, "\n"));
+        while (const auto line = read_line())
+            lines.push_back(*line);
         return lines;
     }
 
@@ -37,8 +44,8 @@ struct Workstations : AuditedDemo {
 
     Workstations()
     {
-        // Without shifts the bar, too, sells on after a closing.
-        db::execute("UPDATE CDJ SET INDCTLTURNO = '0', MONT_MIN = 0, MONT_MAX = 1e9");
+        // Without shifts the bar, too, sells on after a closing. Without a timer no list moves under a cashier's hand.
+        db::execute("UPDATE CDJ SET INDCTLTURNO = '0', TIMER = 0, MONT_MIN = 0, MONT_MAX = 1e9");
         for (const char* desk : desks) {
             EXPECT_TRUE(clerk.selects_desk(desk) && clerk.opens_desk());
             shared_documents[desk] = clerk.starts({"1001"});
@@ -81,14 +88,14 @@ TEST_F(Workstations, SellTheSameArticlesFromTheSameSeriesWhileOthersCloseAndPost
         for (const char* job : {"close", "close", "post", "post"})
             offices.emplace_back(arguments(job, "'" + office_hours + "'"));
         for (Station& counter : counters)
-            EXPECT_THAT(counter.read("busy"), ElementsAre("busy"));
+            EXPECT_EQ(counter.read_line(), "busy");
     }
 
     for (Station& counter : counters)
-        EXPECT_THAT(counter.read(), IsEmpty());
+        EXPECT_THAT(counter.read_to_end(), IsEmpty());
     std::filesystem::remove(office_hours);
     for (Station& office : offices)
-        EXPECT_THAT(office.read(), Each(AnyOf("busy", finds_nothing_to_do)));
+        EXPECT_THAT(office.read_to_end(), Each(AnyOf("busy", finds_nothing_to_do)));
 
     for (const char* desk : desks) {
         const int shared = shared_documents[desk];

@@ -1,10 +1,11 @@
-// One of several workstations on the demo company. It writes a line for each different thing that it is told, and
-// "busy" the first time that it has to wait for another.
+// One of several workstations on the demo company. It writes a line for each different thing that it is told; for a
+// busy answer, "busy".
 //
 //     station DATABASE SEED sell DESK SALES SHARED_DOCUMENT
 //     station DATABASE SEED close|post WHILE_THIS_FILE_EXISTS
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -23,9 +24,14 @@ namespace {
 using namespace std::chrono_literals;
 using support::Item, support::Payment;
 
-bool is_busy_answer(const std::string& text)
+std::atomic<bool> was_kept_waiting;
+
+void note_refusal(const db::Error& error)
 {
-    return text.starts_with("Otra estación está usando") || text.find("siendo usad") != text.npos;
+    if (error.busy)
+        was_kept_waiting = true;
+    if (error.code == "40P01") // to the user a busy answer like any other, but nobody should ever meet one
+        std::cout << "deadlock in " << error.statement << std::endl;
 }
 
 class Station {
@@ -91,14 +97,17 @@ private:
         }
     }
 
-    /// True when there was a busy answer.
+    /// True when there was a busy answer, which each window words in its own way.
     bool report()
     {
-        const support::Texts told = std::exchange(clerk_.told, {});
-        for (const std::string& text : told)
-            if (const std::string line = is_busy_answer(text) ? "busy" : text; reported_.insert(line).second)
+        support::Texts told = std::exchange(clerk_.told, {});
+        const bool was_busy = was_kept_waiting.exchange(false);
+        if (was_busy)
+            told = {told.empty() ? "busy, and the user was not told" : "busy"};
+        for (const std::string& line : told)
+            if (reported_.insert(line).second)
                 std::cout << line << std::endl;
-        return std::ranges::any_of(told, is_busy_answer);
+        return was_busy;
     }
 
     const support::BareWindows bare_windows_;
@@ -121,13 +130,6 @@ void dawdle(const db::Sql& statement)
             std::this_thread::sleep_for(pause);
 }
 
-/// It reaches the user as a busy answer, but nobody should ever meet one.
-void report_deadlock(const db::Error& error)
-{
-    if (error.code == "40P01")
-        std::cout << "deadlock in " << error.statement << std::endl;
-}
-
 int work(const support::Texts& arguments)
 try {
     // The same instant at every workstation: whatever is numbered by the clock collides.
@@ -135,7 +137,7 @@ try {
     host::start_up({.database = arguments.at(1), .demo = true});
 
     db::on_statement(dawdle);
-    db::on_error(report_deadlock);
+    db::on_error(note_refusal);
 
     Station station(std::stoi(arguments.at(2)));
     if (arguments.at(3) == "sell")
