@@ -80,6 +80,7 @@ public:
     {
         run("SET client_encoding = UTF8");
         run("SET jit = off");
+        run("SET enable_seqscan = off");
     }
 
 private:

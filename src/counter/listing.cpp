@@ -10,11 +10,13 @@ namespace {
 
 std::string month_of(Date date) { return format(date.year(), "n04") + format(date.month(), "n02"); }
 
+/// As an expression, lest the index of the states be taken, which holds years of closed documents.
+db::Sql is_closed() { return {"ESTADO || '' = ?", document_state::closed}; }
+
 /// The opening base, which has no year, is not among them.
 db::Sql issued_in_range()
 {
-    return {"CNSFACJ IN (SELECT CNSFACJ FROM FACJ WHERE CAJA = ? AND F_EMISION >= ? AND F_EMISION <= ? AND ANO <> '')",
-            GLO.CAJA, GLO.F_I, GLO.F_F};
+    return {"CAJA = ? AND F_EMISION BETWEEN ? AND ? AND ANO <> ''", GLO.CAJA, GLO.F_I, GLO.F_F};
 }
 
 db::Sql not_billed()
@@ -68,16 +70,16 @@ db::Sql documents_to_list(std::string_view mode)
 {
     if (mode != modification_mode)
         return {"CAJA = ? AND ESTADO = ?", GLO.CAJA, document_state::open};
-    return db::Sql{"ESTADO = ? AND ANULADO <> ? AND", document_state::closed, annulled_mark} + issued_in_range() +
-           db::Sql{"AND"} + not_billed() + db::Sql{"AND"} + range_has_open_period();
+    return is_closed() + db::Sql{"AND ANULADO <> ? AND", annulled_mark} + issued_in_range() + db::Sql{"AND"} +
+           not_billed() + db::Sql{"AND"} + range_has_open_period();
 }
 
 void search(ui::Browse<FACJ>& list, std::string_view mode, std::string_view criterion, std::string_view value)
 {
     const char* column = criterion == "R" ? "RAZ_SOCIAL = " : criterion == "D" ? "DESTINO = " : "IDTERCERO = ";
     db::Sql condition{concat("CAJA = ? AND ", column, "?"), GLO.CAJA, value};
-    if (mode == modification_mode) // as an expression, lest the index of the states be taken, which holds years of them
-        condition += db::Sql{"AND ESTADO || '' = ?", document_state::closed};
+    if (mode == modification_mode)
+        condition += db::Sql{"AND"} + is_closed();
     try {
         list.where(condition);
     } catch (const db::Error&) {

@@ -38,7 +38,9 @@ std::vector<Table::Row> Pages::read(Direction direction, const std::vector<Value
         clauses.values = position;
     }
     clauses += condition_.text.empty() ? Sql{"1 = 1"} : Sql{"("} + condition_ + Sql{")"};
-    clauses += Sql{concat("ORDER BY ", listed(order_, forward ? "" : " DESC"), " LIMIT ", size)};
+    // The size is kept from the planner. Knowing it, PostgreSQL walks the order's index in the hope of soon filling the
+    // page, and the open or recent documents that a list wants lie at the far end of years of others.
+    clauses += Sql{concat("ORDER BY ", listed(order_, forward ? "" : " DESC"), " LIMIT (SELECT ", size, ")")};
 
     std::vector<Table::Row> rows;
     detail::select(*table_, nullptr, clauses, [&] { return rows.emplace_back(table_->make()).get(); });

@@ -113,6 +113,8 @@ public:
             throw error(nullptr, {});
         control("SET lock_timeout = '1s'; SET DateStyle = ISO; SET standard_conforming_strings = on;"
                 "SET client_min_messages = error; SET jit = off");
+        // A plan outlives the statistics that it was made on: a table that is small then may fill up in one closing.
+        control("SET enable_seqscan = off");
     }
 
     /// A refused statement would spoil the whole transaction, so inside one each has a savepoint of its own.
