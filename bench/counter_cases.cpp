@@ -6,16 +6,18 @@
 namespace bench {
 namespace {
 
-constexpr int rounds = 9;
+/// A balance is over in a millisecond, most of it the disk's, whose pace changes from one moment to the next.
+constexpr int balance_rounds = 51, window_rounds = 7;
 
-/// The median of some trials on a connection that has done it before, as a cashier's has.
+/// The median of some trials on a connection that has done it before, as a cashier's has. PostgreSQL may change a
+/// statement's plan after its fifth run.
 double warmed_up(int trials, const Trial& trial)
 {
-    trial();
+    median(5, trial);
     return median(trials, trial);
 }
 
-Figures beside_history(Stage& old, Stage& young, const std::function<double(Stage&)>& trial)
+Figures beside_history(int rounds, Stage& old, Stage& young, const std::function<double(Stage&)>& trial)
 {
     const auto on = [&](Stage& stage) { return [&] { return stage.enter(), trial(stage); }; };
     return in_turns(rounds, on(old), on(young));
@@ -29,7 +31,7 @@ double time_balances(const std::function<void(const char*)>& change, const std::
 {
     change("DELETE FROM CIE WHERE CAJA = '01' AND TURNO = 'NN' AND FEC_MOV = '2026-03-10'");
     change("UPDATE MEJ SET VLR_DB_EF = 0, VLR_DBDISPON = 0 WHERE CAJA = '01' AND FEC_MOV = '2026-03-10'");
-    const double figure = warmed_up(25, [&] {
+    const double figure = warmed_up(11, [&] {
         change("UPDATE FAF SET VALOR = 18001 - VALOR WHERE CNSFAF > (SELECT MAX(CNSFAF) - 2 FROM FAF)");
         return milliseconds(balance);
     });
@@ -89,7 +91,7 @@ Figures balance_history(OldClub& club)
     old.add_sales(days_payments);
     Stage young;
     young.add_sales(days_payments);
-    return beside_history(old, young, [](Stage&) { return time_our_balances(); });
+    return beside_history(balance_rounds, old, young, [](Stage&) { return time_our_balances(); });
 }
 
 Figures balance_floor(OldClub& club)
@@ -104,7 +106,7 @@ Figures balance_floor(OldClub& club)
         });
     };
     return in_turns(
-        rounds, [&] { return referee.watch(time_our_balances); }, floor);
+        balance_rounds, [&] { return referee.watch(time_our_balances); }, floor);
 }
 
 Figures sale_history(OldClub& club)
@@ -113,7 +115,7 @@ Figures sale_history(OldClub& club)
     old.set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
     Stage young;
     young.set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
-    return beside_history(old, young, time_sales);
+    return beside_history(window_rounds, old, young, time_sales);
 }
 
 Figures list_history(OldClub& club)
@@ -129,7 +131,8 @@ Figures list_history(OldClub& club)
 
     std::vector<Figures> lists;
     for (void (*window)() : {main_screen, zolta::SLCFAC, article_selection})
-        lists.push_back(beside_history(old, young, [=](Stage& stage) { return time_openings(stage, window); }));
+        lists.push_back(
+            beside_history(window_rounds, old, young, [=](Stage& stage) { return time_openings(stage, window); }));
     return std::ranges::max(lists, {}, &Figures::ratio);
 }
 
