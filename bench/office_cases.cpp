@@ -86,21 +86,32 @@ void generate(Stage& stage)
 
 constexpr Run closing{sell, close, 5}, posting{sell_and_close, post, 3}, generation{defer, generate, 5};
 
-struct Report {
-    void (*print)();
-    int documents_a_page;
+struct Printing {
+    double peak;
+    int pages;
 };
 
-double peak_of(const Report& report, int pages)
+Printing print_documents(void (*report)(), int documents)
 {
     Stage stage;
-    stage.add_sales({.count = pages * report.documents_a_page - 1, .state = document_state::closed});
+    stage.add_sales({.count = documents, .state = document_state::closed});
     GLO.F_I = GLO.F_F = today();
     own::GLO.DESDE = own::GLO.HASTA = GLO.CAJA;
-    const double peak = peak_megabytes([&] { print(stage, report.print); });
-    const auto printed = std::ssize(stage.user.reads_preview().pages);
-    expect(printed == pages, concat("the report of ", pages, " pages, which has ", printed, ","));
-    return peak;
+    const double peak = peak_megabytes([&] { print(stage, report); });
+    return {peak, static_cast<int>(stage.user.reads_preview().pages.size())};
+}
+
+Figures peaks_of(void (*report)())
+{
+    // A sample tells how many documents fill a page. Its last page is not full, so this errs on the long side.
+    constexpr int pages = 1000, sample = 2000;
+    const int documents = pages * sample / (print_documents(report, sample).pages - 1);
+    const auto long_report = [&] {
+        const Printing printing = print_documents(report, documents);
+        expect(printing.pages >= pages, "the long report");
+        return printing.peak;
+    };
+    return in_turns(3, long_report, [&] { return print_documents(report, 1).peak; });
 }
 
 } // namespace
@@ -118,12 +129,8 @@ Figures generation_growth() { return growth(generation); }
 /// The worse of a plain listing and of the one that has to know all its documents before it prints the first.
 Figures report_memory()
 {
-    std::vector<Figures> peaks;
-    for (const Report& report :
-         {Report{[] { zolta::RPTFACJ("D"); }, 12}, Report{[] { zolta::RPTPRECONTABLEFACJ("P"); }, 10}})
-        peaks.push_back(in_turns(
-            3, [&] { return peak_of(report, 1000); }, [&] { return peak_of(report, 1); }));
-    return std::ranges::max(peaks, {}, &Figures::excess);
+    return std::ranges::max({peaks_of([] { zolta::RPTFACJ("D"); }), peaks_of([] { zolta::RPTPRECONTABLEFACJ("P"); })},
+                            {}, &Figures::excess);
 }
 
 } // namespace bench
