@@ -104,9 +104,10 @@ std::string treno::OGENCBT(std::string_view voucher_type, std::string_view perio
         return {};
     CBTN drawn{.COMPANIA = GLO.CIAUSR, .COMPROBANTE = voucher_type, .PERIODO = period};
     do // another workstation may record the same number first
-        drawn.NUMERO = 1 + db::value<int>("SELECT MAX(NUMERO) FROM CBTN "
-                                          "WHERE COMPANIA = ? AND COMPROBANTE = ? AND PERIODO = ?",
-                                          drawn.COMPANIA, drawn.COMPROBANTE, drawn.PERIODO);
+        drawn.NUMERO =
+            1 + db::value<int>("SELECT NUMERO FROM CBTN "
+                               "WHERE COMPANIA = ? AND COMPROBANTE = ? AND PERIODO = ? ORDER BY NUMERO DESC LIMIT 1",
+                               drawn.COMPANIA, drawn.COMPROBANTE, drawn.PERIODO);
     while (!db::insert_if_absent(drawn));
     return concat(drawn.NUMERO);
 }
