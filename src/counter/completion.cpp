@@ -63,10 +63,12 @@ bool passes_checks(const FACJ& document, const CDJ& desk)
            check_drawer_covers_refunds(document) && check_items_make_total(document, desk);
 }
 
-/// A shift is closed only once: what is completed afterwards would be in no closing at all.
+/// What is completed after the last closing would be in none at all. A shift is closed only once; a desk without shifts
+/// can be closed again, but only on the same day.
 bool check_still_open(const std::optional<SCJ>& opening, const CDJ& desk)
 {
-    const bool is_over = is_on(desk.INDCTLTURNO) && opening && opening->ESTADO == opening_state::closed;
+    const bool is_closed = opening && opening->ESTADO == opening_state::closed;
+    const bool is_over = is_closed && (is_on(desk.INDCTLTURNO) || opening->FEC_MOV < today());
     return !is_over || refuse("Caja Ya Fue Cerrada en este Turno");
 }
 

@@ -138,6 +138,20 @@ TEST_F(Completion, StockStateAndBalanceStandOrFallTogether)
     EXPECT_EQ(cash(), 3000);
 }
 
+TEST_F(Completion, ADeskWithoutShiftsSellsOnAfterItsClosingUntilTheDayEnds)
+{
+    const auto early = sale().line("CAFE", 100).paid("EF", 100), late = sale().line("CAFE", 200).paid("EF", 200);
+    db::execute("UPDATE SCJ SET ESTADO = ?", opening_state::closed);
+    open_counter();
+    complete();
+    EXPECT_EQ(stored(early).ESTADO, document_state::complete);
+
+    set_clock(Moment{today() + 1, TimeOfDay::from(0, 5)});
+    user.clicks("Cerrar Factura");
+    EXPECT_EQ(user.dismisses_message(), "Caja Ya Fue Cerrada en este Turno");
+    EXPECT_EQ(stored(late).ESTADO, document_state::open);
+}
+
 TEST_F(Completion, WhatAnotherWorkstationDidDuringThePrintIsRespected)
 {
     set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
