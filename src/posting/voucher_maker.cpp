@@ -9,6 +9,7 @@
 #include "posting/vouchers.h"
 #include "runtime/ui/message.h"
 #include "runtime/values/picture.h"
+#include "runtime/values/remembered.h"
 
 namespace posting {
 namespace {
@@ -36,15 +37,6 @@ MCH entry_of(const FACJ& document, const ItemEntries& source, const dicta::Posti
             .CNSTABLA = concat(document.CNSFACJ),
             .DIA = format(document.F_EMISION.day(), "n02"),
             .IDMANUAL = "0"};
-}
-
-/// The ledger knows a third party by its identification, not by its code.
-void identify_third_party(MCH& line)
-{
-    if (line.IDTERCERO.empty())
-        return;
-    if (const auto party = db::find<PRO>(line.IDTERCERO))
-        line.IDTERCERO = party->NIT;
 }
 
 /// The document's consecutive; for the items that it posts later, followed by "-2", "-3" ...
@@ -92,13 +84,16 @@ std::string store_voucher(const FACJ& document, std::vector<MCH>& lines)
     return header.MCPCNS;
 }
 
-void stamp_with_notes(const std::vector<ItemEntries>& handled, std::string_view voucher)
+void stamp_with_notes(const FACJ& document, const std::vector<ItemEntries>& handled, std::string_view voucher)
 {
-    for (const ItemEntries& each : handled) {
-        stamp(each.item, voucher);
-        db::execute("UPDATE NDCH SET MCPCNS = ? WHERE NDCCNS = ? AND ITEM = ?", voucher, concat(each.item.CNSFACJ),
-                    each.item.ITEM_F);
-    }
+    db::Sql numbers{"IN (NULL"};
+    for (const ItemEntries& each : handled)
+        numbers += db::Sql{", ?", each.item.ITEM_F};
+    numbers += db::Sql{")"};
+
+    const int key = document.CNSFACJ;
+    db::execute(db::Sql{"UPDATE FAIJ SET MCPCNS = ? WHERE CNSFACJ = ? AND ITEM_F", voucher, key} + numbers);
+    db::execute(db::Sql{"UPDATE NDCH SET MCPCNS = ? WHERE NDCCNS = ? AND ITEM", voucher, concat(key)} + numbers);
 }
 
 } // namespace
@@ -132,12 +127,12 @@ Outcome VoucherMaker::post(int document) const
     Outcome outcome = outcome_of(*header, entries);
     if (outcome.lines.empty()) {
         if (const std::string earlier = voucher_among(items); !earlier.empty())
-            stamp_with_notes(entries.handled, earlier);
+            stamp_with_notes(*header, entries.handled, earlier);
     } else {
         draw_number(GLO.ANOCNT);
         outcome.objection = objection_to_number();
         if (outcome.objection.empty())
-            stamp_with_notes(entries.handled, store_voucher(*header, outcome.lines));
+            stamp_with_notes(*header, entries.handled, store_voucher(*header, outcome.lines));
         outcome.step = "Actualizando Saldo Cuenta " + outcome.lines.back().CUENTA;
     }
     transaction.commit();
@@ -157,13 +152,22 @@ Outcome VoucherMaker::outcome_of(const FACJ& document, const DocumentEntries& en
             MCH entry = entry_of(document, source, line);
             const std::string_view required = dimensions_of(entry.CUENTA);
             take_dimensions(entry, source.item, required);
-            identify_third_party(entry);
+            entry.IDTERCERO = identification_of(entry.IDTERCERO);
             if (debugging_ && !required.empty())
                 ui::stop(" LOC:IDTERCERO " + entry.IDTERCERO);
             adds_up ? add_up(outcome.lines, entry) : outcome.lines.push_back(entry);
         }
     }
     return outcome;
+}
+
+/// The ledger knows a third party by its identification, not by its code.
+Text<20> VoucherMaker::identification_of(const Text<20>& party) const
+{
+    return remembered(identifications_, party, [&]() -> Text<20> {
+        const auto known = party.empty() ? std::nullopt : db::find<PRO>(party);
+        return known ? Text<20>{known->NIT} : party;
+    });
 }
 
 std::string_view VoucherMaker::dimensions_of(const Text<30>& account) const

@@ -29,9 +29,11 @@ public:
 
 private:
     Outcome outcome_of(const FACJ& document, const DocumentEntries& entries) const;
+    Text<20> identification_of(const Text<20>& party) const;
     std::string_view dimensions_of(const Text<30>& account) const;
 
     std::map<Text<30>, std::string> required_dimensions_; // by account
+    mutable std::map<Text<20>, Text<20>> identifications_;
     bool debugging_;
 };
 
