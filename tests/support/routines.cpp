@@ -128,25 +128,6 @@ bool Clerk::removes_item(int document, const std::string& code)
     });
 }
 
-bool Clerk::removes_payment(int document, const std::string& form)
-{
-    return at_counter(document, [&] {
-        highlights("?List:2", "Pago", form);
-        clicks("?Delete:3");
-        expects("Actualiza Formas de Pago");
-        clicks("?OK");
-    });
-}
-
-bool Clerk::refreshes(int document)
-{
-    return at_counter(document, [&] {
-        const std::size_t before = told.size();
-        clicks("Refrescar");
-        insists_on(told.size() == before);
-    });
-}
-
 bool Clerk::completes(int document)
 {
     return at_counter(document, [&] {

@@ -67,10 +67,8 @@ public:
     int starts(const Heading& heading);
     bool adds(int document, const Item& item);
     bool adds(int document, const Payment& payment);
-    /// Deletes the first item or payment of that code.
+    /// Deletes the first item of that code.
     bool removes_item(int document, const std::string& code);
-    bool removes_payment(int document, const std::string& form);
-    bool refreshes(int document);
     bool completes(int document);
     bool merges(int target, const std::vector<int>& sources);
     bool splits(int document);
