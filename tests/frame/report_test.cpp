@@ -101,6 +101,16 @@ TEST_F(Reports, PageImagesAreRealMetafilesAndAreMailed)
     EXPECT_EQ(print::page_image_name("x", 1000), "x1000.wmf");
 }
 
+TEST_F(Reports, PageImagesWriteTheirTextsInTheCodePageThatTheirFontsDeclare)
+{
+    start([](frame::Report& report) { report.print({200, {text(0, 0, "Abono – 1 € a “Muñoz”, S.A.")}}); });
+    user.prints("MetaFile");
+
+    // The drawing tool copies the texts' bytes as they stand.
+    EXPECT_THAT(shell("wmf2svg --inline " + base + "001.wmf | iconv -f WINDOWS-1252 -t UTF-8"),
+                HasSubstr(">Abono – 1 € a “Muñoz”, S.A.<"));
+}
+
 TEST_F(Reports, AFileThatCannotBeWrittenIsNamedOnceAndNothingIsMailed)
 {
     for (const auto& [destination, name] : {std::pair{"Archivo", ".syt"}, {"Email", "002.wmf"}}) {

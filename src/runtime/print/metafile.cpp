@@ -43,6 +43,26 @@ std::string colour(std::uint32_t rgb) { return words((rgb >> 16) | (rgb & 0xFF00
 
 std::string to_whole_words(std::string bytes) { return bytes.append(bytes.size() % 2, '\0'); }
 
+/// The code page that the font records declare: Latin-1, with the typographer's signs in place of its control
+/// characters. What it lacks becomes "?".
+std::string windows_1252(const QString& text)
+{
+    static constexpr char32_t signs[] = {U'€', 0,    U'‚', U'ƒ', U'„', U'…', U'†', U'‡', U'ˆ', U'‰', U'Š',
+                                         U'‹', U'Œ', 0,    U'Ž', 0,    0,    U'‘', U'’', U'“', U'”', U'•',
+                                         U'–', U'—', U'˜', U'™', U'š', U'›', U'œ', 0,    U'ž', U'Ÿ'};
+    std::string bytes;
+    for (const char32_t character : text.toUcs4()) {
+        const auto sign = std::ranges::find(signs, character);
+        if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
+            bytes += static_cast<char>(character);
+        else if (sign != std::end(signs))
+            bytes += static_cast<char>(0x80 + (sign - std::begin(signs)));
+        else
+            bytes += '?';
+    }
+    return bytes;
+}
+
 /// A 24-bit device-independent bitmap, on white.
 std::string bitmap(const QImage& picture)
 {
@@ -120,26 +140,26 @@ private:
 
     void select(std::same_as<Object> auto... objects) { (add(Record::select_object, words(+objects)), ...); }
 
-    /// Under the names that every viewer knows; their metrics are those of the fonts that were measured.
+    /// Under the names that every viewer knows; their metrics are those of the fonts that were measured. Their
+    /// texts are in the Western code page.
     static std::string font(const QFont& font)
     {
-        std::string name = font.family()
-                               .replace("Liberation Sans", "Arial")
-                               .replace("Liberation Serif", "Times New Roman")
-                               .replace("Liberation Mono", "Courier New")
-                               .left(31)
-                               .toLatin1()
-                               .toStdString();
+        constexpr int western = 0;
+        std::string name = windows_1252(font.family()
+                                            .replace("Liberation Sans", "Arial")
+                                            .replace("Liberation Serif", "Times New Roman")
+                                            .replace("Liberation Mono", "Courier New")
+                                            .left(31));
         name.resize(32);
         return words(-std::max(font.pixelSize(), 1), 0, 0, 0, font.bold() ? 700 : 400,
-                     font.italic() | font.underline() << 8, 0, 0, 0) +
+                     font.italic() | font.underline() << 8, western << 8, 0, 0) +
                name;
     }
 
     void draw_text(const Mark& mark)
     {
         SetText set = set_text(document_, mark);
-        const std::string text = set.text.replace(u'…', '.').toLatin1().toStdString();
+        const std::string text = windows_1252(set.text);
         add(Record::create_font, font(set.font));
         select(passing);
         add(Record::set_text_colour, colour(mark.colour));
