@@ -61,17 +61,6 @@ TEST_F(Receipts, TheCashReceiptShowsItsOwnDocumentOnly)
                 ElementsAre(HasSubstr("Cheque"), StartsWith(",,,,,000000000001.00,,Tarjeta,37,38,39,40,,")));
 }
 
-TEST_F(Receipts, TheBarCodeOfALongNumberScans)
-{
-    open_on(dinner(), zolta::CAJ630R);
-    user.accepts_device("Disco");
-    user.presses("Return");
-
-    const std::string base = file("reporte");
-    shell("pdftoppm -r 300 -png -singlefile " + base + ".pdf " + base);
-    EXPECT_EQ(shell("zbarimg -q --nodbus " + base + ".png"), "CODE-39:RC-2026-00000501\n");
-}
-
 TEST_F(Receipts, TheExpenseVoucherHasItsOwnWording)
 {
     EXPECT_THAT(
@@ -185,5 +174,47 @@ TEST_F(Receipts, EveryItemIsListedAndADocumentWithoutAnyHasALine)
     EXPECT_THAT(exported(), ElementsAre(_, _, "000000001000.00,000000000000003,CENA,Menú del día,000000000002.50,",
                                         "000000000000.00,000000000000000,,,000000000000.00,"));
 }
+
+/// A voucher number: the longest that a payment holds, or one of ten characters, which is filled up to 13 digits on
+/// the receipt over all payments when it is a numeral.
+struct BarCodes : WithParamInterface<std::string>, Receipts {
+    /// The codes at the top of the printed page drawn at `dots` an inch, smoothed as a screen shows it or in hard dots
+    /// as a printer prints it.
+    support::Texts read(int dots, bool smoothed)
+    {
+        const std::string picture = file("arriba"), codes = file("codigos");
+        shell(concat("pdftoppm -png -singlefile -r ", dots, smoothed ? "" : " -aa no -aaVector no", " -W ",
+                     17 * dots / 2, " -H ", 3 * dots / 2, " ", file("reporte.pdf"), " ", picture,
+                     "; zbarimg -q --nodbus ", picture, ".png >", codes, "; true"));
+        return lines_of(codes);
+    }
+};
+
+TEST_P(BarCodes, ScanOnEveryPaperAtTheResolutionsOfPrintersAndScreens)
+{
+    const std::string number = GetParam();
+    const Document document = sale().line("VINO", 40'000).paid({.FORMAPAGO = "EF", .VALOR = 40'000, .N_CBTE = number});
+    const bool is_numeral = number.find_first_not_of("0123456789") == std::string::npos;
+    const std::vector<std::pair<std::function<void()>, std::string>> papers{
+        {[&] { open_on(document, zolta::CAJ630R); }, number},
+        {[&] { open_on(document, zolta::CAJ640R); }, number},
+        {[&] { user.opens(zolta::rpt::RECICAJA); }, is_numeral ? "000" + number : number}};
+
+    for (const auto& [opens, code] : papers) {
+        opens();
+        user.accepts_device("Disco");
+        user.presses("Return");
+        // A receipt printer has 203 dots an inch; a screen about 150, on which ten characters are read.
+        for (const int dots : {150, 203, 300})
+            for (const bool smoothed : {true, false}) {
+                if (dots < 203 && code.size() > 10)
+                    continue;
+                EXPECT_THAT(read(dots, smoothed), ElementsAre("CODE-39:" + code))
+                    << dots << " dots an inch, " << (smoothed ? "smoothed" : "in hard dots");
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, BarCodes, Values("RC-2026-00000501", "RC-0000502", "2026000503"));
 
 } // namespace

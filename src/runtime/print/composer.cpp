@@ -15,6 +15,28 @@ constexpr double gap = 30; // kept clear between neighbours
 
 double line_height(const Font& font) { return font.size * point * 1.15; }
 
+/// The widths of the bars and spaces of `code`, in turn, in narrow ones: a wide one is three, which still tells them
+/// apart when a printer's dots make each a little wider or narrower. None when Code 39 lacks one of its characters.
+std::string code_39(const std::string& code)
+{
+    const std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol{ZBarcode_Create(), ZBarcode_Delete};
+    symbol->symbology = BARCODE_CODE39;
+    symbol->show_hrt = false;
+    if (ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(code.c_str()), 0, 0) >=
+        ZINT_ERROR)
+        return {};
+    // The library draws a wide element as two modules.
+    const float module = symbol->vector->width / static_cast<float>(symbol->width);
+    const auto width_of = [module](float length) { return std::lround(length / module) > 1 ? '3' : '1'; };
+    std::string widths;
+    for (const zint_vector_rect* bar = symbol->vector->rectangles; bar; bar = bar->next) {
+        widths += width_of(bar->width);
+        if (bar->next)
+            widths += width_of(bar->next->x - bar->x - bar->width);
+    }
+    return widths;
+}
+
 } // namespace
 
 Composer::Composer(const Layout& layout, Appearance appearance)
@@ -118,21 +140,17 @@ void Composer::draw_bar_code(const Item& item, Point corner)
     caption.y += bars_height;
     caption.height -= bars_height;
 
-    const std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol{ZBarcode_Create(), ZBarcode_Delete};
-    symbol->symbology = BARCODE_CODE39;
-    symbol->show_hrt = false;
-    const auto* code = reinterpret_cast<const unsigned char*>(item.content.c_str());
     // A code with characters that Code 39 lacks prints as its text alone.
-    if (ZBarcode_Encode_and_Buffer_Vector(symbol.get(), code, 0, 0) < ZINT_ERROR) {
-        constexpr float widest_module = 15;
-        caption.width = std::min(caption.width, symbol->width * widest_module);
-        const float stretch = caption.width / symbol->vector->width;
-        for (const zint_vector_rect* bar = symbol->vector->rectangles; bar; bar = bar->next)
-            document_.pages.back().push_back({.kind = Mark::Kind::fill,
-                                              .x = caption.x + bar->x * stretch,
-                                              .y = caption.y - bars_height,
-                                              .width = bar->width * stretch,
-                                              .height = bars_height});
+    if (std::string widths = code_39(item.content); !widths.empty()) {
+        constexpr float widest_narrow = 15;
+        const auto narrows = static_cast<float>(narrows_of(widths));
+        caption.width = std::min(caption.width, narrows * widest_narrow);
+        document_.pages.back().push_back({.kind = Mark::Kind::bars,
+                                          .x = caption.x,
+                                          .y = caption.y - bars_height,
+                                          .width = caption.width,
+                                          .height = bars_height,
+                                          .text = std::move(widths)});
     }
     document_.pages.back().push_back(std::move(caption));
 }

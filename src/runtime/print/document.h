@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace print {
@@ -19,15 +21,22 @@ struct Font {
 
 /// One drawing operation, in thousandths of an inch from the page's top left corner.
 struct Mark {
-    enum class Kind : std::uint8_t { text, rule, box, fill, logo };
+    enum class Kind : std::uint8_t { text, rule, box, fill, logo, bars };
 
     Kind kind = Kind::text;
     Align align = Align::left;
     Font font{};
     float x = 0, y = 0, width = 0, height = 0;
     std::uint32_t colour = 0; // 0xRRGGBB
-    std::string text{};       // set smaller when it is wider than `width`
+    std::string text{};       // set smaller when it is wider than `width`; of bars, see `narrows_of`
 };
+
+/// The width of a mark of bars in narrow bars. Its `text` holds the widths of a bar, a space, a bar and so on, each
+/// a digit that counts narrow ones.
+inline int narrows_of(std::string_view widths)
+{
+    return std::accumulate(widths.begin(), widths.end(), 0, [](int sum, char width) { return sum + width - '0'; });
+}
 
 using Page = std::vector<Mark>;
 

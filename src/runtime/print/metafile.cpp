@@ -103,12 +103,8 @@ public:
         case Mark::Kind::rule:
             add(Record::move_to, words(mark.y, mark.x));
             return add(Record::line_to, words(mark.y + mark.height, mark.x + mark.width));
-        case Mark::Kind::fill:
-            add(Record::create_brush, words(0) + colour(mark.colour) + words(0));
-            select(empty_pen, passing);
-            add(Record::rectangle, corners);
-            select(rule_pen, empty_brush);
-            return add(Record::delete_object, words(+passing));
+        case Mark::Kind::fill: return fill(mark, {{mark.x, mark.y, mark.width, mark.height}});
+        case Mark::Kind::bars: return fill(mark, bars_of(mark, 1));
         }
     }
 
@@ -154,6 +150,16 @@ private:
         return words(-std::max(font.pixelSize(), 1), 0, 0, 0, font.bold() ? 700 : 400,
                      font.italic() | font.underline() << 8, western << 8, 0, 0) +
                name;
+    }
+
+    void fill(const Mark& mark, const std::vector<QRectF>& places)
+    {
+        add(Record::create_brush, words(0) + colour(mark.colour) + words(0));
+        select(empty_pen, passing);
+        for (const QRectF& place : places)
+            add(Record::rectangle, words(place.bottom(), place.right(), place.top(), place.left()));
+        select(rule_pen, empty_brush);
+        add(Record::delete_object, words(+passing));
     }
 
     void draw_text(const Mark& mark)

@@ -1,5 +1,7 @@
 #include "runtime/print/painter.h"
 
+#include <cmath>
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -57,6 +59,21 @@ SetText set_text(const Document& document, const Mark& mark)
     return set;
 }
 
+std::vector<QRectF> bars_of(const Mark& mark, double pixel)
+{
+    const double room = mark.width / narrows_of(mark.text), dots = std::floor(room / pixel + 1e-6);
+    const double narrow = dots >= 1 ? dots * pixel : room;
+    std::vector<QRectF> bars;
+    double x = dots >= 1 ? std::round(mark.x / pixel) * pixel : mark.x;
+    for (std::size_t at = 0; at < mark.text.size(); ++at) {
+        const double width = (mark.text[at] - '0') * narrow;
+        if (at % 2 == 0)
+            bars.emplace_back(x, mark.y, width, mark.height);
+        x += width;
+    }
+    return bars;
+}
+
 QImage logo_of(const Document& document) { return QImage::fromData(QByteArray::fromStdString(document.logo)); }
 
 QRectF place_of(const QImage& logo, const Mark& mark)
@@ -75,6 +92,10 @@ void paint(QPainter& painter, const Document& document, const Page& page, const 
         case Mark::Kind::rule: painter.drawLine(place.topLeft(), place.bottomRight()); break;
         case Mark::Kind::box: painter.drawRect(place); break;
         case Mark::Kind::fill: painter.fillRect(place, QColor{mark.colour}); break;
+        case Mark::Kind::bars:
+            for (const QRectF& bar : bars_of(mark, 1 / painter.deviceTransform().m11()))
+                painter.fillRect(bar, QColor{mark.colour});
+            break;
         case Mark::Kind::logo:
             if (!logo.isNull())
                 painter.drawImage(place_of(logo, mark), logo);

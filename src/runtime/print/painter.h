@@ -21,6 +21,11 @@ struct SetText {
 
 SetText set_text(const Document& document, const Mark& mark);
 
+/// The bars of a mark of bars, as wide as fits, on a device whose pixel is `pixel` thousandths of an inch wide: a
+/// narrow bar is a whole number of pixels, so that every bar keeps its width however the device rounds. Where not
+/// even one pixel fits, as on a page shown small, they keep their room and are not read.
+std::vector<QRectF> bars_of(const Mark& mark, double pixel);
+
 /// Null when the document has none.
 QImage logo_of(const Document& document);
 
