@@ -93,6 +93,39 @@ TEST_F(Receipts, TheBalanceIsSpeltOutOnTwoLines)
                 IsSupersetOf({"MENOS DIEZ", "Saldo : -10.50"}));
 }
 
+TEST_F(Receipts, EachLineOfTheBalanceInWordsShowsSixtyCharacters)
+{
+    struct Case {
+        double total, paid;
+        support::Texts lines;
+    };
+    const Case cases[] = {
+        {689'135.97, 0, {"SEISCIENTOS OCHENTA Y NUEVE MIL CIENTO TREINTA Y CINCO"}},
+        {616'716'916.16, 0, {"SEISCIENTOS DIECISÉIS MILLONES SETECIENTOS DIECISÉIS MIL NOV", "ECIENTOS DIECISÉIS"}},
+        {21'021'021.21, 0, {"VEINTIÚN MILLONES VEINTIÚN MIL VEINTIUNO"}},
+        {101'100'001, 0, {"CIENTO UN MILLONES CIEN MIL UNO"}},
+        {1'001'000'000.01, 0, {"MIL UN MILLONES"}},
+        {500'000'000'000, 0, {"QUINIENTOS MIL MILLONES"}},
+        {0.99, 0, {"CERO"}},
+        {0, 600'000.5, {"MENOS SEISCIENTOS MIL"}},
+        {999'999'999'999.99,
+         0,
+         {"NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE",
+          "MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA"}},
+    };
+    const Document document = sale();
+    for (const Case& one : cases) {
+        const support::Texts lines =
+            printed(document.with(&FACJ::TOTAL_FRA, one.total).with(&FACJ::VALOR_PAGADO, one.paid),
+                    zolta::rpt::RECIBOCAJA)
+                .lines();
+        const auto words = std::ranges::find(lines, "NIT / CEDULA: S1");
+        const auto headings = std::ranges::find(lines, "CONCEPTO CANTIDAD VLOR UNIDAD VALOR");
+        ASSERT_LT(words, headings);
+        EXPECT_THAT(support::Texts(words + 1, headings), ElementsAreArray(one.lines)) << one.total;
+    }
+}
+
 TEST_F(Receipts, TheInvoiceGivesEachPayerHisItemsAndCountsEachLineOnce)
 {
     const Document document = sale()

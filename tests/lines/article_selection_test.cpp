@@ -43,6 +43,28 @@ TEST_F(ArticleSelection, WithoutTheStructureCheckOrAFixedListItOffersAllInEachOr
     EXPECT_THAT(user.column("?Prices", "TIPO PED"), ElementsAre("V", ""));
 }
 
+TEST_F(ArticleSelection, TheChosenArticleIsInViewWhenItOpensAndAfterEachSearch)
+{
+    set_desk_variable("Cdj:VerEstruc", 2);
+    for (int n = 10; n < 30; ++n) {
+        const std::string number = std::to_string(n);
+        db::insert(ART{.COMPANIA = "01", .BODEGA = "01", .ARTICULO = "PAN" + number, .DESCRIPCION = "PAN " + number});
+    }
+
+    open_line(sale(), Request::insert, FAIJ{}, zolta::FRMFAIJ);
+    keys("PAN 25"); // no such code: the selection looks for it among the descriptions
+    EXPECT_EQ(user.title(), "Precios Por  Articulo");
+    EXPECT_THAT(user.highlighted("?Browse:1"), Contains("PAN25"));
+
+    user.enters("?ART:DESCRIPCION", "PAN 1");
+    EXPECT_THAT(user.highlighted("?Browse:1"), Contains("PAN10"));
+    user.enters("?ART:DESCRIPCION", "Vino");
+    EXPECT_THAT(user.highlighted("?Browse:1"), Contains("VINO"));
+    user.opens_tab("Por Artículo");
+    user.enters("?ART:ARTICULO", "PAN2");
+    EXPECT_THAT(user.highlighted("?Browse:1"), Contains("PAN20"));
+}
+
 TEST_F(ArticleSelection, ARefusedStructureCheckListsNothing)
 {
     refuse("PORE");

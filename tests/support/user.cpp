@@ -459,7 +459,11 @@ Texts User::highlighted(const std::string& list)
 {
     return look([&] {
         const auto& view = Screen{*this}.showing<QTreeView>(list);
-        return view.currentIndex().isValid() ? row_of(view, view.currentIndex().row()) : Texts{};
+        const QModelIndex current = view.currentIndex();
+        const QRect row = view.visualRect(current);
+        const bool shown = current.isValid() && view.selectionModel()->isRowSelected(current.row()) && row.top() >= 0 &&
+                           row.bottom() <= view.viewport()->rect().bottom();
+        return shown ? row_of(view, current.row()) : Texts{};
     });
 }
 

@@ -87,6 +87,7 @@ public:
     /// The rows that a list has read, or one of its columns.
     std::vector<Texts> rows(const std::string& list);
     Texts column(const std::string& list, const std::string& heading);
+    /// The row that he sees highlighted: chosen, and whole on the screen. Empty when none is.
     Texts highlighted(const std::string& list);
 
     bool sees_message();

@@ -204,7 +204,8 @@ void insert_bar()
     const TimeOfDay change = TimeOfDay::from(15, 0);
     const TimeOfDay end_of_day{TimeOfDay::from(24, 0).number() - 1};
     insert_shift(desk, {"JC", "Jornada completa", midnight, end_of_day}, {"CAJERO", "ADMIN"});
-    insert_shift(desk, {"AM", "Mañana", TimeOfDay::from(7, 0), change}, {"BARMAN"});
+    // Between them his two shifts cover the day, so that he can try the bar at any hour.
+    insert_shift(desk, {"AM", "Madrugada y mañana", midnight, change}, {"BARMAN"});
     insert_shift(desk, {"PM", "Tarde y noche", change, end_of_day}, {"BARMAN"});
 }
 

@@ -207,6 +207,14 @@ protected:
         menu->popup(event->globalPos());
     }
 
+    /// Until it is shown the view has no height of its own, so a row brought into view before that may lie outside it.
+    void showEvent(QShowEvent* event) override
+    {
+        QTreeView::showEvent(event);
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
         QTreeView::resizeEvent(event);
