@@ -271,6 +271,7 @@ TEST_F(FinalClosing, ItWarnsOnlyOfCashBelowTheFixedFund)
 TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
 {
     install_library("amortisation", "Decimo.DLL");
+    install_library("amortisation", "Tope.DLL");
     const struct {
         int term, period;
         MAM type;
@@ -288,7 +289,12 @@ TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
          1,
          {.IND_CALCULO = "C", .LIBRERIA = "Falta"},
          1,
-         "Error de Ejecución del DLL : 0 " + GLO.PATHDLL + "Falta.DLL"},
+         "Error de Ejecución del DLL : No Cargada " + GLO.PATHDLL + "Falta.DLL"},
+        {10,
+         1,
+         {.IND_CALCULO = "C", .LIBRERIA = "Tope"},
+         1,
+         "Error de Ejecución del DLL : 7 " + GLO.PATHDLL + "Tope.DLL"},
     };
     for (auto [term, period, type, instalment, message] : cases) {
         db::execute("UPDATE FPF SET PLAZO = ?, AMORTIZACION = ?", term, period);
@@ -302,7 +308,7 @@ TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
         EXPECT_EQ(user.sees_message() ? user.dismisses_message() : "", message);
         EXPECT_EQ(db::first<MSP>("ORDER BY NRO_PRESTAMO DESC")->CUOTA, instalment) << term << '/' << period;
     }
-    EXPECT_EQ(db::count("MSP"), 8);
+    EXPECT_EQ(db::count("MSP"), 9);
     EXPECT_THAT(rows("WHERE TIPO = 'DECIMO'", &MSP::CUOTA), ElementsAre("11"));
 }
 
