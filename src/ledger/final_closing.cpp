@@ -85,8 +85,10 @@ private:
     /// Returns the state that the payment is left in.
     const char* settle_payment(const FACJ& document, const FAF& payment, const FPF& form)
     {
+        if (alike(form.TIPO_FP, payment_kind::commitment) && defers_commitments_)
+            return defer(document, payment);
         if (alike(form.TIPO_FP, payment_kind::commitment))
-            return !defers_commitments_ && bill(document, payment) ? payment_state::settled : payment_state::deferred;
+            return bill(document, payment) ? payment_state::settled : payment_state::deferred;
         if (alike(form.TIPO_FP, payment_kind::loan))
             return grant_loan(document, payment, form, trace_) ? payment_state::settled : payment_state::pending;
         return payment_state::settled;
@@ -100,9 +102,22 @@ private:
         std::string commitment;
         attempt(document, "COMPROMISO NO GENERADO", [&] { commitment = commitments_.bill(payment); });
         if (commitment.empty())
-            frame::log("Factura ", document.FACTURA, " PAGO DIFERIDO: ", payment.FORMAPAGO, " de ", payment.IDTERCERO,
-                       " por ", payment.VALOR, " queda sin compromiso");
+            log_unbilled(document, payment);
         return !commitment.empty();
+    }
+
+    /// The generation bills it later, but only to a third party.
+    static const char* defer(const FACJ& document, const FAF& payment)
+    {
+        if (payment.IDTERCERO.empty() && !is_discount(payment) && payment.CNSFCT.empty())
+            log_unbilled(document, payment);
+        return payment_state::deferred;
+    }
+
+    static void log_unbilled(const FACJ& document, const FAF& payment)
+    {
+        frame::log("Factura ", document.FACTURA, " PAGO DIFERIDO: ", payment.FORMAPAGO, " de ", payment.IDTERCERO,
+                   " por ", payment.VALOR, " queda sin compromiso");
     }
 
     void settle_document(Sale& sale)

@@ -199,6 +199,20 @@ TEST_F(FinalClosing, OneReportShowsItsCommitmentsAndCreditThatWasNotBilledStaysD
     EXPECT_THAT(payment_states(), ElementsAre("EF|1", "CS|1", "CS|1", "CS|1", "CS|1", "CS|D"));
 }
 
+TEST_F(FinalClosing, DeferredCreditWithoutAPayerIsLoggedForNothingWillBillIt)
+{
+    set_desk_variable("Cdj:DiferirFCT", 1);
+    sale("").line("VINO", 900).paid("CS", 900).complete();
+    sale("S2").line("VINO", 700).paid("CS", 700).complete();
+
+    close();
+
+    EXPECT_THAT(user.reads_log(), AllOf(Contains("Factura 1 PAGO DIFERIDO: CS de  por 900 queda sin compromiso"),
+                                        Not(Contains(HasSubstr("Factura 2")))));
+    EXPECT_THAT(payment_states(), ElementsAre("EF|1", "CS|D", "CS|D"));
+    EXPECT_EQ(db::count("FCT"), 0);
+}
+
 TEST_F(FinalClosing, OnlyCompleteDocumentsWithACountedPaymentAreSettled)
 {
     set_desk_variable("Cdj:DiferirFCT", 1);
