@@ -145,9 +145,21 @@ private:
     int movement_clock_ = 0;
 };
 
-void record_closing()
+/// Another shift of the date has sales that its own closing is to settle.
+bool has_other_shifts_to_close(const CDJ& desk)
 {
-    db::update(SCJ{.CAJA = GLO.CAJA, .FEC_MOV = GLO.FEC_APERT, .ESTADO = opening_state::closed}, &SCJ::ESTADO);
+    return is_on(desk.INDCTLTURNO) &&
+           db::exists("FAF JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ JOIN FPF ON FPF.FORMAPAGO = FAF.FORMAPAGO "
+                      "WHERE FAF.CAJA = ? AND FAF.FEC_APERT = ? AND FAF.TURNO <> ? AND FACJ.ESTADO = ? "
+                      "AND FACJ.ANULADO <> ?",
+                      GLO.CAJA, GLO.FEC_APERT, GLO.TURNO, document_state::complete, annulled_mark);
+}
+
+/// The desk remembers the shift, so that it is not closed again while the opening waits for the other shifts.
+void record_closing(const CDJ& desk)
+{
+    if (!has_other_shifts_to_close(desk))
+        db::update(SCJ{.CAJA = GLO.CAJA, .FEC_MOV = GLO.FEC_APERT, .ESTADO = opening_state::closed}, &SCJ::ESTADO);
     db::update(CDJ{.CAJA = GLO.CAJA, .ULT_TURNO = GLO.TURNO, .ULT_FEC_APE = GLO.FEC_APERT}, &CDJ::ULT_TURNO,
                &CDJ::ULT_FEC_APE);
 }
@@ -173,7 +185,7 @@ MEJ close_opening(bool trace)
     if (balance && cash_of(*balance) < desk.MONT_FOFI)
         db::after_commit(warn_of_short_fund);
     Settlement{desk, trace}.settle(std::move(sales), forms);
-    record_closing();
+    record_closing(desk);
     transaction.commit();
     return balance.value_or(MEJ{});
 }
