@@ -29,11 +29,19 @@ ui::Control CriteriaScreen::issue_dates()
     return frame::date_range({"?GLO:F_I", "Del ", GLO.F_I, "?Button5"}, {"?GLO:F_F", "Al :", GLO.F_F, "?Button6"}, "C");
 }
 
-ui::Control CriteriaScreen::desk_range()
+ui::Control CriteriaScreen::desk_range(const std::function<void(const Value& code)>& desk_taken)
 {
-    return code_range(
-        code_entry({"?Glo:Desde", "Desde :", own::GLO.DESDE, "s20"}, "?CallLookup", muran2::SLCCDJ, &CDJ::CAJA),
-        code_entry({"?Glo:Hasta", "Hasta :", own::GLO.HASTA, "s20"}, "?CallLookup:2", muran2::SLCCDJ, &CDJ::CAJA));
+    const auto desk_entry = [&](const ui::Entry& entry, std::string button) {
+        const ui::Control control = code_entry(entry, std::move(button), muran2::SLCCDJ, &CDJ::CAJA);
+        if (!desk_taken)
+            return control;
+        return control.accept_if([desk_taken, typed = entry.variable()] {
+            desk_taken(typed.get());
+            return true;
+        });
+    };
+    return code_range(desk_entry({"?Glo:Desde", "Desde :", own::GLO.DESDE, "s20"}, "?CallLookup"),
+                      desk_entry({"?Glo:Hasta", "Hasta :", own::GLO.HASTA, "s20"}, "?CallLookup:2"));
 }
 
 ui::Control CriteriaScreen::code_range(const ui::Control& first, const ui::Control& last)

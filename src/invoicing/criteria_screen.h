@@ -24,8 +24,8 @@ protected:
     /// GLO.F_I and GLO.F_F, as the item and the desk report take them.
     static ui::Control issue_dates();
 
-    /// The module's GLO.DESDE and GLO.HASTA.
-    ui::Control desk_range();
+    /// The module's GLO.DESDE and GLO.HASTA. `desk_taken`, when given, hears each code that either of them accepts.
+    ui::Control desk_range(const std::function<void(const Value& code)>& desk_taken = {});
 
     /// Two entries side by side. A first code that passes the last one takes it along.
     static ui::Control code_range(const ui::Control& first, const ui::Control& last);

@@ -72,7 +72,7 @@ private:
                     ui::Group{"Fechas", issue_dates()},
                     ui::Group{"Items", code_range(item_entry("?loc:prod", "Desde :", first_, "?Button3"),
                                                   item_entry("?loc:proh", "Hasta :", last_, "?Button4"))},
-                    ui::Group{"Caja", desk_range()},
+                    ui::Group{"Caja", desk_range([this](const Value& code) { take_desk(code); })},
                     ui::Row{ui::Spacer{}, ui::Button{"?OkButton", "Aceptar", [this] { report(); }}.as_default(),
                             ui::CloseButton{"?Close", "Salir"}}}};
     }
@@ -91,6 +91,13 @@ private:
                 std::move(button), [this, &code] { return choose_item(code); },
                 [this, &code] { return is_known(code); })
             .accept_if([this, &code] { return !code.empty() || choose_item(code); });
+    }
+
+    /// Its warehouse holds the articles from now on. A code that is not a desk leaves the one before.
+    void take_desk(const Value& code)
+    {
+        if (const auto desk = code.empty() ? std::nullopt : db::find<CDJ>(code))
+            desk_ = *desk;
     }
 
     bool is_known(const Text<20>& code) const
@@ -135,7 +142,7 @@ private:
         complete();
     }
 
-    CDJ desk_; // the working one, whose warehouse has the articles
+    CDJ desk_; // the working one, or the last chosen in "Caja": its warehouse has the articles
     Text<20> first_, last_;
 };
 

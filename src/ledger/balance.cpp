@@ -1,5 +1,6 @@
 #include "ledger/balance.h"
 
+#include "frame/codes.h"
 #include "frame/module.h"
 #include "frame/module_state.h"
 #include "ledger/closing_lines.h"
@@ -21,6 +22,14 @@ void announce(const MEJ& balance)
 } // namespace
 
 std::optional<SCJ> lock_opening() { return db::lock<SCJ>(GLO.CAJA, GLO.FEC_APERT); }
+
+bool has_closed(const std::optional<SCJ>& opening, const CDJ& desk)
+{
+    if (!opening)
+        return false;
+    return opening->ESTADO == opening_state::closed ||
+           (desk.ULT_TURNO == GLO.TURNO && desk.ULT_FEC_APE == opening->FEC_MOV);
+}
 
 MEJ recompute_balance(bool trace)
 {

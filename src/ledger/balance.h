@@ -12,6 +12,10 @@ namespace ledger {
 /// the first lock to take. Nothing when the desk was not opened for that date.
 std::optional<SCJ> lock_opening();
 
+/// Whether the working shift has had its final closing. The opening of a date closes with the last of its shifts; one
+/// that closed before is the shift that the desk remembers as its last closed.
+bool has_closed(const std::optional<SCJ>& opening, const CDJ& desk);
+
 /// Rebuilds the closing lines and the day balance, refreshes GLO:VLR_DISPON and warns when the cash is outside the
 /// desk's limits. Returns the day balance, which is blank when the shift has none.
 MEJ recompute_balance(bool trace = false);

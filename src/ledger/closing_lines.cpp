@@ -2,6 +2,7 @@
 
 #include "frame/codes.h"
 #include "frame/operation_log.h"
+#include "ledger/balance.h"
 #include "ledger/document_totals.h"
 #include "runtime/values/picture.h"
 
@@ -16,7 +17,7 @@ struct Takings {
     int last_payment = 0;
 };
 
-/// Payments count while their document is complete. Once the opening is closed so do those that its closing settled,
+/// Payments count while their document is complete. Once the shift is closed so do those that its closing settled,
 /// or looking at the count again would erase the closing.
 db::Sql counted(bool is_closed)
 {
@@ -114,7 +115,7 @@ db::Sql taken_in_opening()
 std::optional<MEJ> rebuild_totals(const std::optional<SCJ>& opening, bool trace)
 {
     auto balance = db::lock<MEJ>(GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
-    const Count count = count_payments(opening && opening->ESTADO == opening_state::closed);
+    const Count count = count_payments(has_closed(opening, db::find_or_blank<CDJ>(GLO.CAJA)));
     if (count.met_annulled)
         close_annulled_documents();
 

@@ -85,8 +85,10 @@ private:
     /// Returns the state that the payment is left in.
     const char* settle_payment(const FACJ& document, const FAF& payment, const FPF& form)
     {
+        if (alike(form.TIPO_FP, payment_kind::commitment) && defers_commitments_)
+            return defer(document, payment);
         if (alike(form.TIPO_FP, payment_kind::commitment))
-            return !defers_commitments_ && bill(document, payment) ? payment_state::settled : payment_state::deferred;
+            return bill(document, payment) ? payment_state::settled : payment_state::deferred;
         if (alike(form.TIPO_FP, payment_kind::loan))
             return grant_loan(document, payment, form, trace_) ? payment_state::settled : payment_state::pending;
         return payment_state::settled;
@@ -100,9 +102,22 @@ private:
         std::string commitment;
         attempt(document, "COMPROMISO NO GENERADO", [&] { commitment = commitments_.bill(payment); });
         if (commitment.empty())
-            frame::log("Factura ", document.FACTURA, " PAGO DIFERIDO: ", payment.FORMAPAGO, " de ", payment.IDTERCERO,
-                       " por ", payment.VALOR, " queda sin compromiso");
+            log_unbilled(document, payment);
         return !commitment.empty();
+    }
+
+    /// The generation bills it later, but only to a third party.
+    static const char* defer(const FACJ& document, const FAF& payment)
+    {
+        if (payment.IDTERCERO.empty() && !is_discount(payment) && payment.CNSFCT.empty())
+            log_unbilled(document, payment);
+        return payment_state::deferred;
+    }
+
+    static void log_unbilled(const FACJ& document, const FAF& payment)
+    {
+        frame::log("Factura ", document.FACTURA, " PAGO DIFERIDO: ", payment.FORMAPAGO, " de ", payment.IDTERCERO,
+                   " por ", payment.VALOR, " queda sin compromiso");
     }
 
     void settle_document(Sale& sale)
@@ -130,9 +145,21 @@ private:
     int movement_clock_ = 0;
 };
 
-void record_closing()
+/// Another shift of the date has sales that its own closing is to settle.
+bool has_other_shifts_to_close(const CDJ& desk)
 {
-    db::update(SCJ{.CAJA = GLO.CAJA, .FEC_MOV = GLO.FEC_APERT, .ESTADO = opening_state::closed}, &SCJ::ESTADO);
+    return is_on(desk.INDCTLTURNO) &&
+           db::exists("FAF JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ JOIN FPF ON FPF.FORMAPAGO = FAF.FORMAPAGO "
+                      "WHERE FAF.CAJA = ? AND FAF.FEC_APERT = ? AND FAF.TURNO <> ? AND FACJ.ESTADO = ? "
+                      "AND FACJ.ANULADO <> ?",
+                      GLO.CAJA, GLO.FEC_APERT, GLO.TURNO, document_state::complete, annulled_mark);
+}
+
+/// The desk remembers the shift, so that it is not closed again while the opening waits for the other shifts.
+void record_closing(const CDJ& desk)
+{
+    if (!has_other_shifts_to_close(desk))
+        db::update(SCJ{.CAJA = GLO.CAJA, .FEC_MOV = GLO.FEC_APERT, .ESTADO = opening_state::closed}, &SCJ::ESTADO);
     db::update(CDJ{.CAJA = GLO.CAJA, .ULT_TURNO = GLO.TURNO, .ULT_FEC_APE = GLO.FEC_APERT}, &CDJ::ULT_TURNO,
                &CDJ::ULT_FEC_APE);
 }
@@ -158,7 +185,7 @@ MEJ close_opening(bool trace)
     if (balance && cash_of(*balance) < desk.MONT_FOFI)
         db::after_commit(warn_of_short_fund);
     Settlement{desk, trace}.settle(std::move(sales), forms);
-    record_closing();
+    record_closing(desk);
     transaction.commit();
     return balance.value_or(MEJ{});
 }

@@ -48,15 +48,17 @@ MSP new_loan(const FACJ& document, double amount, const FPF& form, const CMP& lo
             .VALOR3 = amount};
 }
 
-/// The library works on the stored loan, through the MSP buffer.
+/// The library works on the stored loan, through the MSP buffer, and answers 0 when it could.
 MSP amortised_by_library(const MSP& loan, const MAM& type)
 {
     MSP& shared = dicta::buffer<MSP>() = loan;
-    if (type.LIBRERIA.empty())
+    if (type.LIBRERIA.empty()) {
         ui::message("Revise Tipo de Amortizacion " + loan.TP_AMORTIZA, "Revise", ui::Icon::error);
-    else if (!os::call_library(GLO.PATHDLL, type.LIBRERIA, ".DLL"))
-        ui::message(concat("Error de Ejecución del DLL : 0 ", clip(GLO.PATHDLL), type.LIBRERIA, ".DLL"), {},
+    } else if (const auto result = os::call_library_for_result(GLO.PATHDLL, type.LIBRERIA, ".DLL"); result != 0) {
+        const std::string answer = result ? concat(*result) : "No Cargada";
+        ui::message(concat("Error de Ejecución del DLL : ", answer, " ", clip(GLO.PATHDLL), type.LIBRERIA, ".DLL"), {},
                     ui::Icon::error);
+    }
     shared.NRO_PRESTAMO = loan.NRO_PRESTAMO;
     return shared;
 }

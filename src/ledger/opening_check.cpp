@@ -84,9 +84,9 @@ OpeningCheck judge_opening(const CDJ& desk, Purpose purpose)
     // A desk without shifts may go on working after its closing.
     if (!is_on(desk.INDCTLTURNO))
         return usable;
-    if (is_open)
-        return judge_open_shift(purpose);
-    return stored->ESTADO == opening_state::closed ? judge_closed_shift(purpose) : usable;
+    if (has_closed(stored, desk))
+        return judge_closed_shift(purpose);
+    return is_open ? judge_open_shift(purpose) : usable;
 }
 
 void load_balances()

@@ -30,7 +30,9 @@ void run(VoucherReport& report, bool posts)
             report.observe(problem);
         if (!outcome.objection.empty())
             report.refused(outcome.document.FACTURA, outcome.objection);
-        else if (!outcome.lines.empty())
+        if (outcome.ends_run)
+            break;
+        if (outcome.objection.empty() && !outcome.lines.empty())
             vouchers.push_back(std::move(outcome));
     }
 

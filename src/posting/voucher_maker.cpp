@@ -55,8 +55,8 @@ std::string line_key_front()
                   format(day.day(), "n02"), "#");
 }
 
-/// Under the number just drawn. Gives the voucher's key.
-std::string store_voucher(const FACJ& document, std::vector<MCH>& lines)
+/// Under the number just drawn, with line keys from `clock` on. Gives the voucher's key.
+std::string store_voucher(const FACJ& document, std::vector<MCH>& lines, int& clock)
 {
     const MCP header{.COMPANIA = GLO.CIAUSR,
                      .MCPCNS = free_key(document),
@@ -79,7 +79,7 @@ std::string store_voucher(const FACJ& document, std::vector<MCH>& lines)
         line.MCPCNS = header.MCPCNS;
         line.DOCUMENTO = header.DOCUMENTO;
     }
-    number_lines(lines, line_key_front());
+    number_lines(lines, line_key_front(), clock);
     store_lines(lines);
     return header.MCPCNS;
 }
@@ -119,12 +119,16 @@ Outcome VoucherMaker::post(int document) const
 {
     db::Transaction transaction;
     const auto header = lock_for_ledger(document);
+    if (header && is_period_closed())
+        return {.document = *header, .objection = "Periodo Ya Cerrado", .ends_run = true};
     const auto items = items_of(document);
     if (!header || std::ranges::all_of(items, is_posted))
         return {};
 
     const DocumentEntries entries = apply_policies(*header, items, ThirdParty::ignored);
     Outcome outcome = outcome_of(*header, entries);
+    if (!outcome.objection.empty())
+        return outcome;
     if (outcome.lines.empty()) {
         if (const std::string earlier = voucher_among(items); !earlier.empty())
             stamp_with_notes(*header, entries.handled, earlier);
@@ -132,7 +136,7 @@ Outcome VoucherMaker::post(int document) const
         draw_number(GLO.ANOCNT);
         outcome.objection = objection_to_number();
         if (outcome.objection.empty())
-            stamp_with_notes(*header, entries.handled, store_voucher(*header, outcome.lines));
+            stamp_with_notes(*header, entries.handled, store_voucher(*header, outcome.lines, line_clock_));
         outcome.step = "Actualizando Saldo Cuenta " + outcome.lines.back().CUENTA;
     }
     transaction.commit();
@@ -158,6 +162,9 @@ Outcome VoucherMaker::outcome_of(const FACJ& document, const DocumentEntries& en
             adds_up ? add_up(outcome.lines, entry) : outcome.lines.push_back(entry);
         }
     }
+    // An opening base has no type, and goes to the voucher without one.
+    if (!outcome.lines.empty() && own::GLO.COMPROBANTE.empty() && !document.TIPO_FAC.empty())
+        outcome.objection = concat("Tipo de Factura ", document.TIPO_FAC, " sin Comprobante");
     return outcome;
 }
 

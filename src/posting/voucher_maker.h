@@ -12,6 +12,7 @@ struct Outcome {
     std::vector<MCH> lines{};
     std::vector<std::string> problems{};
     std::string objection{}; // why nothing of it was posted after all
+    bool ends_run = false;   // nor will anything after it be
     std::string step{};      // the last thing done, for the progress window
 };
 
@@ -34,6 +35,7 @@ private:
 
     std::map<Text<30>, std::string> required_dimensions_; // by account
     mutable std::map<Text<20>, Text<20>> identifications_;
+    mutable int line_clock_ = 0; // the line keys of one run never repeat
     bool debugging_;
 };
 

@@ -1,5 +1,7 @@
 #include "posting/vouchers.h"
 
+#include <algorithm>
+
 #include "frame/clock_key.h"
 #include "frame/module_state.h"
 #include "platform/treno.h"
@@ -45,10 +47,18 @@ bool is_key_taken(std::string_view company, std::string_view key)
            db::exists("MCH WHERE COMPANIA = ? AND MCPCNS = ?", company, key);
 }
 
+bool is_period_closed() { return chosen_period().value_or(CPC{}).CERRADO != 0; }
+
 void number_lines(std::vector<MCH>& lines, std::string_view front)
 {
+    int clock = 0;
+    number_lines(lines, front, clock);
+}
+
+void number_lines(std::vector<MCH>& lines, std::string_view front, int& clock)
+{
     const auto never_taken = [](const std::string&) { return false; }; // the voucher is new
-    int clock = now().number();
+    clock = std::max(clock, now().number());
     for (MCH& line : lines) {
         line.NROASIENTO = frame::clock_key(front, key_width, never_taken, clock);
         ++clock;

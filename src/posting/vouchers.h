@@ -29,8 +29,16 @@ std::string objection_to_number();
 
 bool is_key_taken(std::string_view company, std::string_view key);
 
+/// Whether the period GLO.ANO and GLO.MES has been closed. Under the period's lock the answer holds until the end of
+/// the transaction.
+bool is_period_closed();
+
 /// Gives each line a key of its own: `front`, then the time of day.
 void number_lines(std::vector<MCH>& lines, std::string_view front);
+
+/// The same from the clock part `clock`, for the lines of many vouchers: it is left past the last one given, so that a
+/// run that keeps it never gives a key twice however fast the clock goes.
+void number_lines(std::vector<MCH>& lines, std::string_view front, int& clock);
 
 /// Writes the lines and brings their accounts' balances up to date.
 void store_lines(const std::vector<MCH>& lines);

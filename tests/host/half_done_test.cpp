@@ -302,6 +302,13 @@ std::string without_entry_counters(std::string change)
     return change;
 }
 
+/// A voucher line's key ends in the clock, which the lines that the run posted before it have moved on.
+std::string without_line_clocks(std::string change)
+{
+    static const std::regex clock{"(###[0-9]{4}#[0-9]{2}#[0-9]{2}#)[0-9]+"};
+    return change.starts_with("MCH ") ? std::regex_replace(change, clock, "$1") : change;
+}
+
 /// Does an operation any number of times, each from the same rows.
 class Rehearsals : public Scenes {
 protected:
@@ -359,7 +366,7 @@ protected:
         Changes changes;
         for (const std::string& change : Snapshot{}.changes_since(*ready_))
             if (!change.starts_with("VGS"))
-                changes.insert(without_entry_counters(change));
+                changes.insert(without_line_clocks(without_entry_counters(change)));
         return changes;
     }
 

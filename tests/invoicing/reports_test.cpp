@@ -193,6 +193,18 @@ TEST_F(InvoicingReports, AnUnknownArticleOpensTheSelectionAndCancellingItKeepsTh
     EXPECT_EQ(user.reads("?loc:proh"), "VINO");
 }
 
+TEST_F(InvoicingReports, ArticlesAreLookedUpInTheWarehouseOfTheDeskChosen)
+{
+    db::insert(CDJ{.CAJA = "02", .DESCRIPCION = "Bar", .BODEGA = "02"});
+    db::insert(ART{.COMPANIA = "01", .BODEGA = "02", .ARTICULO = "TE", .DESCRIPCION = "Té"});
+    user.opens(zolta::WINRPTFAIJ);
+    user.chooses("?GLO:TPITEMS", "Articulo");
+    user.types("?Glo:Desde", "02");
+    user.types("?loc:prod", "TE");
+    EXPECT_EQ(user.title(), "Informe por Items ");
+    EXPECT_EQ(user.reads("?loc:proh"), "TE");
+}
+
 TEST_F(InvoicingReports, TheDeskReportListsClosedDocumentsInSummaryOrInDetail)
 {
     sale("S2").line("CENA", 250, 2).paid("EF", 500).closed();

@@ -1,3 +1,4 @@
+#include "ledger/validation.h"
 #include "rows.h"
 #include "runtime/db/database.h"
 #include "support/club.h"
@@ -199,6 +200,20 @@ TEST_F(FinalClosing, OneReportShowsItsCommitmentsAndCreditThatWasNotBilledStaysD
     EXPECT_THAT(payment_states(), ElementsAre("EF|1", "CS|1", "CS|1", "CS|1", "CS|1", "CS|D"));
 }
 
+TEST_F(FinalClosing, DeferredCreditWithoutAPayerIsLoggedForNothingWillBillIt)
+{
+    set_desk_variable("Cdj:DiferirFCT", 1);
+    sale("").line("VINO", 900).paid("CS", 900).complete();
+    sale("S2").line("VINO", 700).paid("CS", 700).complete();
+
+    close();
+
+    EXPECT_THAT(user.reads_log(), AllOf(Contains("Factura 1 PAGO DIFERIDO: CS de  por 900 queda sin compromiso"),
+                                        Not(Contains(HasSubstr("Factura 2")))));
+    EXPECT_THAT(payment_states(), ElementsAre("EF|1", "CS|D", "CS|D"));
+    EXPECT_EQ(db::count("FCT"), 0);
+}
+
 TEST_F(FinalClosing, OnlyCompleteDocumentsWithACountedPaymentAreSettled)
 {
     set_desk_variable("Cdj:DiferirFCT", 1);
@@ -271,6 +286,7 @@ TEST_F(FinalClosing, ItWarnsOnlyOfCashBelowTheFixedFund)
 TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
 {
     install_library("amortisation", "Decimo.DLL");
+    install_library("amortisation", "Tope.DLL");
     const struct {
         int term, period;
         MAM type;
@@ -288,7 +304,12 @@ TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
          1,
          {.IND_CALCULO = "C", .LIBRERIA = "Falta"},
          1,
-         "Error de Ejecución del DLL : 0 " + GLO.PATHDLL + "Falta.DLL"},
+         "Error de Ejecución del DLL : No Cargada " + GLO.PATHDLL + "Falta.DLL"},
+        {10,
+         1,
+         {.IND_CALCULO = "C", .LIBRERIA = "Tope"},
+         1,
+         "Error de Ejecución del DLL : 7 " + GLO.PATHDLL + "Tope.DLL"},
     };
     for (auto [term, period, type, instalment, message] : cases) {
         db::execute("UPDATE FPF SET PLAZO = ?, AMORTIZACION = ?", term, period);
@@ -302,7 +323,7 @@ TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
         EXPECT_EQ(user.sees_message() ? user.dismisses_message() : "", message);
         EXPECT_EQ(db::first<MSP>("ORDER BY NRO_PRESTAMO DESC")->CUOTA, instalment) << term << '/' << period;
     }
-    EXPECT_EQ(db::count("MSP"), 8);
+    EXPECT_EQ(db::count("MSP"), 9);
     EXPECT_THAT(rows("WHERE TIPO = 'DECIMO'", &MSP::CUOTA), ElementsAre("11"));
 }
 
@@ -362,6 +383,64 @@ TEST_F(FinalClosing, AnAdvanceKeepsTheDimensionsThatItsImputationCarries)
         rows("ORDER BY ITEM", &NDCH::CCOSTO, &NDCH::UBICACION, &NDCH::AREA, &NDCH::DPTO, &NDCH::GRUPO, &NDCH::SUBGRUPO),
         ElementsAre("c||a||g|s", "c|u|a|d|g|s"));
     EXPECT_THAT(rows("", &NDC::NRO_NOTA), ElementsAre(advances.FACTURA));
+}
+
+/// A desk by shifts, opened in the morning, where each shift of the date has a complete sale.
+class ShiftsOfADate : public support::Club {
+protected:
+    ShiftsOfADate() { set_desk(&CDJ::INDCTLTURNO, "1"); }
+
+    void sell()
+    {
+        for (const char* table : {"FACJ", "FAF", "SCJ", "MEJ", "CIE"})
+            db::execute(concat("DELETE FROM ", table));
+        set_desk(&CDJ::ULT_TURNO, "");
+        set_desk(&CDJ::ULT_FEC_APE, Date{});
+        GLO.TURNO = "AM";
+        open_desk();
+        sale().line("CENA", 100).paid("EF", 100).complete();
+        GLO.TURNO = "PM";
+        sale().line("CENA", 40).paid("EF", 40).complete();
+    }
+
+    void close(const char* shift)
+    {
+        GLO.TURNO = shift;
+        user.opens([] { zolta::BALANCAJA("S", false); });
+    }
+
+    /// What the count or the closing of the shift is told: nothing when it may go on.
+    std::string check(const char* shift)
+    {
+        GLO.TURNO = shift;
+        auto result = ledger::OpeningCheck::unreadable;
+        user.opens([&] { result = ledger::check_opening(desk(), ledger::Purpose::count); });
+        const std::string message = user.sees_message() ? user.dismisses_message() : "";
+        EXPECT_EQ(result == ledger::OpeningCheck::usable, message.empty()) << shift;
+        return message;
+    }
+
+    static Texts document_states() { return rows("ORDER BY TURNO", &FACJ::TURNO, &FACJ::ESTADO); }
+};
+
+TEST_F(ShiftsOfADate, EachShiftClosesItsOwnInEitherOrderAndTheLastClosesTheDate)
+{
+    const std::string refused = "Caja Ya Fue Cerrada en este Turno";
+    for (const auto& [first, second] : {std::pair{"PM", "AM"}, {"AM", "PM"}}) {
+        sell();
+
+        close(first);
+        EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("A")) << first;
+        EXPECT_EQ(check(first), refused);
+        EXPECT_EQ(check(second), "");
+
+        close(second);
+        EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("C")) << first;
+        EXPECT_THAT(document_states(), ElementsAre("AM|2", "PM|2"));
+        EXPECT_THAT(rows("ORDER BY TURNO", &CIE::TURNO, &CIE::VLR_DB), ElementsAre("AM|100", "PM|40"));
+        EXPECT_EQ(check(first), refused);
+        EXPECT_EQ(check(second), refused);
+    }
 }
 
 } // namespace

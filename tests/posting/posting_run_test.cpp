@@ -169,6 +169,46 @@ TEST_F(Posting, AUsedOrEmptyNumberHoldsBackOneDocumentOnly)
     EXPECT_THAT(stamps(first), ElementsAre(""));
 }
 
+TEST_F(Posting, ADocumentTypeWithoutVoucherTypeIsRefusedAndDrawsNoNumber)
+{
+    db::insert(JTFJ{.TIPO_FAC = "SC", .DESCRIPCION = "Sin comprobante"});
+    const auto unposted = sale().line("CENA", 10).closed().with(&FACJ::TIPO_FAC, "SC");
+    sale().line("CENA", 20).closed();
+
+    for (const char* mode : {"P", "C"}) {
+        EXPECT_THAT(post(mode), AllOf(Contains("Factura 1 no Contabilizada : Tipo de Factura SC sin Comprobante"),
+                                      Contains(StartsWith("2 2 10.03.2026"))))
+            << mode;
+        EXPECT_FALSE(completed());
+    }
+    EXPECT_THAT(stamps(unposted), ElementsAre(""));
+    EXPECT_EQ(db::count("CBTN"), 1);
+    EXPECT_EQ(db::count("CBTN WHERE COMPROBANTE = ''"), 0);
+    EXPECT_EQ(balance("1105"), 20);
+}
+
+TEST_F(Posting, APeriodClosedAfterTheWindowCheckedItTakesNothing)
+{
+    sale().line("CENA", 10).closed();
+    sale().line("CENA", 20).closed();
+    db::execute("UPDATE CPC SET CERRADO = 1 WHERE ANO = '2026' AND MES = '03'");
+
+    EXPECT_THAT(post(), ElementsAre("Factura 1 no Contabilizada : Periodo Ya Cerrado"));
+    EXPECT_FALSE(completed());
+    for (const char* written : {"MCP", "MCH", "SAC", "CBTN", "FAIJ WHERE MCPCNS > ''"})
+        EXPECT_FALSE(db::exists(written)) << written;
+}
+
+TEST_F(Posting, EveryLineOfARunHasAKeyOfItsOwn)
+{
+    sale().line("CENA", 10).closed();
+    sale().line("CENA", 20).line("GAS", 5).closed();
+    post();
+    EXPECT_THAT(db::values<std::string>("SELECT NROASIENTO FROM MCH ORDER BY MCPCNS, NROASIENTO"),
+                ElementsAre("01#01###2026#03#10#3780001", "01#01###2026#03#10#3780002", "01#01###2026#03#10#3780003",
+                            "01#01###2026#03#10#3780004"));
+}
+
 TEST_F(Posting, CancellingStopsBetweenDocuments)
 {
     const auto first = sale().line("CENA", 10).line("CENA", 5).closed(), second = sale().line("CENA", 20).closed();
