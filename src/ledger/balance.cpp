@@ -27,8 +27,13 @@ bool has_closed(const std::optional<SCJ>& opening, const CDJ& desk)
 {
     if (!opening)
         return false;
-    return opening->ESTADO == opening_state::closed ||
-           (desk.ULT_TURNO == GLO.TURNO && desk.ULT_FEC_APE == opening->FEC_MOV);
+    if (opening->ESTADO == opening_state::closed || desk.ULT_FEC_APE != opening->FEC_MOV)
+        return opening->ESTADO == opening_state::closed;
+    // Another shift of the date may have closed after this one, which then knows its closing by what it settled.
+    return desk.ULT_TURNO == GLO.TURNO ||
+           db::exists("FAF JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE FAF.CAJA = ? AND FAF.FEC_APERT = ? "
+                      "AND FAF.TURNO = ? AND FACJ.ESTADO = ? AND FACJ.ANULADO <> ?",
+                      GLO.CAJA, opening->FEC_MOV, GLO.TURNO, document_state::closed, annulled_mark);
 }
 
 MEJ recompute_balance(bool trace)

@@ -13,7 +13,7 @@ namespace ledger {
 std::optional<SCJ> lock_opening();
 
 /// Whether the working shift has had its final closing. The opening of a date closes with the last of its shifts; one
-/// that closed before is the shift that the desk remembers as its last closed.
+/// that closed before is the shift that the desk remembers as its last closed, or one whose sales its closing settled.
 bool has_closed(const std::optional<SCJ>& opening, const CDJ& desk);
 
 /// Rebuilds the closing lines and the day balance, refreshes GLO:VLR_DISPON and warns when the cash is outside the

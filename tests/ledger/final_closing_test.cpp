@@ -390,7 +390,8 @@ class ShiftsOfADate : public support::Club {
 protected:
     ShiftsOfADate() { set_desk(&CDJ::INDCTLTURNO, "1"); }
 
-    void sell()
+    /// A sale of 100 in the morning, of 40 in the afternoon, and of 7 at night when there is a night shift.
+    void sell(bool with_night = false)
     {
         for (const char* table : {"FACJ", "FAF", "SCJ", "MEJ", "CIE"})
             db::execute(concat("DELETE FROM ", table));
@@ -401,6 +402,10 @@ protected:
         sale().line("CENA", 100).paid("EF", 100).complete();
         GLO.TURNO = "PM";
         sale().line("CENA", 40).paid("EF", 40).complete();
+        if (with_night) {
+            GLO.TURNO = "NO";
+            sale().line("CENA", 7).paid("EF", 7).complete();
+        }
     }
 
     void close(const char* shift)
@@ -441,6 +446,22 @@ TEST_F(ShiftsOfADate, EachShiftClosesItsOwnInEitherOrderAndTheLastClosesTheDate)
         EXPECT_EQ(check(first), refused);
         EXPECT_EQ(check(second), refused);
     }
+}
+
+TEST_F(ShiftsOfADate, AShiftThatClosedStaysClosedWhileAnotherClosesAfterIt)
+{
+    const std::string refused = "Caja Ya Fue Cerrada en este Turno";
+    sell(true);
+
+    close("AM");
+    close("PM");
+    EXPECT_EQ(check("AM"), refused);
+    EXPECT_EQ(check("NO"), "");
+    EXPECT_THAT(rows("ORDER BY TURNO", &CIE::TURNO, &CIE::VLR_DB), ElementsAre("AM|100", "PM|40"));
+
+    close("NO");
+    EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("C"));
+    EXPECT_THAT(document_states(), ElementsAre("AM|2", "NO|2", "PM|2"));
 }
 
 } // namespace
