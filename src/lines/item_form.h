@@ -60,8 +60,10 @@ private:
     bool needs_voucher() const;
     void link_voucher();
     void take_typed_voucher();
+    std::optional<FACJ> holder_of(std::string_view voucher) const;
     void report_no_voucher();
-    void annul_vouchers_but(std::string_view kept) const;
+    void report_held_voucher(const CIG& voucher, const FACJ& holder);
+    void annul_vouchers_but(std::string_view kept);
     bool may_cancel();
 
     const Picture price_picture_;
