@@ -13,10 +13,21 @@ namespace {
 
 using dicta::Request;
 
+/// Whether an item leaves as it is saved: at a desk that moves stock per item, or when the document was corrected after
+/// the completion or the closing that was to move it.
+bool leaves_with_its_line(const FACJ& document, const CDJ& desk)
+{
+    if (desk.IND_BALANCEO == discharge::at_completion)
+        return document.ESTADO == document_state::complete || document.ESTADO == document_state::closed;
+    if (desk.IND_BALANCEO == discharge::at_closing)
+        return document.ESTADO == document_state::closed;
+    return desk.IND_BALANCEO == discharge::by_item;
+}
+
 /// A movement that fails is in the log, and the sale goes on.
 void move_stock(const FACJ& document, const CDJ& desk, const Update<FAIJ>& item)
 {
-    const bool by_item = desk.IND_BALANCEO == discharge::by_item;
+    const bool by_item = leaves_with_its_line(document, desk);
     if (item.request == Request::insert && by_item)
         ledger::StockRun{desk}.discharge(document, item.after);
     else if (item.request == Request::change && by_item)

@@ -150,4 +150,24 @@ TEST_F(Recomputing, StockFollowsEachItemWhereTheDeskSaysSoAndAlwaysComesBack)
     EXPECT_EQ(stock_of("CAFE"), 100);
 }
 
+TEST_F(Recomputing, AnArticleAddedAfterItsDocumentsDischargeLeavesAsItIsSaved)
+{
+    const struct {
+        const char* discharge;
+        Document document;
+        double leaves;
+    } cases[] = {{discharge::at_completion, sale().closed(), 2},
+                 {discharge::at_completion, sale(), 0},
+                 {discharge::at_closing, sale().closed(), 2},
+                 {discharge::at_closing, sale().complete(), 0}};
+    for (const auto& [moment, document, leaves] : cases) {
+        SCOPED_TRACE(concat(moment, " ", document.ESTADO));
+        set_desk(&CDJ::IND_BALANCEO, moment);
+        const double before = stock_of("CAFE");
+        add(document, FAIJ{.ARTICULO = "CAFE", .Q_FACTURA = 2});
+        EXPECT_EQ(before - stock_of("CAFE"), leaves);
+        EXPECT_EQ(document.items().at(0).NROINVENT.empty(), leaves == 0);
+    }
+}
+
 } // namespace
