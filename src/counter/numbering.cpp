@@ -107,13 +107,16 @@ CIGD voucher_line(const CIG& voucher, const FACJ& document, const FAF& payment)
             .ESTADO = authorised};
 }
 
-/// The lines that the counter writes are authorised at once; those of a voucher that collects commitments are not.
+/// A voucher of the counter bears the number of one of the document's payments, and its lines are authorised at once,
+/// which those of a voucher that collects commitments are not.
 bool has_live_voucher(const FACJ& document)
 {
     return db::naming("CIG", [&] {
-        return db::exists("CIGD WHERE CNSFCT = ? AND ESTADO = ? AND EXISTS (SELECT 1 FROM CIG WHERE CIG.CNSCIG = "
-                          "CIGD.CNSCIG AND CIG.MODULO = 'CJ' AND CIG.ESTADO <> ?)",
-                          concat(document.CNSFACJ), authorised, annulled_mark);
+        return db::exists("CIG WHERE COMPANIA = ? AND N_CBTE IN (SELECT N_CBTE FROM FAF WHERE CNSFACJ = ? AND CAJA = ? "
+                          "AND N_CBTE <> '') AND MODULO = 'CJ' AND ESTADO <> ? AND EXISTS (SELECT 1 FROM CIGD WHERE "
+                          "CIGD.CNSCIG = CIG.CNSCIG AND CIGD.CNSFCT = ? AND CIGD.ESTADO = ?)",
+                          GLO.CIAUSR, document.CNSFACJ, document.CAJA, annulled_mark, concat(document.CNSFACJ),
+                          authorised);
     });
 }
 

@@ -73,7 +73,7 @@ std::optional<FACJ> ItemForm::holder_of(std::string_view voucher) const
 {
     const auto holders =
         db::select<FACJ>("WHERE ANULADO <> ? AND ESTADO NOT IN (?, ?) AND CNSFACJ IN (SELECT CNSFACJ "
-                         "FROM FAIJ WHERE CNSCIG = ? AND CNSFAIJ <> ?) ORDER BY CNSFACJ",
+                         "FROM FAIJ WHERE CNSCIG > '' AND CNSCIG = ? AND CNSFAIJ <> ?) ORDER BY CNSFACJ",
                          annulled_mark, document_state::merged, document_state::split, voucher, stored_.CNSFAIJ);
     return holders.empty() ? std::nullopt : std::optional{holders.front()};
 }
