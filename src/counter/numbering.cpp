@@ -172,13 +172,22 @@ void number_payments(const FACJ& document, bool with_voucher)
         give_numbers(unnumbered, document, with_voucher);
         if (with_voucher)
             write_voucher(document, unnumbered);
-    } else if (with_voucher && !has_live_voucher(document)) {
-        // The voucher of an earlier completion whose print was cancelled was annulled since; the numbers stand, and
-        // the document is not completed without a voucher. Payments brought by a voucher of commitments have theirs.
-        std::erase_if(payments, [](const FAF& payment) { return !payment.CNSFCT.empty(); });
-        if (!payments.empty())
-            write_voucher(document, payments);
+    } else if (with_voucher) {
+        restore_voucher(document);
     }
+}
+
+void restore_voucher(const FACJ& document)
+{
+    if (has_live_voucher(document))
+        return;
+    // Those brought by a voucher of commitments have theirs.
+    std::vector<FAF> payments = ledger::payments_of(document);
+    std::erase_if(payments, [](const FAF& payment) {
+        return payment.N_CBTE.empty() || payment.VALOR <= 0 || !payment.CNSFCT.empty();
+    });
+    if (!payments.empty())
+        write_voucher(document, payments);
 }
 
 } // namespace counter

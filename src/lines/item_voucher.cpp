@@ -54,28 +54,27 @@ void ItemForm::link_voucher()
     annul_vouchers_but(row_.CNSCIG);
 }
 
-/// The lines of the voucher become payments, so an annulled one will not do, nor one whose payments another line
-/// already brought: deleting either line would annul what the other one collected.
+/// The lines of the voucher become payments, so an annulled one will not do, nor one that another line holds: its
+/// payments would be taken twice, and deleting either line would annul what the other one collected.
 void ItemForm::take_typed_voucher()
 {
     const Text<40> typed = std::exchange(row_.CNSCIG, voucher_key_);
-    if (typed.empty())
-        return void(row_.CNSCIG = voucher_key_ = typed);
-    const auto voucher = db::find<CIG>(typed);
-    if (!voucher || voucher->ESTADO == annulled_mark)
-        return report_no_voucher();
-    if (const auto holder = holder_of(typed))
-        return report_held_voucher(*voucher, *holder);
+    if (!typed.empty()) {
+        const auto voucher = db::find<CIG>(typed);
+        if (!voucher || voucher->ESTADO == annulled_mark)
+            return report_no_voucher();
+        if (const auto holder = holder_of(typed))
+            return report_held_voucher(*voucher, *holder);
+    }
     row_.CNSCIG = voucher_key_ = typed;
 }
 
+/// The document of another live line that holds the voucher.
 std::optional<FACJ> ItemForm::holder_of(std::string_view voucher) const
 {
-    const auto holders =
-        db::select<FACJ>("WHERE ANULADO <> ? AND ESTADO NOT IN (?, ?) AND CNSFACJ IN (SELECT CNSFACJ "
-                         "FROM FAIJ WHERE CNSCIG > '' AND CNSCIG = ? AND CNSFAIJ <> ?) ORDER BY CNSFACJ",
-                         annulled_mark, document_state::merged, document_state::split, voucher, stored_.CNSFAIJ);
-    return holders.empty() ? std::nullopt : std::optional{holders.front()};
+    return db::first<FACJ>("WHERE ANULADO <> ? AND ESTADO NOT IN (?, ?) AND CNSFACJ IN (SELECT CNSFACJ FROM FAIJ "
+                           "WHERE CNSCIG > '' AND CNSCIG = ? AND CNSFAIJ <> ?) ORDER BY CNSFACJ",
+                           annulled_mark, document_state::merged, document_state::split, voucher, stored_.CNSFAIJ);
 }
 
 void ItemForm::report_held_voucher(const CIG& voucher, const FACJ& holder)

@@ -107,7 +107,7 @@ TEST_F(Completion, TheVoucherIsWrittenWithTheNumbersOrNotAtAll)
     EXPECT_THAT(listed(bill.items(), &FAIJ::CNSCIG), ElementsAre(key, "PROPIO"));
 }
 
-TEST_F(Completion, ARetriedCompletionWritesAVoucherAgainWhenItsFirstWasAnnulled)
+TEST_F(Completion, ADocumentIsCompletedWithALiveVoucherWhateverWasAnnulledBefore)
 {
     set_desk_variable("Cdj:GenCbte", 1);
     db::insert(GCSS{"01", "CCIG", "01", 70});
@@ -118,7 +118,9 @@ TEST_F(Completion, ARetriedCompletionWritesAVoucherAgainWhenItsFirstWasAnnulled)
     const Text<40> first = bill.items().at(0).CNSCIG;
     treno::O_ANULACIG(first, concat(bill.CNSFACJ)); // as deleting a line elsewhere that held it would
 
-    complete();
+    user.clicks("Cerrar Factura");
+    treno::O_ANULACIG(bill.items().at(0).CNSCIG, concat(bill.CNSFACJ)); // and again while the receipt prints
+    user.prints();
     EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
     EXPECT_THAT(numbers_of(bill), ElementsAre("71", "72"));
     const auto live = db::select<CIG>("WHERE ESTADO <> 'A'");
@@ -128,7 +130,7 @@ TEST_F(Completion, ARetriedCompletionWritesAVoucherAgainWhenItsFirstWasAnnulled)
                        &CIGD::VALOR, &CIGD::ESTADO),
                 ElementsAre("EF 120 1", "TC 30 1"));
     EXPECT_THAT(listed(bill.items(), &FAIJ::CNSCIG), Each(live[0].CNSCIG.str()));
-    EXPECT_EQ(db::count("CIG"), 2);
+    EXPECT_EQ(db::count("CIG"), 3);
 }
 
 TEST_F(Completion, AMissingSeriesGivesDistinctNumbersFromTheClock)
