@@ -93,8 +93,11 @@ void add_payments(FACJ& document, const CDJ& desk, const FAIJ& item)
         payment.CAJA = desk.CAJA;
         payment.TURNO = GLO.TURNO;
         payment.FEC_APERT = GLO.FEC_APERT;
-        if (lines::is_on_credit(db::find_or_blank<FPF>(payment.FORMAPAGO))) // somebody has to be billed for it
+        const FPF form = db::find_or_blank<FPF>(payment.FORMAPAGO);
+        if (lines::is_on_credit(form)) // somebody has to be billed for it
             payment.IDTERCERO = document.IDTERCERO;
+        if (lines::is_past_closing(document))
+            payment.ESTADO = lines::state_after_closing(form);
         db::insert(payment);
     }
     if (!payments.empty())

@@ -22,6 +22,8 @@ protected:
     virtual void take_price();
     /// Whether the line may be saved with its code. If not, the user is sent to mend it.
     virtual bool check_code();
+    /// Whether the counter adds a payment of a loan form for the line.
+    virtual bool brings_a_loan() const;
 
     static bool has_left_stock(const FAIJ& item) { return is_article(item) && !item.NROINVENT.empty(); }
     static std::string applied_payments_lock(const FAIJ& item);

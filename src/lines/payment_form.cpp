@@ -200,7 +200,7 @@ private:
     /// The closing lends what a loan form took, and the documents that are corrected here have had their closing.
     bool is_loan_too_late() const { return modifying_ && alike(form_.TIPO_FP, payment_kind::loan); }
 
-    void report_loan_too_late() { return_to_form("Forma de Pago de Prestamo no se Permite en Modificacion", "Revise"); }
+    void report_loan_too_late() { return_to_form(no_loan_after_closing, "Revise"); }
 
     void return_to_form(const std::string& text, const std::string& caption)
     {
@@ -260,10 +260,8 @@ private:
         row_.DIA = format(row_.FEC_APERT.day(), "n02");
         if (!is_percentage(accepted_))
             row_.PORCTJ = 0; // or it would pass for a discount, and never be billed
-        // No closing is to come that would settle or defer it.
-        if (modifying_ && (document_.ESTADO == document_state::complete || document_.ESTADO == document_state::closed))
-            row_.ESTADO =
-                alike(form_.TIPO_FP, payment_kind::commitment) ? payment_state::deferred : payment_state::settled;
+        if (modifying_ && is_past_closing(document_))
+            row_.ESTADO = state_after_closing(form_);
         return LineForm::write();
     }
 

@@ -133,6 +133,20 @@ TEST_F(Recomputing, AConceptBringsItsPaymentsAndTakesItsVoucherWithIt)
     EXPECT_EQ(db::find<CIG>("V1")->ESTADO, "A");
 }
 
+TEST_F(Recomputing, OnAClosedDocumentAConceptsPaymentsAreBornSettledOrDeferred)
+{
+    db::insert(CPJ{.CPTCDJ = "CUOTA", .REQFPAGO = "F", .FORMAPAGO = "CS", .NTZ = "DB"});
+    db::insert(CPJ{.CPTCDJ = "ABONO", .REQFPAGO = "I", .FORMAPAGO = "EF", .NTZ = "DB"});
+    db::insert(CIG{.CNSCIG = "V1", .N_CBTE = "77", .IDTERCERO = "S2"});
+    db::insert(CIGD{.CNSCIG = "V1", .FORMAPAGO = "EF", .VALOR = 5});
+    for (const auto& document : {sale().closed(), sale()}) {
+        add(document, FAIJ{.ARTICULO = "CUOTA", .Q_FACTURA = 1, .PRECIO = 30});
+        add(document, FAIJ{.ARTICULO = "ABONO", .Q_FACTURA = 1, .PRECIO = 5, .CNSCIG = "V1"});
+    }
+    EXPECT_THAT(listed(db::select<FAF>("ORDER BY CNSFAF"), &FAF::FORMAPAGO, &FAF::ESTADO),
+                ElementsAre("CS D", "EF 1", "CS", "EF"));
+}
+
 TEST_F(Recomputing, StockFollowsEachItemWhereTheDeskSaysSoAndAlwaysComesBack)
 {
     set_desk(&CDJ::IND_BALANCEO, discharge::by_item);

@@ -195,6 +195,24 @@ TEST_F(ItemForm, TheDeskAndTheFieldRulesShapeTheForm)
     EXPECT_EQ(user.title(), "");
 }
 
+TEST_F(ItemForm, ACorrectionTakesNoConceptPaidByALoan)
+{
+    db::insert(FPF{.FORMAPAGO = "PR", .DESCRIPCION = "Préstamo", .NTZ = "DB", .TIPO_FP = "Pr"});
+    db::insert(CPJ{.CPTCDJ = "ANTICIPO", .DESCRIPCION = "Anticipo", .REQFPAGO = "F", .FORMAPAGO = "PR", .NTZ = "DB"});
+    const auto dinner = sale().line("CENA", 100).closed();
+    insert_concept(dinner, "ANTICIPO");
+    user.clicks("Aceptar");
+    EXPECT_EQ(user.reads_message(), (support::Message{"Forma de Pago de Prestamo no se Permite en Modificacion",
+                                                      "Revise", ui::Icon::warning}));
+    user.dismisses_message();
+    user.presses("Esc");
+    EXPECT_THAT(dinner.items(), SizeIs(1));
+
+    insert_concept(sale(), "ANTICIPO"); // the closing is still to lend it
+    user.clicks("Aceptar");
+    EXPECT_EQ(db::count("FAIJ WHERE ARTICULO = 'ANTICIPO'"), 1);
+}
+
 struct ItemVoucher : ItemForm {
     ItemVoucher()
     {
