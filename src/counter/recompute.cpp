@@ -18,7 +18,7 @@ using dicta::Request;
 bool leaves_with_its_line(const FACJ& document, const CDJ& desk)
 {
     if (desk.IND_BALANCEO == discharge::at_completion)
-        return document.ESTADO == document_state::complete || document.ESTADO == document_state::closed;
+        return lines::is_past_closing(document);
     if (desk.IND_BALANCEO == discharge::at_closing)
         return document.ESTADO == document_state::closed;
     return desk.IND_BALANCEO == discharge::by_item;
