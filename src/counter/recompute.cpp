@@ -134,9 +134,10 @@ void recompute(FACJ document, const CDJ& desk, const Update<FAF>& payment)
     ledger::store_paid_value(document);
 }
 
+/// At a desk without items the total is typed, and a tip is added to it: only other lines make it their sum.
 void recompute_total(FACJ& document, const CDJ& desk)
 {
-    if (is_on(desk.IND_ITEMS) || db::exists("FAIJ WHERE CNSFACJ = ?", document.CNSFACJ))
+    if (is_on(desk.IND_ITEMS) || db::exists("FAIJ WHERE CNSFACJ = ? AND IND_PROPINA <> ?", document.CNSFACJ, tip_mark))
         ledger::store_total(document);
 }
 

@@ -115,6 +115,17 @@ TEST_F(Recomputing, ATypedTotalSurvivesItsPayments)
     EXPECT_EQ(stored(bill).VALOR_PAGADO, 200);
 }
 
+TEST_F(Recomputing, ATypedTotalKeepsTheTipsAddedToIt)
+{
+    set_desk(&CDJ::IND_ITEMS, "");
+    const auto bill = sale()
+                          .with(&FACJ::TOTAL_FRA, 450)
+                          .line({.ARTICULO = "PROP", .Q_FACTURA = 1, .PRECIO = 100, .IND_PROPINA = tip_mark})
+                          .with(&FACJ::TOTAL_FRA, 550);
+    add(bill, FAF{.FORMAPAGO = "EF", .VALOR = 550});
+    EXPECT_EQ(stored(bill).TOTAL_FRA, 550);
+}
+
 TEST_F(Recomputing, AConceptBringsItsPaymentsAndTakesItsVoucherWithIt)
 {
     db::insert(CPJ{.CPTCDJ = "CUOTA", .REQFPAGO = "F", .FORMAPAGO = "CS", .NTZ = "DB"});
