@@ -128,6 +128,8 @@ void settle(const FACJ& printed, const CDJ& desk, const CompletionOptions& optio
     // A discharge that fails is in the log; the customer has paid all the same.
     if (desk.IND_BALANCEO == discharge::at_completion)
         ledger::StockRun{desk}.discharge(*document);
+    if (options.writes_voucher)
+        restore_voucher(*document);
     mark_complete(*document, printed, options);
     ledger::recompute_balance(options.trace);
     transaction.commit();

@@ -1,8 +1,10 @@
 #include "counter/numbering.h"
 
+#include <algorithm>
 #include <map>
 
 #include "frame/clock_key.h"
+#include "frame/codes.h"
 #include "frame/module_state.h"
 #include "ledger/document_totals.h"
 #include "platform/treno.h"
@@ -13,6 +15,7 @@ namespace counter {
 namespace {
 
 constexpr auto voucher_series = "CCIG";
+constexpr auto authorised = "1"; // CIGD.ESTADO
 
 Text<40> prefix_of_type(const FACJ& document)
 {
@@ -101,14 +104,29 @@ CIGD voucher_line(const CIG& voucher, const FACJ& document, const FAF& payment)
             .PLAZO = static_cast<int>(payment.PLAZO),
             .AMORTIZACION = static_cast<int>(payment.AMORTIZACION),
             .VALOR = rounded(payment.VALOR),
-            .ESTADO = "1"};
+            .ESTADO = authorised};
 }
 
-/// An item that has a voucher of its own keeps it.
+/// A voucher of the counter bears the number of one of the document's payments, and its lines are authorised at once,
+/// which those of a voucher that collects commitments are not.
+bool has_live_voucher(const FACJ& document)
+{
+    return db::naming("CIG", [&] {
+        return db::exists("CIG WHERE COMPANIA = ? AND N_CBTE IN (SELECT N_CBTE FROM FAF WHERE CNSFACJ = ? AND CAJA = ? "
+                          "AND N_CBTE <> '') AND MODULO = 'CJ' AND ESTADO <> ? AND EXISTS (SELECT 1 FROM CIGD WHERE "
+                          "CIGD.CNSCIG = CIG.CNSCIG AND CIGD.CNSFCT = ? AND CIGD.ESTADO = ?)",
+                          GLO.CIAUSR, document.CNSFACJ, document.CAJA, annulled_mark, concat(document.CNSFACJ),
+                          authorised);
+    });
+}
+
+/// An item that has a live voucher of its own keeps it.
 void link_items(const FACJ& document, const CIG& voucher)
 {
     try {
-        db::execute("UPDATE FAIJ SET CNSCIG = ? WHERE CNSFACJ = ? AND CNSCIG = ''", voucher.CNSCIG, document.CNSFACJ);
+        db::execute("UPDATE FAIJ SET CNSCIG = ? WHERE CNSFACJ = ? AND (CNSCIG = '' OR EXISTS (SELECT 1 FROM CIG WHERE "
+                    "CIG.CNSCIG = FAIJ.CNSCIG AND CIG.ESTADO = ?))",
+                    voucher.CNSCIG, document.CNSFACJ, annulled_mark);
     } catch (const db::Error& error) {
         if (error.busy)
             throw;
@@ -143,12 +161,32 @@ void write_voucher(const FACJ& document, const std::vector<FAF>& payments)
 void number_payments(const FACJ& document, bool with_voucher)
 {
     std::vector<FAF> payments = ledger::payments_of(document);
-    std::erase_if(payments, [](const FAF& payment) { return !payment.N_CBTE.empty() || payment.VALOR <= 0; });
-    if (payments.empty() || (with_voucher && has_unnumbered_voucher(document)))
-        return;
+    std::erase_if(payments, [](const FAF& payment) { return payment.VALOR <= 0; });
+    std::vector<FAF> unnumbered;
+    std::ranges::copy_if(payments, std::back_inserter(unnumbered),
+                         [](const FAF& payment) { return payment.N_CBTE.empty(); });
 
-    give_numbers(payments, document, with_voucher);
-    if (with_voucher)
+    if (!unnumbered.empty()) {
+        if (with_voucher && has_unnumbered_voucher(document))
+            return;
+        give_numbers(unnumbered, document, with_voucher);
+        if (with_voucher)
+            write_voucher(document, unnumbered);
+    } else if (with_voucher) {
+        restore_voucher(document);
+    }
+}
+
+void restore_voucher(const FACJ& document)
+{
+    if (has_live_voucher(document))
+        return;
+    // Those brought by a voucher of commitments have theirs.
+    std::vector<FAF> payments = ledger::payments_of(document);
+    std::erase_if(payments, [](const FAF& payment) {
+        return payment.N_CBTE.empty() || payment.VALOR <= 0 || !payment.CNSFCT.empty();
+    });
+    if (!payments.empty())
         write_voucher(document, payments);
 }
 

@@ -8,4 +8,9 @@ namespace counter {
 /// all from the series of the cash vouchers, writes a voucher for them and links the items to it.
 void number_payments(const FACJ& document, bool with_voucher);
 
+/// A document is not completed without a voucher at a desk that writes them: when the one that its payments were
+/// numbered with has been annulled since, as may happen while its receipt was not printed, another is written for them
+/// and the items are linked to it. In the caller's transaction.
+void restore_voucher(const FACJ& document);
+
 } // namespace counter

@@ -13,10 +13,21 @@ namespace {
 
 using dicta::Request;
 
+/// Whether an item leaves as it is saved: at a desk that moves stock per item, or when the document was corrected after
+/// the completion or the closing that was to move it.
+bool leaves_with_its_line(const FACJ& document, const CDJ& desk)
+{
+    if (desk.IND_BALANCEO == discharge::at_completion)
+        return lines::is_past_closing(document);
+    if (desk.IND_BALANCEO == discharge::at_closing)
+        return document.ESTADO == document_state::closed;
+    return desk.IND_BALANCEO == discharge::by_item;
+}
+
 /// A movement that fails is in the log, and the sale goes on.
 void move_stock(const FACJ& document, const CDJ& desk, const Update<FAIJ>& item)
 {
-    const bool by_item = desk.IND_BALANCEO == discharge::by_item;
+    const bool by_item = leaves_with_its_line(document, desk);
     if (item.request == Request::insert && by_item)
         ledger::StockRun{desk}.discharge(document, item.after);
     else if (item.request == Request::change && by_item)
@@ -82,8 +93,11 @@ void add_payments(FACJ& document, const CDJ& desk, const FAIJ& item)
         payment.CAJA = desk.CAJA;
         payment.TURNO = GLO.TURNO;
         payment.FEC_APERT = GLO.FEC_APERT;
-        if (lines::is_on_credit(db::find_or_blank<FPF>(payment.FORMAPAGO))) // somebody has to be billed for it
+        const FPF form = db::find_or_blank<FPF>(payment.FORMAPAGO);
+        if (lines::is_on_credit(form)) // somebody has to be billed for it
             payment.IDTERCERO = document.IDTERCERO;
+        if (lines::is_past_closing(document))
+            payment.ESTADO = lines::state_after_closing(form);
         db::insert(payment);
     }
     if (!payments.empty())
@@ -120,9 +134,10 @@ void recompute(FACJ document, const CDJ& desk, const Update<FAF>& payment)
     ledger::store_paid_value(document);
 }
 
+/// At a desk without items the total is typed, and a tip is added to it: only other lines make it their sum.
 void recompute_total(FACJ& document, const CDJ& desk)
 {
-    if (is_on(desk.IND_ITEMS) || db::exists("FAIJ WHERE CNSFACJ = ?", document.CNSFACJ))
+    if (is_on(desk.IND_ITEMS) || db::exists("FAIJ WHERE CNSFACJ = ? AND IND_PROPINA <> ?", document.CNSFACJ, tip_mark))
         ledger::store_total(document);
 }
 

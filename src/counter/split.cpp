@@ -37,6 +37,12 @@ public:
 
     std::vector<Bill> parts()
     {
+        // The parts would carry the numbers that its receipt was given, beside the payments that keep them.
+        if (std::ranges::any_of(source_.payments, [](const FAF& payment) { return !payment.N_CBTE.empty(); })) {
+            ui::message(concat("La Factura ", source_.header.FACTURA, " no se Divide - Tiene Pagos Ya Aplicados"),
+                        "Dividir Cuentas", ui::Icon::information);
+            return {};
+        }
         group_payments();
         if (payers_.size() < 2) {
             ui::message("Para Dividir la Factura los Pagos Deben ser de Varios Terceros", "Dividir Cuentas",

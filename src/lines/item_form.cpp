@@ -203,10 +203,30 @@ bool ItemForm::check_code()
 bool ItemForm::validate()
 {
     read_master(); // the kind may have changed since the code was accepted
-    if (!needs_voucher() || !row_.CNSCIG.empty())
-        return check_code();
-    control("?Button6").focus();
-    return false;
+    if (needs_voucher() && row_.CNSCIG.empty()) {
+        control("?Button6").focus();
+        return false;
+    }
+    if (inserting() && brings_a_loan() && is_past_closing(document_)) {
+        ui::message(no_loan_after_closing, "Revise", ui::Icon::warning);
+        control("?FAIJ:ARTICULO").focus();
+        return false;
+    }
+    return check_code();
+}
+
+/// The payments that the concept brings with it are made in its own form, or in those of its voucher's lines.
+bool ItemForm::brings_a_loan() const
+{
+    if (is_article(row_) || concept_.FORMAPAGO.empty())
+        return false;
+    std::vector<Text<16>> forms;
+    if (alike(concept_.REQFPAGO, "F"))
+        forms.push_back(concept_.FORMAPAGO);
+    else if (alike(concept_.REQFPAGO, "I"))
+        forms = db::values<Text<16>>("SELECT FORMAPAGO FROM CIGD WHERE CNSCIG = ?", row_.CNSCIG);
+    return std::ranges::any_of(
+        forms, [](const Text<16>& form) { return alike(db::find_or_blank<FPF>(form).TIPO_FP, payment_kind::loan); });
 }
 
 std::optional<FAIJ> ItemForm::lock_line() const { return db::lock<FAIJ>(row_.CNSFAIJ); }

@@ -22,6 +22,8 @@ protected:
     virtual void take_price();
     /// Whether the line may be saved with its code. If not, the user is sent to mend it.
     virtual bool check_code();
+    /// Whether the counter adds a payment of a loan form for the line.
+    virtual bool brings_a_loan() const;
 
     static bool has_left_stock(const FAIJ& item) { return is_article(item) && !item.NROINVENT.empty(); }
     static std::string applied_payments_lock(const FAIJ& item);
@@ -60,8 +62,10 @@ private:
     bool needs_voucher() const;
     void link_voucher();
     void take_typed_voucher();
+    std::optional<FACJ> holder_of(std::string_view voucher) const;
     void report_no_voucher();
-    void annul_vouchers_but(std::string_view kept) const;
+    void report_held_voucher(const CIG& voucher, const FACJ& holder);
+    void annul_vouchers_but(std::string_view kept);
     bool may_cancel();
 
     const Picture price_picture_;

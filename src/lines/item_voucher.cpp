@@ -54,13 +54,34 @@ void ItemForm::link_voucher()
     annul_vouchers_but(row_.CNSCIG);
 }
 
-/// The lines of the voucher become payments, so an annulled one will not do.
+/// The lines of the voucher become payments, so an annulled one will not do, nor one that another line holds: its
+/// payments would be taken twice, and deleting either line would annul what the other one collected.
 void ItemForm::take_typed_voucher()
 {
     const Text<40> typed = std::exchange(row_.CNSCIG, voucher_key_);
-    if (!typed.empty() && !db::exists("CIG WHERE CNSCIG = ? AND ESTADO <> ?", typed, annulled_mark))
-        return report_no_voucher();
+    if (!typed.empty()) {
+        const auto voucher = db::find<CIG>(typed);
+        if (!voucher || voucher->ESTADO == annulled_mark)
+            return report_no_voucher();
+        if (const auto holder = holder_of(typed))
+            return report_held_voucher(*voucher, *holder);
+    }
     row_.CNSCIG = voucher_key_ = typed;
+}
+
+/// The document of another live line that holds the voucher.
+std::optional<FACJ> ItemForm::holder_of(std::string_view voucher) const
+{
+    return db::first<FACJ>("WHERE ANULADO <> ? AND ESTADO NOT IN (?, ?) AND CNSFACJ IN (SELECT CNSFACJ FROM FAIJ "
+                           "WHERE CNSCIG > '' AND CNSCIG = ? AND CNSFAIJ <> ?) ORDER BY CNSFACJ",
+                           annulled_mark, document_state::merged, document_state::split, voucher, stored_.CNSFAIJ);
+}
+
+void ItemForm::report_held_voucher(const CIG& voucher, const FACJ& holder)
+{
+    ui::message(concat("Comprobante ", voucher.N_CBTE, " Ya Asociado a la Factura ", holder.FACTURA), "Comprobante",
+                ui::Icon::information);
+    control("?FAIJ:CNSCIG").focus();
 }
 
 void ItemForm::report_no_voucher()
@@ -69,12 +90,15 @@ void ItemForm::report_no_voucher()
     control("?Button6").focus();
 }
 
-/// A voucher that no line holds has paid commitments with money that nobody took.
-void ItemForm::annul_vouchers_but(std::string_view kept) const
+/// A voucher that no line holds has paid commitments with money that nobody took. Each is annulled once.
+void ItemForm::annul_vouchers_but(std::string_view kept)
 {
-    for (const CIG& voucher : generated_)
-        if (voucher.CNSCIG != kept)
-            treno::O_ANULACIG(voucher.CNSCIG, concat(document_.CNSFACJ));
+    std::erase_if(generated_, [&](const CIG& voucher) {
+        if (voucher.CNSCIG == kept)
+            return false;
+        treno::O_ANULACIG(voucher.CNSCIG, concat(document_.CNSFACJ));
+        return true;
+    });
 }
 
 bool ItemForm::may_cancel()

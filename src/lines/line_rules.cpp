@@ -32,4 +32,14 @@ bool is_on_credit(const FPF& form)
     return alike(form.TIPO_FP, payment_kind::commitment) || alike(form.TIPO_FP, payment_kind::loan);
 }
 
+bool is_past_closing(const FACJ& document)
+{
+    return document.ESTADO == document_state::complete || document.ESTADO == document_state::closed;
+}
+
+Text<1> state_after_closing(const FPF& form)
+{
+    return alike(form.TIPO_FP, payment_kind::commitment) ? payment_state::deferred : payment_state::settled;
+}
+
 } // namespace lines

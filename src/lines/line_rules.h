@@ -20,4 +20,10 @@ bool is_percentage(const JFP& accepted);
 /// Whether its payments are owed rather than paid: they become a commitment or a loan.
 bool is_on_credit(const FPF& form);
 
+/// Whether the document has had the completion or the closing that settles or defers its payments: one that joins it
+/// afterwards, in the modification mode, is born as that closing would have left it, and no loan is made for it then.
+bool is_past_closing(const FACJ& document);
+Text<1> state_after_closing(const FPF& form);
+inline constexpr auto no_loan_after_closing = "Forma de Pago de Prestamo no se Permite en Modificacion";
+
 } // namespace lines

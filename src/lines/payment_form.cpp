@@ -187,6 +187,8 @@ private:
         read_form();
         if (form_.FORMAPAGO.empty())
             return report_undefined_form();
+        if (is_loan_too_late())
+            return report_loan_too_late();
         ask_for_what_the_form_needs();
         propose_fixed_discount();
         if (inserting() && !refund_notice_.empty() && form_.NTZ == nature::debit)
@@ -194,6 +196,11 @@ private:
     }
 
     void report_undefined_form() { return_to_form("Forma de Pago no definida", "Revise"); }
+
+    /// The closing lends what a loan form took, and the documents that are corrected here have had their closing.
+    bool is_loan_too_late() const { return modifying_ && alike(form_.TIPO_FP, payment_kind::loan); }
+
+    void report_loan_too_late() { return_to_form(no_loan_after_closing, "Revise"); }
 
     void return_to_form(const std::string& text, const std::string& caption)
     {
@@ -229,15 +236,19 @@ private:
 
     // ---- Saving ----
 
-    /// A payment in a form that the desk does not accept would be neither counted nor printed.
+    /// A payment in a form that the desk does not accept would be neither counted nor printed, and a loan that is taken
+    /// after the closing would never be lent.
     bool validate() override
     {
         read_form();
         const bool is_new_code = inserting() || row_.FORMAPAGO != stored_.FORMAPAGO;
-        if (!is_new_code || (!accepted_.FORMAPAGO.empty() && !form_.FORMAPAGO.empty()))
+        if (!is_new_code)
             return true;
-        report_undefined_form();
-        return false;
+        if (accepted_.FORMAPAGO.empty() || form_.FORMAPAGO.empty())
+            return report_undefined_form(), false;
+        if (is_loan_too_late())
+            return report_loan_too_late(), false;
+        return true;
     }
 
     std::optional<FAF> lock_line() const override { return db::lock<FAF>(row_.CNSFAF); }
@@ -249,10 +260,8 @@ private:
         row_.DIA = format(row_.FEC_APERT.day(), "n02");
         if (!is_percentage(accepted_))
             row_.PORCTJ = 0; // or it would pass for a discount, and never be billed
-        // No closing is to come that would settle or defer it.
-        if (modifying_ && (document_.ESTADO == document_state::complete || document_.ESTADO == document_state::closed))
-            row_.ESTADO =
-                alike(form_.TIPO_FP, payment_kind::commitment) ? payment_state::deferred : payment_state::settled;
+        if (modifying_ && is_past_closing(document_))
+            row_.ESTADO = state_after_closing(form_);
         return LineForm::write();
     }
 

@@ -1,4 +1,5 @@
 #include "counter.h"
+#include "platform/treno.h"
 
 namespace {
 
@@ -104,6 +105,32 @@ TEST_F(Completion, TheVoucherIsWrittenWithTheNumbersOrNotAtAll)
                        &CIGD::PLAZO, &CIGD::ESTADO, &CIGD::N_CHEQUE),
                 ElementsAre("EF 100 0 1", "TC 50 30 1 T7"));
     EXPECT_THAT(listed(bill.items(), &FAIJ::CNSCIG), ElementsAre(key, "PROPIO"));
+}
+
+TEST_F(Completion, ADocumentIsCompletedWithALiveVoucherWhateverWasAnnulledBefore)
+{
+    set_desk_variable("Cdj:GenCbte", 1);
+    db::insert(GCSS{"01", "CCIG", "01", 70});
+    const auto bill = sale().line("CENA", 100).line("CENA", 50).paid("EF", 120).paid("TC", 30);
+    open_counter();
+    user.clicks("Cerrar Factura");
+    user.presses("Esc");
+    const Text<40> first = bill.items().at(0).CNSCIG;
+    treno::O_ANULACIG(first, concat(bill.CNSFACJ)); // as deleting a line elsewhere that held it would
+
+    user.clicks("Cerrar Factura");
+    treno::O_ANULACIG(bill.items().at(0).CNSCIG, concat(bill.CNSFACJ)); // and again while the receipt prints
+    user.prints();
+    EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
+    EXPECT_THAT(numbers_of(bill), ElementsAre("71", "72"));
+    const auto live = db::select<CIG>("WHERE ESTADO <> 'A'");
+    ASSERT_THAT(live, SizeIs(1));
+    EXPECT_THAT(listed(live, &CIG::N_CBTE, &CIG::VALOR), ElementsAre("72 150"));
+    EXPECT_THAT(listed(db::select<CIGD>("WHERE CNSCIG = ? ORDER BY CNSCIGD", live[0].CNSCIG), &CIGD::FORMAPAGO,
+                       &CIGD::VALOR, &CIGD::ESTADO),
+                ElementsAre("EF 120 1", "TC 30 1"));
+    EXPECT_THAT(listed(bill.items(), &FAIJ::CNSCIG), Each(live[0].CNSCIG.str()));
+    EXPECT_EQ(db::count("CIG"), 3);
 }
 
 TEST_F(Completion, AMissingSeriesGivesDistinctNumbersFromTheClock)

@@ -115,6 +115,17 @@ TEST_F(Recomputing, ATypedTotalSurvivesItsPayments)
     EXPECT_EQ(stored(bill).VALOR_PAGADO, 200);
 }
 
+TEST_F(Recomputing, ATypedTotalKeepsTheTipsAddedToIt)
+{
+    set_desk(&CDJ::IND_ITEMS, "");
+    const auto bill = sale()
+                          .with(&FACJ::TOTAL_FRA, 450)
+                          .line({.ARTICULO = "PROP", .Q_FACTURA = 1, .PRECIO = 100, .IND_PROPINA = tip_mark})
+                          .with(&FACJ::TOTAL_FRA, 550);
+    add(bill, FAF{.FORMAPAGO = "EF", .VALOR = 550});
+    EXPECT_EQ(stored(bill).TOTAL_FRA, 550);
+}
+
 TEST_F(Recomputing, AConceptBringsItsPaymentsAndTakesItsVoucherWithIt)
 {
     db::insert(CPJ{.CPTCDJ = "CUOTA", .REQFPAGO = "F", .FORMAPAGO = "CS", .NTZ = "DB"});
@@ -133,6 +144,20 @@ TEST_F(Recomputing, AConceptBringsItsPaymentsAndTakesItsVoucherWithIt)
     EXPECT_EQ(db::find<CIG>("V1")->ESTADO, "A");
 }
 
+TEST_F(Recomputing, OnAClosedDocumentAConceptsPaymentsAreBornSettledOrDeferred)
+{
+    db::insert(CPJ{.CPTCDJ = "CUOTA", .REQFPAGO = "F", .FORMAPAGO = "CS", .NTZ = "DB"});
+    db::insert(CPJ{.CPTCDJ = "ABONO", .REQFPAGO = "I", .FORMAPAGO = "EF", .NTZ = "DB"});
+    db::insert(CIG{.CNSCIG = "V1", .N_CBTE = "77", .IDTERCERO = "S2"});
+    db::insert(CIGD{.CNSCIG = "V1", .FORMAPAGO = "EF", .VALOR = 5});
+    for (const auto& document : {sale().closed(), sale()}) {
+        add(document, FAIJ{.ARTICULO = "CUOTA", .Q_FACTURA = 1, .PRECIO = 30});
+        add(document, FAIJ{.ARTICULO = "ABONO", .Q_FACTURA = 1, .PRECIO = 5, .CNSCIG = "V1"});
+    }
+    EXPECT_THAT(listed(db::select<FAF>("ORDER BY CNSFAF"), &FAF::FORMAPAGO, &FAF::ESTADO),
+                ElementsAre("CS D", "EF 1", "CS", "EF"));
+}
+
 TEST_F(Recomputing, StockFollowsEachItemWhereTheDeskSaysSoAndAlwaysComesBack)
 {
     set_desk(&CDJ::IND_BALANCEO, discharge::by_item);
@@ -148,6 +173,26 @@ TEST_F(Recomputing, StockFollowsEachItemWhereTheDeskSaysSoAndAlwaysComesBack)
     set_desk(&CDJ::IND_BALANCEO, discharge::at_closing);
     remove(bill, bill.items()[0]);
     EXPECT_EQ(stock_of("CAFE"), 100);
+}
+
+TEST_F(Recomputing, AnArticleAddedAfterItsDocumentsDischargeLeavesAsItIsSaved)
+{
+    const struct {
+        const char* discharge;
+        Document document;
+        double leaves;
+    } cases[] = {{discharge::at_completion, sale().closed(), 2},
+                 {discharge::at_completion, sale(), 0},
+                 {discharge::at_closing, sale().closed(), 2},
+                 {discharge::at_closing, sale().complete(), 0}};
+    for (const auto& [moment, document, leaves] : cases) {
+        SCOPED_TRACE(concat(moment, " ", document.ESTADO));
+        set_desk(&CDJ::IND_BALANCEO, moment);
+        const double before = stock_of("CAFE");
+        add(document, FAIJ{.ARTICULO = "CAFE", .Q_FACTURA = 2});
+        EXPECT_EQ(before - stock_of("CAFE"), leaves);
+        EXPECT_EQ(document.items().at(0).NROINVENT.empty(), leaves == 0);
+    }
 }
 
 } // namespace

@@ -138,4 +138,30 @@ TEST_F(Splitting, IsRefusedWhenMoneyOrStockWouldBeLost)
     EXPECT_THAT(stored_parts(), IsEmpty());
 }
 
+TEST_F(Splitting, IsRefusedOnceAPaymentHasItsReceiptNumber)
+{
+    const auto source = sale().line("CENA", 100).paid("EF", 60, "S1").paid("EF", 40, "S2");
+    const std::string refusal = "La Factura 1 no se Divide - Tiene Pagos Ya Aplicados";
+    open_counter();
+
+    user.clicks("Dividir");
+    user.clicks("Dividir Cuentas");
+    db::execute("UPDATE FAF SET N_CBTE = '501'"); // another workstation's completion, still printing
+    generate();
+    EXPECT_EQ(user.dismisses_message(), refusal);
+    EXPECT_THAT(stored_parts(), IsEmpty());
+
+    db::execute("UPDATE FAF SET N_CBTE = ''");
+    user.clicks("Cerrar Factura");
+    user.presses("Esc"); // the print
+    user.clicks("Dividir");
+    user.clicks("Dividir Cuentas");
+    EXPECT_EQ(user.dismisses_message(), refusal);
+    user.presses("Esc");
+
+    EXPECT_THAT(stored_parts(), IsEmpty());
+    EXPECT_EQ(stored(source).ESTADO, document_state::open);
+    EXPECT_EQ(db::count("FAF WHERE N_CBTE > ''"), 2);
+}
+
 } // namespace

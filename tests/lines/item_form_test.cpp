@@ -1,5 +1,7 @@
 #include "line_forms.h"
 
+#include "runtime/db/database.h"
+
 namespace {
 
 using namespace testing;
@@ -193,6 +195,24 @@ TEST_F(ItemForm, TheDeskAndTheFieldRulesShapeTheForm)
     EXPECT_EQ(user.title(), "");
 }
 
+TEST_F(ItemForm, ACorrectionTakesNoConceptPaidByALoan)
+{
+    db::insert(FPF{.FORMAPAGO = "PR", .DESCRIPCION = "Préstamo", .NTZ = "DB", .TIPO_FP = "Pr"});
+    db::insert(CPJ{.CPTCDJ = "ANTICIPO", .DESCRIPCION = "Anticipo", .REQFPAGO = "F", .FORMAPAGO = "PR", .NTZ = "DB"});
+    const auto dinner = sale().line("CENA", 100).closed();
+    insert_concept(dinner, "ANTICIPO");
+    user.clicks("Aceptar");
+    EXPECT_EQ(user.reads_message(), (support::Message{"Forma de Pago de Prestamo no se Permite en Modificacion",
+                                                      "Revise", ui::Icon::warning}));
+    user.dismisses_message();
+    user.presses("Esc");
+    EXPECT_THAT(dinner.items(), SizeIs(1));
+
+    insert_concept(sale(), "ANTICIPO"); // the closing is still to lend it
+    user.clicks("Aceptar");
+    EXPECT_EQ(db::count("FAIJ WHERE ARTICULO = 'ANTICIPO'"), 1);
+}
+
 struct ItemVoucher : ItemForm {
     ItemVoucher()
     {
@@ -280,6 +300,72 @@ TEST_F(ItemVoucher, CancellingAnnulsOnlyTheVoucherThatTheFormGenerated)
     EXPECT_THAT(collected(), ElementsAre(0, 0));
     EXPECT_EQ(stored(anothers).ESTADO, "");
     EXPECT_FALSE(db::exists("FAIJ"));
+}
+
+TEST_F(ItemVoucher, AVoucherThatAnotherLineHoldsIsRefused)
+{
+    db::insert(CIG{.CNSCIG = "TOMADO", .N_CBTE = "9", .VALOR = 40});
+    const auto other = sale("S2").with(&FACJ::FACTURA, "7");
+    for (const auto& holder : {other, sale()}) {
+        SCOPED_TRACE(holder.FACTURA.str());
+        const auto held = holder.line({.ARTICULO = "ABONO", .Q_FACTURA = 1, .PRECIO = 40, .CNSCIG = "TOMADO"});
+        insert_concept(held, "ABONO");
+        user.enters("Comprobante :", "TOMADO");
+        EXPECT_EQ(user.dismisses_message(), concat("Comprobante 9 Ya Asociado a la Factura ", holder.FACTURA));
+        EXPECT_EQ(user.reads("Comprobante :"), "");
+        user.presses("Esc");
+        db::execute("DELETE FROM FAIJ WHERE CNSFACJ = ?", holder.CNSFACJ);
+    }
+    EXPECT_EQ(db::find<CIG>("TOMADO")->ESTADO, "");
+}
+
+TEST_F(ItemVoucher, AReplacedVoucherIsAnnulledOnce)
+{
+    std::mutex guard;
+    std::map<std::string, int> annulments;
+    db::on_statement([&](const db::Sql& statement) {
+        if (statement.text.starts_with("UPDATE CIG SET ESTADO")) {
+            const std::lock_guard lock{guard};
+            ++annulments[db::spelled_out(statement)];
+        }
+    });
+    const auto times_annulled = [&] {
+        const std::lock_guard lock{guard};
+        std::vector<int> times;
+        for (const CIG& voucher : db::select<CIG>("ORDER BY N_CBTE"))
+            times.push_back(
+                annulments[db::spelled_out({"UPDATE CIG SET ESTADO = 'A' WHERE CNSCIG = ?", voucher.CNSCIG})]);
+        return times;
+    };
+    db::execute("UPDATE CPJ SET TPCONCEPTO = ? WHERE CPTCDJ = 'ABONO'", tip_mark);
+    set_desk(&CDJ::TIPO_P, "C");
+
+    for (const auto& [form, name] : {std::pair{&zolta::FRMFAIJ, "items"}, {&zolta::FRMFAIJPROP, "tips"}}) {
+        SCOPED_TRACE(name);
+        db::execute("UPDATE GCSS SET CONSECUTIVO = 70 WHERE PREFIJO = 'CCIG'");
+        open_line(sale(), Request::insert, FAIJ{}, form);
+        keys("ABONO");
+        link("F1");
+        link("F2");
+        user.presses("Esc");
+        user.answers(ui::Answer::yes);
+        EXPECT_THAT(times_annulled(), ElementsAre(1, 1));
+
+        open_line(sale(), Request::insert, FAIJ{}, form);
+        keys("ABONO");
+        link("F1");
+        link("F2");
+        user.clicks("Aceptar");
+        EXPECT_THAT(times_annulled(), ElementsAre(1, 1, 1, 0));
+        EXPECT_THAT(collected(), ElementsAre(0, 80));
+
+        db::execute("UPDATE FCT SET ACUM_PAG = 0");
+        db::execute("DELETE FROM CIGD");
+        db::execute("DELETE FROM CIG");
+        const std::lock_guard lock{guard};
+        annulments.clear();
+    }
+    refuse_nothing();
 }
 
 } // namespace

@@ -155,6 +155,27 @@ TEST_F(PaymentForm, OnAClosedDocumentAPaymentIsBornSettledOrDeferred)
                 ElementsAre(FieldsAre("D", the_day), FieldsAre("1", the_day)));
 }
 
+TEST_F(PaymentForm, OnAClosedDocumentALoanIsRefused)
+{
+    accept_form({.FORMAPAGO = "PR", .DESCRIPCION = "Préstamo", .NTZ = "DB", .TIPO_FP = "Pr"});
+    const auto dinner = sale().line("CENA", 100).closed();
+    open(dinner, Request::insert, {}, "M");
+    keys("PR");
+    EXPECT_EQ(user.reads_message(),
+              (Message{"Forma de Pago de Prestamo no se Permite en Modificacion", "Revise", ui::Icon::warning}));
+    user.dismisses_message();
+    EXPECT_EQ(user.focus(), "?FAF:FORMAPAGO");
+    user.clicks("Aceptar");
+    EXPECT_EQ(user.dismisses_message(), "Forma de Pago de Prestamo no se Permite en Modificacion");
+    user.presses("Esc");
+    EXPECT_THAT(dinner.payments(), IsEmpty());
+
+    open(sale().line("CENA", 100), Request::insert); // at the counter the closing is still to lend it
+    keys("PR");
+    user.presses("Return");
+    EXPECT_THAT(db::values<std::string>("SELECT ESTADO FROM FAF"), ElementsAre(""));
+}
+
 TEST_F(PaymentForm, WhatAnotherWorkstationDidMeanwhileStopsTheSave)
 {
     const std::pair<const char*, const char*> cases[] = {

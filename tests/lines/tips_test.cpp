@@ -76,6 +76,35 @@ TEST_F(Tips, ATipIsSpreadOverTheUnbilledCreditAndTakenBack)
     EXPECT_THAT(figures(dinner), ElementsAre(100, 100, 100, 70, 60, 30, 10, 450, 450));
 }
 
+TEST_F(Tips, AGrantedLoanTakesNoShare)
+{
+    db::insert(FPF{.FORMAPAGO = "PR", .DESCRIPCION = "Préstamo", .NTZ = "DB", .TIPO_FP = "Pr"});
+    db::insert(JFP{.CAJA = "01", .FORMAPAGO = "PR", .PREFIJO = "RC"});
+    const auto dinner = sale().line("CENA", 200).paid(credit(100)).paid("PR", 100).closed(); // the closing lent it
+
+    open_march();
+    type_tip("100");
+    user.presses("Return");
+    EXPECT_THAT(figures(dinner), ElementsAre(200, 100, 300, 300));
+}
+
+TEST_F(Tips, AtADeskWithoutItemsTheTipIsAddedToTheTypedTotal)
+{
+    set_desk(&CDJ::IND_ITEMS, "0");
+    const auto dinner = sale().paid(credit(450)).with(&FACJ::TOTAL_FRA, 450).closed();
+
+    open_march();
+    type_tip("100");
+    user.presses("Return");
+    EXPECT_THAT(figures(dinner), ElementsAre(550, 550, 550));
+
+    user.highlights("?List", "PROP");
+    user.presses("Del");
+    user.presses("Return");
+    user.answers(ui::Answer::yes);
+    EXPECT_THAT(figures(dinner), ElementsAre(450, 450, 450));
+}
+
 TEST_F(Tips, TheFormTakesOnlyATipConceptAndNoPriceFromIt)
 {
     db::execute("UPDATE CPJ SET TPVALOR = 'F', VALOR = 25");

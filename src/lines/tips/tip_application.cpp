@@ -22,7 +22,7 @@ void refuse_update(const FAIJ& item)
 bool spread_or_report(const FACJ& document, const FAIJ& tip, int sign)
 {
     try {
-        if (spread_tip(document, sign * tip.Q_FACTURA * tip.PRECIO))
+        if (spread_tip(document, tip, sign))
             return true;
         refuse_update(tip);
     } catch (const db::Error& error) {

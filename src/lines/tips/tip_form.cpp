@@ -25,6 +25,7 @@ private:
     }
 
     bool may_choose_kind() const override { return true; }
+    bool brings_a_loan() const override { return false; } // a tip is spread over the payments that are there
     bool voucher_fixes_price() const override { return true; }
     void take_price() override {}
 

@@ -7,11 +7,22 @@
 namespace lines {
 namespace {
 
+/// A loan that the closing granted has no commitment, but it is billed all the same: its amount is lent already.
 bool is_unbilled_credit(const FAF& payment)
 {
     const auto accepted = db::find<JFP>(payment.CAJA, payment.FORMAPAGO);
     return accepted && !is_percentage(*accepted) && payment.CNSFCT.empty() &&
-           is_on_credit(db::find_or_blank<FPF>(payment.FORMAPAGO));
+           payment.ESTADO != payment_state::settled && is_on_credit(db::find_or_blank<FPF>(payment.FORMAPAGO));
+}
+
+/// A desk without items has its totals typed, and the tip is the only line that they do not include.
+void store_total(FACJ& document, double tip)
+{
+    if (is_on(db::find_or_blank<CDJ>(document.CAJA).IND_ITEMS))
+        return ledger::store_total(document);
+    const double typed = db::lock<FACJ>(document.CNSFACJ).value_or(document).TOTAL_FRA;
+    document.TOTAL_FRA = rounded(typed + tip);
+    db::update(document, &FACJ::TOTAL_FRA);
 }
 
 constexpr auto unbilled_payments = "FAF WHERE ESTADO = 'D' AND CNSFCT = ''";
@@ -30,8 +41,9 @@ bool takes_tips(const FACJ& document)
            db::exists(concat(unbilled_payments, " AND CNSFACJ = ?"), document.CNSFACJ);
 }
 
-bool spread_tip(FACJ document, double amount)
+bool spread_tip(FACJ document, const FAIJ& tip, int sign)
 {
+    const double amount = sign * tip.Q_FACTURA * tip.PRECIO;
     // Locked, so that nobody bills them between the test and the write.
     auto payments = db::naming("FAF", [&] {
         return db::select<FAF>("WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF FOR UPDATE", document.CNSFACJ,
@@ -49,7 +61,7 @@ bool spread_tip(FACJ document, double amount)
         db::update(payment, &FAF::VALOR);
     }
     ledger::store_paid_value(document);
-    ledger::store_total(document);
+    store_total(document, ledger::sign_of(tip) * amount);
     return true;
 }
 

@@ -11,8 +11,9 @@ db::Sql takes_tips(std::string_view receipt = {});
 
 bool takes_tips(const FACJ& document);
 
-/// Spreads `amount` (below 0 for a tip that is taken back) over the document's unbilled credit, in whole units and in
-/// proportion, and stores its total and its paid value. False when it takes no tips. For the caller's transaction.
-bool spread_tip(FACJ document, double amount);
+/// Spreads the amount of `tip` (with `sign` -1 when it is taken back) over the document's unbilled credit, in whole
+/// units and in proportion, and stores its total and its paid value. False when it takes no tips. For the caller's
+/// transaction.
+bool spread_tip(FACJ document, const FAIJ& tip, int sign);
 
 } // namespace lines
