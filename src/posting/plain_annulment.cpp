@@ -51,6 +51,8 @@ void mark(const FACJ& document)
     try {
         mark_annulled(document);
     } catch (const db::Error& error) {
+        if (error.busy)
+            throw;
         throw Refusal{"ERROR ACTUALIZAR ESTADO DE FACTURA ", document.FACTURA, " ", error.what()};
     }
 }
