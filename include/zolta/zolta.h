@@ -232,6 +232,10 @@ void RPTPRECONTABLEFACJ(std::string_view mode);
 /// period from GLO.ANO and GLO.MES, and the year of the number series from GLO.ANOCNT.
 void RPTCONTABLEFACJ();
 
+/// WINCONTFACJ, whose posting is RPTCONTABLEFACJ: the run that a host offers comes after the window's rights, checks
+/// and questions, and draws a voucher number for each document.
+void post_by_entries();
+
 /// Sets the module's numbering mode, which a host cannot reach otherwise. Only with "Automatico" does RPTCONTABLEFACJ
 /// draw a voucher type and number for each document.
 void set_voucher_numbering(std::string_view mode);

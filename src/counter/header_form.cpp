@@ -1,5 +1,6 @@
 #include "counter/documents.h"
 #include "frame/codes.h"
+#include "frame/module.h"
 #include "frame/update_form.h"
 #include "ledger/lookups.h"
 #include "lines/line_rules.h"
@@ -324,7 +325,7 @@ private:
             db::execute("UPDATE FAF SET IDTERCERO = ? WHERE FAF.CNSFACJ = ?", row_.IDTERCERO, row_.CNSFACJ);
             return true;
         } catch (const db::Error& error) {
-            ui::message(error.what());
+            frame::warn(error, error.what());
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "counter/split.h"
 #include "frame/document_lists.h"
+#include "frame/module.h"
 #include "frame/operation_log.h"
 #include "frame/screen.h"
 #include "frame/variables.h"
@@ -79,7 +80,7 @@ private:
             split(source_, desk_);
             cancel(); // the caller reads its lists again whatever the answer
         } catch (const db::Error& error) {
-            ui::message(concat(error.code, " ", error.what()));
+            frame::warn(error, concat(error.code, " ", error.what()));
         }
     }
 

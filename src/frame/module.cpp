@@ -45,8 +45,33 @@ dicta::ERRORCLASS& frame::errors() { return *loaded.errors; }
 
 dicta::INICLASS& frame::settings() { return *loaded.settings; }
 
+namespace {
+
+bool told_in_use(const db::Error& error)
+{
+    if (error.busy)
+        frame::errors().report(error);
+    return error.busy;
+}
+
+} // namespace
+
+void frame::stop(const db::Error& error, const std::string& text)
+{
+    if (!told_in_use(error))
+        ui::stop(text);
+}
+
+void frame::warn(const db::Error& error, const std::string& text)
+{
+    if (!told_in_use(error))
+        ui::message(text);
+}
+
 void frame::stop_with_statement(const db::Error& error)
 {
+    if (told_in_use(error))
+        return;
     ui::copy_to_clipboard(error.statement);
     ui::stop(concat(error.code, " ", error.what(), " ", error.statement));
 }
@@ -57,7 +82,7 @@ bool frame::attempt(const std::function<void()>& work)
         work();
         return true;
     } catch (const db::Error& error) {
-        ui::stop(error.what());
+        stop(error, error.what());
         return false;
     }
 }

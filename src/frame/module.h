@@ -11,6 +11,11 @@ namespace frame {
 dicta::ERRORCLASS& errors();
 dicta::INICLASS& settings();
 
+/// For a refused statement, a stop message of `text`, or a plain message. One that waited in vain for another
+/// workstation's lock is told instead as everywhere: the data is in use, and the step can be tried again.
+void stop(const db::Error& error, const std::string& text);
+void warn(const db::Error& error, const std::string& text);
+
 /// The stop message that names the refused statement, which is also left on the clipboard.
 void stop_with_statement(const db::Error& error);
 
@@ -33,7 +38,8 @@ void guarded(Body body)
     guarded([&] { return body(), true; }, false);
 }
 
-/// Runs `work` and tells whether it ended. A refused statement is a stop message with the driver's words alone.
+/// Runs `work` and tells whether it ended. A refused statement is a stop message with the driver's words alone, but
+/// for a lock.
 bool attempt(const std::function<void()>& work);
 
 /// Tells the user that another workstation holds what the operation needs, and that he should try again.

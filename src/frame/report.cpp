@@ -51,8 +51,14 @@ public:
     {
         if (device_.is_pdf())
             HVK.SAVPRINTER = current_printer;
-        if (!procedure_.check_access())
+        const auto rights = procedure_.check_access();
+        if (!rights)
             return false;
+        if (form_.writes && !rights->add) {
+            ui::message(concat("El usuario ", HVK.USUARIO, " no tiene permiso para adicionar en ", form_.procedure),
+                        "Acceso denegado", ui::Icon::warning);
+            return false;
+        }
         if (device_.is_export()) {
             device_.write_files({}, "", ""); // before the work, so that a wrong name costs nothing
             report_.exported_.emplace();

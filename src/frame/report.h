@@ -26,6 +26,8 @@ struct ReportForm {
     print::Layout layout;
     /// For a report that can be exported from its preview: what the button "Exportacion" does there.
     std::function<void()> export_rows{};
+    /// For a report that writes business rows: the user needs the right to add in it, beside the right to run it.
+    bool writes = false;
 };
 
 /// A running report: its pages, its progress window and its export file.
@@ -63,9 +65,9 @@ private:
 std::string export_amount(const Value& amount);
 std::string export_whole(const Value& number);
 
-/// Runs a report: the choice of device, the access check, `body` once under a progress window, the output files, and
-/// the preview from which the user prints. It does not throw. The response code, like the result, says completed when
-/// the body ran to its end and nothing failed.
+/// Runs a report: the choice of device, the access check with the rights that the report needs, `body` once under a
+/// progress window, the output files, and the preview from which the user prints. It does not throw. The response code,
+/// like the result, says completed when the body ran to its end and nothing failed.
 bool run_report(const ReportForm& form, const std::function<void(Report&)>& body);
 
 } // namespace frame

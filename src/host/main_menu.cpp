@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/dicta.h"
-#include "platform/muran0.h"
 #include "runtime/ui/menu.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/window.h"
@@ -45,22 +44,6 @@ void select_desk()
         offer_opening();
     else if (!accepted)
         return_to_desk(before);
-}
-
-/// This run has no window of its own, so the period is asked for here.
-void post_by_entries()
-{
-    CPC& period = dicta::buffer<CPC>() = {};
-    dicta::request() = dicta::Request::select;
-    muran0::SLCCPCA();
-    if (!dicta::completed() ||
-        !ui::confirm(concat("¿Desea contabilizar en el periodo ", period.ANO, "-", period.MES, "?"), "Contabilización"))
-        return;
-
-    GLO.ANO = GLO.ANOCNT = period.ANO;
-    GLO.MES = period.MES;
-    zolta::set_voucher_numbering("Automatico");
-    zolta::RPTCONTABLEFACJ();
 }
 
 /// A window that asks for dates starts from today, whatever range the one before it has left.
@@ -141,7 +124,7 @@ ui::Control ledger_items()
 {
     return ui::Group{"Contabilidad", ui::Column{
                                          item("Contabilización", zolta::WINCONTFACJ).key("F9"),
-                                         item("C&ontabilizar por Asientos", post_by_entries),
+                                         item("C&ontabilizar por Asientos", zolta::post_by_entries),
                                          desk_item("A&nular Documentos", zolta::WINSLCANULA),
                                          item("&Autorizar Comprobantes", zolta::TAGCIG),
                                      }};

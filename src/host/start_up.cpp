@@ -4,6 +4,7 @@
 
 #include "host/demo/master_data.h"
 #include "platform/dicta.h"
+#include "runtime/db/database.h"
 #include "runtime/os/files.h"
 
 namespace host {
@@ -11,11 +12,7 @@ namespace {
 
 void make_demo_if_empty()
 {
-    if (db::exists("EPR"))
-        return;
-    db::Transaction transaction;
-    demo::insert_master_data();
-    transaction.commit();
+    db::fill_once([] { return db::exists("EPR"); }, demo::insert_master_data);
 }
 
 std::string user_of(const Options& options)

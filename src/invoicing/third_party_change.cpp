@@ -2,6 +2,7 @@
 
 #include "frame/codes.h"
 #include "frame/controls.h"
+#include "frame/module.h"
 #include "invoicing/criteria_screen.h"
 #include "zolta/zolta.h"
 
@@ -80,7 +81,7 @@ private:
             return true;
         } catch (const db::Error& error) {
             documents_.assign({});
-            ui::message(error.what());
+            frame::warn(error, error.what());
             return false;
         }
     }
@@ -116,7 +117,7 @@ private:
         transaction.commit();
         return changed;
     } catch (const db::Error& error) {
-        ui::message(error.what());
+        frame::warn(error, error.what());
         return 0;
     }
 

@@ -1,5 +1,6 @@
 #include "lines/item_form.h"
 
+#include "frame/module.h"
 #include "frame/variables.h"
 #include "ledger/lookups.h"
 #include "zolta/zolta.h"
@@ -94,7 +95,7 @@ bool ItemForm::prepare()
         if (inserting())
             row_.ITEM_F = next_item_number(document_);
     } catch (const db::Error& error) {
-        ui::stop(concat(error.code, "  ", error.what()));
+        frame::stop(error, concat(error.code, "  ", error.what()));
         return false;
     }
     may_type_price_ = frame::desk_number("Cdj:ChgPrecio", "Permite Cambiar Precios de Items") != 0;

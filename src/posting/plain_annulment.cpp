@@ -51,6 +51,8 @@ void mark(const FACJ& document)
     try {
         mark_annulled(document);
     } catch (const db::Error& error) {
+        if (error.busy)
+            throw;
         throw Refusal{"ERROR ACTUALIZAR ESTADO DE FACTURA ", document.FACTURA, " ", error.what()};
     }
 }
@@ -154,6 +156,7 @@ void run(frame::Report& report, int consecutive)
 
 void zolta::RPTFACJANULA(int document)
 {
-    frame::run_report(posting::report_form(posting::procedure, {1760, 8802, 188}, posting::heading_height),
-                      [=](frame::Report& report) { posting::run(report, document); });
+    frame::ReportForm form = posting::report_form(posting::procedure, {1760, 8802, 188}, posting::heading_height);
+    form.writes = true;
+    frame::run_report(form, [=](frame::Report& report) { posting::run(report, document); });
 }

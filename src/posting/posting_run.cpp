@@ -53,6 +53,7 @@ void zolta::RPTPRECONTABLEFACJ(std::string_view mode)
                                  .title = posts ? "Contabilización de Caja" : "PreContabilización de Caja",
                                  .geometry = {1906, 8656, 313},
                                  .observation_width = 120,
-                                 .exports_totals = false},
+                                 .exports_totals = false,
+                                 .writes = posts},
                                 [=](posting::VoucherReport& report) { posting::run(report, posts); });
 }

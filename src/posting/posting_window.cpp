@@ -10,13 +10,21 @@ namespace {
 
 constexpr auto not_done = "Contabilización No Realizada";
 
+/// What "Realizar Contabilizacion" starts: the run of the kind chosen, or a posting through the ledger library's entry
+/// service, which comes only in one kind.
+enum class Run { chosen, by_entries };
+
 class PostingWindow : public PeriodScreen {
 public:
-    PostingWindow()
+    explicit PostingWindow(Run run)
         : PeriodScreen{"Zolta:WinContFACJ",
                        {"?CallLookup:2", "?glo:comprobante", "?CallLookup", "?glo:nrodocto", "?Button7", "?GLO:F_I",
-                        "?Button5", "?GLO:ANO", "?GLO:MES", "?OkButton", "?Close"}}
-    {}
+                        "?Button5", "?GLO:ANO", "?GLO:MES", "?OkButton", "?Close"}},
+          run_{run}
+    {
+        if (run_ == Run::by_entries)
+            kind_ = "C";
+    }
 
 private:
     bool prepare() override
@@ -38,7 +46,8 @@ private:
                                            ui::DropList{"?LOC:TIPO_CONT",
                                                         "Tipo Contabilización :",
                                                         kind_,
-                                                        {"PreContabilización", "Contabilización"}},
+                                                        {"PreContabilización", "Contabilización"}}
+                                               .enabled_when([this] { return run_ == Run::chosen; }),
                                            voucher_type()}},
                     numbering(), ui::Progress{GLO.TREG}.named("?GLO:TREG"),
                     ui::Row{ui::Spacer{},
@@ -139,7 +148,10 @@ private:
 
     void start_run()
     {
-        zolta::RPTPRECONTABLEFACJ(kind_);
+        if (run_ == Run::by_entries)
+            zolta::RPTCONTABLEFACJ();
+        else
+            zolta::RPTPRECONTABLEFACJ(kind_);
         const bool completed = dicta::completed();
         if (completed)
             GLO.TREG = 0;
@@ -152,6 +164,7 @@ private:
             describe_voucher_type();
     }
 
+    const Run run_;
     Text<1> kind_ = "P";
     Text<45> voucher_description_;
     bool period_picked_ = false;
@@ -160,4 +173,6 @@ private:
 } // namespace
 } // namespace posting
 
-void zolta::WINCONTFACJ() { posting::PostingWindow{}.run(); }
+void zolta::WINCONTFACJ() { posting::PostingWindow{posting::Run::chosen}.run(); }
+
+void zolta::post_by_entries() { posting::PostingWindow{posting::Run::by_entries}.run(); }

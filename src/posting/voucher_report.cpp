@@ -113,7 +113,9 @@ Text<80> code_and_name(std::string_view code, std::string_view name) { return co
 void VoucherReport::run(const Style& style, const std::function<void(VoucherReport&)>& body)
 {
     bool refused_any = false;
-    frame::run_report(report_form(style.procedure, style.geometry, heading_height), [&](frame::Report& pages) {
+    frame::ReportForm form = report_form(style.procedure, style.geometry, heading_height);
+    form.writes = style.writes;
+    frame::run_report(form, [&](frame::Report& pages) {
         if (!chosen_period())
             return;
         pages.header(heading(style));

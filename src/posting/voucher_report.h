@@ -28,6 +28,7 @@ public:
         Geometry geometry{2188, 8375, 219};
         std::size_t observation_width = 80;
         bool exports_totals = true;
+        bool writes = true; // vouchers; otherwise it only shows them
     };
 
     /// Runs `body` under the report frame, unless GLO.ANO and GLO.MES name no period.

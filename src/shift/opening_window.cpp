@@ -84,7 +84,7 @@ private:
         try {
             open_shift(working_shift());
         } catch (const db::Error& error) {
-            return ui::stop(concat(error.code, " SCJ ", error.what()));
+            return frame::stop(error, concat(error.code, " SCJ ", error.what()));
         }
         control("?Button5").disable();
         control("?Button3").focus();

@@ -113,6 +113,26 @@ TEST_F(Screens, PerControlRulesHoldForTheLifeOfTheWindow)
     }
 }
 
+TEST_F(Screens, RightsAndRulesNameTheirProcedureInAnyCase)
+{
+    // As the procedures spell their names, not in the capitals that the security window writes.
+    db::insert(SPR{"CAJA", "CAJ", "Prueba:Lista", true, false, false, false, true});
+    db::insert(SCC{"CAJA", "Prueba:Lista", "?Insert", "CAJ", "1", ""});
+    open_list();
+    user.clicks("Mostrar");
+    EXPECT_FALSE(user.sees("Insertar"));
+    EXPECT_FALSE(user.can_use("Asentar"));
+
+    user.presses("Alt+F12"); // the security window changes that row, and makes no second one beside it
+    user.answers(ui::Answer::yes);
+    user.clicks("Ejecutar");
+    user.clicks("Aceptar");
+    user.presses("Esc");
+    EXPECT_EQ(db::count("SPR WHERE GRUPO = 'CAJ' AND PROCEDIMIENTO <> '*'"), 1);
+    open_list();
+    EXPECT_EQ(user.dismisses_message(), "El usuario ANA no tiene permiso para Prueba:Lista");
+}
+
 TEST_F(Screens, TheKeysShowHelpAndDefineSecurity)
 {
     db::insert(SAY{"CAJA", "PRUEBA_FORM", "Registra un pago."});

@@ -55,14 +55,40 @@ TEST_F(DemoPosting, AllThatItSellsAndItsBasePostToBalancedVouchers)
     EXPECT_TRUE(balances());
 }
 
-TEST_F(DemoPosting, TheMenuAlsoPostsByEntries)
+TEST_F(DemoPosting, TheMenuPostsByEntriesOnlyAsThePostingWindowWould)
 {
+    set_rights("Zolta:WinContFACJ", {.run = false});
     user.clicks("Contabilizar por Asientos");
-    user.presses("Return");
-    user.answers(ui::Answer::yes);
+    EXPECT_EQ(user.dismisses_message(), "El usuario CAJERO no tiene permiso para Zolta:WinContFACJ");
 
+    set_rights("Zolta:WinContFACJ", {.add = true});
+    user.clicks("Contabilizar por Asientos");
+    EXPECT_EQ(user.reads("?LOC:TIPO_CONT"), "Contabilización");
+    EXPECT_FALSE(user.can_use("?LOC:TIPO_CONT"));
+    user.clicks("?CallLookup:2");
+    user.presses("Return");
+    db::execute("UPDATE CPC SET CERRADO = 1");
+    user.clicks("?OkButton");
+    EXPECT_EQ(user.dismisses_message(), "Periodo Ya Cerrado");
+    db::execute("UPDATE CPC SET CERRADO = 0");
+
+    set_rights("Zolta:RptContableFACJ", {.view = true});
+    user.clicks("?OkButton");
+    user.answers(ui::Answer::ok);
+    user.accepts_device();
+    EXPECT_EQ(user.dismisses_message(), "El usuario CAJERO no tiene permiso para adicionar en Zolta:RptContableFACJ");
+    EXPECT_EQ(user.dismisses_message(), "Cancelado en Generación ");
+    EXPECT_FALSE(db::exists("MCH"));
+
+    set_rights("Zolta:RptContableFACJ", {.add = true});
+    user.clicks("Contabilizar por Asientos");
+    user.clicks("?CallLookup:2");
+    user.presses("Return");
+    user.clicks("?OkButton");
+    user.answers(ui::Answer::ok);
     EXPECT_THAT(user.prints().text(), HasSubstr("No hay inconsistencias"));
     EXPECT_TRUE(balances());
+    EXPECT_EQ(user.title(), "Menu Principal de Caja");
 }
 
 } // namespace

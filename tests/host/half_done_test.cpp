@@ -337,14 +337,15 @@ protected:
         return clerk.gets_ready(operation.routine, operation.button);
     }
 
-    /// Statements count from 1.
-    void press_refusing(std::size_t number)
+    /// Statements count from 1. A busy refusal is the one for a lock that another workstation held too long.
+    void press_refusing(std::size_t number, bool busy = false)
     {
         seen_.clear();
         db::on_statement([=, this](const db::Sql& statement) {
             seen_.push_back(statement.text);
             if (seen_.size() == number)
-                throw db::Error{"90", "refused by the test", statement.text};
+                throw busy ? db::Error{"5", "locked by the test", statement.text, true}
+                           : db::Error{"90", "refused by the test", statement.text};
         });
         clerk.told.clear();
         clerk.printed = {};
@@ -413,39 +414,66 @@ struct Refusal : WithParamInterface<Operation>, Rehearsals {
             EXPECT_THAT(clerk.printed.lines(), IsEmpty());
         }
     }
+
+    /// Refuses each statement in turn, and then does it again. Notes the pieces that were left out alone.
+    void refuse_each_statement(bool busy, std::set<const Piece*>& ever_left_out)
+    {
+        std::map<Changes, const Piece*> partial_results;
+        for (const Piece& piece : operation.pieces)
+            partial_results[without(piece, everything)] = &piece;
+
+        for (std::size_t number = 1; number <= statements.size(); ++number) {
+            if (busy && !waits_for_locks(statements[number - 1]))
+                continue;
+            SCOPED_TRACE(concat("statement ", number, ": ", statements[number - 1]));
+            ASSERT_TRUE(starts_over());
+            press_refusing(number, busy);
+
+            const Changes done = changes();
+            const Piece* left_out = partial_results.contains(done) ? partial_results[done] : nullptr;
+            if (left_out) {
+                ever_left_out.insert(left_out);
+            } else if (!done.empty()) {
+                ASSERT_THAT(done, ContainerEq(everything));
+            }
+            expect_clerk_told(done);
+            if (busy) {
+                EXPECT_THAT(clerk.told, Contains(ContainsRegex(in_use)));
+                EXPECT_THAT(clerk.told, Each(AnyOf(Not(HasSubstr("locked by the test")), ContainsRegex(in_use))));
+            }
+
+            const bool undone_alone = left_out && left_out->is_undone_alone();
+            if (undone_alone && !busy) {
+                EXPECT_THAT(clerk.told, Contains(ContainsRegex(left_out->logged)));
+            }
+            do_it_again();
+            if (const Changes in_the_end = changes(); !undone_alone || in_the_end != done) {
+                ASSERT_THAT(in_the_end, ContainerEq(everything));
+            }
+        }
+    }
+
+    /// A plain reading never waits for another workstation, on either engine.
+    static bool waits_for_locks(std::string_view statement)
+    {
+        return std::regex_search(std::string{statement}, std::regex{"^(BEGIN|INSERT|UPDATE|DELETE)|FOR UPDATE"});
+    }
+
+    /// How the user is told that another workstation is using the data, and that he can try again.
+    static constexpr auto in_use = "Otra estación está usando estos datos. Intente de nuevo.|estan siendo usadas";
 };
 
 TEST_P(Refusal, OfAnyStatementLeavesNothingHalfDone)
 {
-    std::map<Changes, const Piece*> partial_results;
-    for (const Piece& piece : operation.pieces)
-        partial_results[without(piece, everything)] = &piece;
     std::set<const Piece*> ever_left_out;
-
-    for (std::size_t number = 1; number <= statements.size(); ++number) {
-        SCOPED_TRACE(concat("statement ", number, ": ", statements[number - 1]));
-        ASSERT_TRUE(starts_over());
-        press_refusing(number);
-
-        const Changes done = changes();
-        const Piece* left_out = partial_results.contains(done) ? partial_results[done] : nullptr;
-        if (left_out) {
-            ever_left_out.insert(left_out);
-        } else if (!done.empty()) {
-            ASSERT_THAT(done, ContainerEq(everything));
-        }
-        expect_clerk_told(done);
-
-        const bool undone_alone = left_out && left_out->is_undone_alone();
-        if (undone_alone) {
-            EXPECT_THAT(clerk.told, Contains(ContainsRegex(left_out->logged)));
-        }
-        do_it_again();
-        if (const Changes in_the_end = changes(); !undone_alone || in_the_end != done) {
-            ASSERT_THAT(in_the_end, ContainerEq(everything));
-        }
-    }
+    refuse_each_statement(false, ever_left_out);
     EXPECT_EQ(ever_left_out.size(), operation.pieces.size()) << "a piece is never left out alone";
+}
+
+TEST_P(Refusal, ForALockSaysTheDataIsInUseAndLeavesTheStepToBeTriedAgain)
+{
+    std::set<const Piece*> left_out;
+    refuse_each_statement(true, left_out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, Refusal, ValuesIn(operations), PrintToStringParamName());

@@ -56,7 +56,7 @@ TEST_F(MainMenu, EachWindowOpensWithItsOwnKeyAndEscComesBack)
                                      {"Alt+B", "Cambio de Tercero en Facturas de Caja"},
                                      {"Alt+E", "Creacion de Imputaciones a Terceros"},
                                      {"F9", "Contabilización Movimientos de Caja"},
-                                     {"Alt+O", "Periodos Contables"},
+                                     {"Alt+O", "Contabilización Movimientos de Caja"},
                                      {"Alt+N", "Rango de Fechas"},
                                      {"Alt+A", "Autorizacion de Comprobantes"}}) {
         user.presses(key);

@@ -1,4 +1,5 @@
 #include "host/start_up.h"
+#include "platform/dicta.h"
 #include "support/workstation.h"
 
 namespace {
@@ -31,6 +32,36 @@ TEST_F(Program, TheDemoIsMadeOnceAndKept)
     EXPECT_EQ(GLO.EMPRESA, "Mi Club");
     EXPECT_EQ(HVK.GRUPO, "ADM");
     EXPECT_TRUE(db::exists("CAI WHERE ? BETWEEN F_INICIAL AND F_FINAL AND ESTADO <> '1'", today() + 1000));
+}
+
+TEST_F(Program, WorkstationsStartedTogetherOnAnEmptyDatabaseShareOneDemo)
+{
+    // Each one makes the demo or finds it made, and then stops for want of a screen.
+    const std::string empty = on_postgresql() ? database + "_nueva" : folder + "/nueva.db";
+    const std::string schema = empty.substr(empty.rfind("%3D") + 3);
+    if (on_postgresql())
+        db::execute("CREATE SCHEMA " + schema);
+
+    std::vector<FILE*> stations;
+    for (int station = 0; station < 8; ++station)
+        stations.push_back(popen(concat("exec timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ",
+                                        ZOLTA_PROGRAM, " --demo --database '", empty, "' 2>&1")
+                                     .c_str(),
+                                 "r"));
+    for (FILE* station : stations) {
+        std::string output;
+        for (int character; (character = std::fgetc(station)) != EOF;)
+            output += static_cast<char>(character);
+        EXPECT_EQ(output, "zolta: no hay una pantalla donde abrir las ventanas: DISPLAY no está definida\n");
+        EXPECT_NE(pclose(station), -1);
+    }
+
+    dicta::open_database(empty);
+    EXPECT_EQ(db::count("EPR"), 1);
+    EXPECT_EQ(db::count("SUS WHERE USUARIO = 'CAJERO'"), 1);
+    dicta::open_database(database);
+    if (on_postgresql())
+        db::execute("DROP SCHEMA " + schema + " CASCADE");
 }
 
 } // namespace

@@ -94,6 +94,32 @@ TEST_F(PostingWindow, AUserWhoMayOnlyLookNeitherPostsNorAnnuls)
     EXPECT_FALSE(user.can_use("?OkButton"));
 }
 
+TEST_F(PostingWindow, AReportThatWritesAsksForTheRightToAdd)
+{
+    const auto document = sale().line("CENA", 10).closed();
+    GLO.ANO = "2026";
+    GLO.MES = "03";
+    zolta::set_voucher_numbering("Automatico");
+    const std::pair<const char*, std::function<void()>> writers[] = {
+        {"Zolta:RptPreContableFACJ", [] { zolta::RPTPRECONTABLEFACJ("C"); }},
+        {"Zolta:RptContableFACJ", zolta::RPTCONTABLEFACJ},
+        {"Zolta:RptFacjAnula", [&] { zolta::RPTFACJANULA(document.CNSFACJ); }},
+        {"Zolta:RptContableFacjAnula", [&] { zolta::RPTCONTABLEFACJANULA(document.CNSFACJ); }},
+    };
+    for (const auto& [procedure, report] : writers) {
+        set_rights(procedure, {.change = true, .remove = true, .view = true});
+        user.opens(report);
+        user.accepts_device();
+        EXPECT_EQ(user.dismisses_message(), concat("El usuario ANA no tiene permiso para adicionar en ", procedure));
+        EXPECT_FALSE(completed()) << procedure;
+    }
+    EXPECT_THAT(stamps(document), Each(""));
+    EXPECT_FALSE(db::exists("MCP") || db::exists("FACJ WHERE ANULADO > ''"));
+
+    start_posting("P"); // which only shows
+    EXPECT_THAT(user.reads_preview().text(), HasSubstr("PreContabilización de Caja"));
+}
+
 TEST_F(PostingWindow, ARetypedYearGivesTheNumbersAndStandsInForTheClosingDate)
 {
     db::execute("DELETE FROM VCT");

@@ -3,6 +3,7 @@
 #include "frame/codes.h"
 #include "frame/document_lists.h"
 #include "frame/list_rights.h"
+#include "frame/module.h"
 #include "frame/update_form.h"
 #include "lines/tips/tip_spread.h"
 #include "platform/muran0.h"
@@ -27,7 +28,7 @@ bool spread_or_report(const FACJ& document, const FAIJ& tip, int sign)
         refuse_update(tip);
     } catch (const db::Error& error) {
         const std::string text = concat(error.code, " ", error.what());
-        error.statement.find("FROM FAIJ") != std::string::npos ? ui::stop(text) : ui::message(text);
+        error.statement.find("FROM FAIJ") != std::string::npos ? frame::stop(error, text) : frame::warn(error, text);
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "runtime/db/database.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <regex>
 
@@ -73,6 +74,22 @@ void create(Driver& driver, const Schema& schema)
     transaction.commit();
 }
 
+/// Runs `step` until it is not refused for a lock. Workstations that start together on a new database wait for the one
+/// that readies it for longer than for a lock of their daily work.
+void patiently(const std::function<void()>& step)
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    for (;;) {
+        try {
+            return step();
+        } catch (const Error& error) {
+            if (!error.busy || std::chrono::steady_clock::now() > deadline)
+                throw;
+        }
+    }
+}
+
 void prepare(Driver& driver, const Schema& schema)
 {
     if (!driver.has_table("SCHEMA_VERSION"))
@@ -89,12 +106,26 @@ void open(const std::string& address, const Schema& schema)
 {
     set_address(address);
     try {
-        prepare(Session::current().driver(), schema);
+        patiently([&] { prepare(Session::current().driver(), schema); });
     } catch (const Error& error) {
         close();
         throw Error{error.code,
                     concat("No se puede abrir la base de datos ", without_password(address), ": ", error.what())};
     }
+}
+
+void fill_once(const std::function<bool()>& is_filled, const std::function<void()>& fill)
+{
+    if (is_filled())
+        return;
+    patiently([&] {
+        Transaction transaction;
+        Session::current().driver().start_creating();
+        if (is_filled())
+            return; // another workstation was quicker
+        fill();
+        transaction.commit();
+    });
 }
 
 void close()

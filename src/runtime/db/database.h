@@ -13,6 +13,10 @@ struct Schema {
 /// A new database gets `schema`. One that cannot be used throws a `db::Error` worded for the user, and is not changed.
 void open(const std::string& address, const Schema& schema);
 
+/// Runs `fill` in a transaction of its own, unless `is_filled`: for the first rows of a new database. Workstations that
+/// start together wait for the one that fills it, and then find it filled.
+void fill_once(const std::function<bool()>& is_filled, const std::function<void()>& fill);
+
 /// Closes this thread's connection; the other threads drop theirs at their next statement or when they end.
 void close();
 

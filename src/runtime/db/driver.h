@@ -28,7 +28,8 @@ public:
     virtual std::string identity_type() const = 0;
     virtual std::string text_type() const = 0;
 
-    /// Readies a new database, inside the transaction that creates its tables, and keeps other creators waiting.
+    /// Readies a new database, inside the transaction that creates its tables or writes its first rows, and keeps
+    /// other workstations that do the same waiting.
     virtual void start_creating() = 0;
 
     /// Called once the database has proved to be ours: settings that may write to it belong here.

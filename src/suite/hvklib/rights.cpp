@@ -5,12 +5,23 @@
 
 namespace hvklib {
 
+// The security window writes names in capitals, and a row written by other means may spell them as the procedure
+// does.
+
 SPR rights_of(std::string_view application, std::string_view group, std::string_view procedure)
 {
-    return db::first<SPR>(
-               "WHERE APLICACION = ? AND GRUPO = ? AND PROCEDIMIENTO IN (?, '*') ORDER BY PROCEDIMIENTO DESC",
-               application, group, upper(procedure))
+    // Should both spellings be there, the one in capitals counts.
+    return db::first<SPR>("WHERE APLICACION = ? AND GRUPO = ? AND UPPER(PROCEDIMIENTO) IN (?, '*') "
+                          "ORDER BY PROCEDIMIENTO = '*', PROCEDIMIENTO",
+                          application, group, upper(procedure))
         .value_or(SPR{});
+}
+
+std::optional<SCC> control_rule(std::string_view application, std::string_view procedure, std::string_view control,
+                                std::string_view group)
+{
+    return db::first<SCC>("WHERE APLICACION = ? AND UPPER(PROCEDIMIENTO) = ? AND UPPER(CONTROL) = ? AND GRUPO = ?",
+                          application, upper(procedure), upper(control), group);
 }
 
 bool O_VERIFI(std::string_view user, std::string_view application, std::string_view procedure)
@@ -32,13 +43,16 @@ bool O_VERIFI(std::string_view user, std::string_view application, std::string_v
 
 std::string LEERSPR(std::string_view procedure, std::string_view application)
 {
-    return db::exists("SCC WHERE APLICACION = ? AND PROCEDIMIENTO = ?", application, upper(procedure)) ? "1" : "0";
+    // A whole row rather than a mark, or the engine would rather walk the key than take the index on the name.
+    const auto any_rule =
+        db::first<SCC>("WHERE APLICACION = ? AND UPPER(PROCEDIMIENTO) = ?", application, upper(procedure));
+    return any_rule ? "1" : "0";
 }
 
 std::string LEERSCC(std::string_view application, std::string_view procedure, std::string_view control,
                     std::string_view group)
 {
-    const SCC rule = db::find_or_blank<SCC>(application, upper(procedure), upper(control), group);
+    const SCC rule = control_rule(application, procedure, control, group).value_or(SCC{});
     return padded(rule.SCCNOEJEC, 1) + padded(rule.SCCVER, 1);
 }
 

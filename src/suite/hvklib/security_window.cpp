@@ -102,17 +102,18 @@ private:
 
     void read_group()
     {
+        // A row of the procedure's own keeps its spelling, so that it is changed rather than joined by another.
         rights_ = rights_of(HVK.APLICACION, group_, procedure_);
         rights_.APLICACION = HVK.APLICACION;
         rights_.GRUPO = group_;
-        rights_.PROCEDIMIENTO = upper(procedure_);
+        if (!alike(rights_.PROCEDIMIENTO, procedure_))
+            rights_.PROCEDIMIENTO = upper(procedure_);
         stored_rights_ = rights_;
 
         std::vector<SCC> rules;
-        for (const std::string& name : control_names_) {
-            const SCC none{HVK.APLICACION, upper(procedure_), upper(name), group_};
-            rules.push_back(db::find<SCC>(none.APLICACION, none.PROCEDIMIENTO, none.CONTROL, group_).value_or(none));
-        }
+        for (const std::string& name : control_names_)
+            rules.push_back(control_rule(HVK.APLICACION, procedure_, name, group_)
+                                .value_or(SCC{HVK.APLICACION, upper(procedure_), upper(name), group_}));
         controls_.assign(std::move(rules));
         read_fields();
     }
