@@ -54,7 +54,9 @@ std::vector<Sale> lock_sales(const Forms& forms)
 
 class Settlement {
 public:
-    Settlement(const CDJ& desk, bool trace) : desk_{desk}, trace_{trace}, commitments_{trace}, stock_{desk} {}
+    Settlement(const CDJ& desk, bool trace)
+        : desk_{desk}, trace_{trace}, commitments_{trace}, stock_{desk, StockRun::Posting::booked}
+    {}
 
     void settle(std::vector<Sale> sales, const Forms& forms)
     {
@@ -68,6 +70,7 @@ public:
             settle_document(sale);
             frame::show_progress(++done, steps);
         }
+        stock_.write_book();
     }
 
 private:
