@@ -122,11 +122,11 @@ Figures closing_floor() { return against_floor(closing, bare_closing); }
 
 Figures closing_growth() { return growth(closing); }
 
-/// A day of a hundred thousand documents, which takes minutes: one run of each side.
+/// A day of a hundred thousand documents, which takes minutes: it runs once, against the median of three of 10,000.
 Figures closing_scale()
 {
     return in_turns(
-        1, [] { return timed(closing, very_many); }, [] { return timed(closing, many); });
+        1, [] { return timed(closing, very_many); }, [] { return median(3, [] { return timed(closing, many); }); });
 }
 
 Figures posting_floor() { return against_floor(posting, bare_posting); }
