@@ -23,6 +23,7 @@ Figures list_history(OldClub& old);
 
 Figures closing_floor();
 Figures closing_growth();
+Figures closing_scale();
 Figures posting_floor();
 Figures posting_growth();
 Figures generation_growth();

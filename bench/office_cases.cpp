@@ -5,7 +5,7 @@
 namespace bench {
 namespace {
 
-constexpr int many = 10'000, few = 1000;
+constexpr int very_many = 100'000, many = 10'000, few = 1000;
 
 /// A run of the product, and the stage that it starts from.
 struct Run {
@@ -31,15 +31,17 @@ Figures against_floor(const Run& run, void (*floor)(BareConnection&))
     return in_turns(run.rounds, ours, bare);
 }
 
+double timed(const Run& run, int documents)
+{
+    Stage stage;
+    run.prepare(stage, documents);
+    return milliseconds([&] { run.perform(stage); });
+}
+
 Figures growth(const Run& run)
 {
-    const auto time = [&](int documents) {
-        Stage stage;
-        run.prepare(stage, documents);
-        return milliseconds([&] { run.perform(stage); });
-    };
     return in_turns(
-        run.rounds, [&] { return time(many); }, [&] { return median(3, [&] { return time(few); }); });
+        run.rounds, [&] { return timed(run, many); }, [&] { return median(3, [&] { return timed(run, few); }); });
 }
 
 /// Up to the preview, which stays open.
@@ -119,6 +121,13 @@ Figures peaks_of(void (*report)())
 Figures closing_floor() { return against_floor(closing, bare_closing); }
 
 Figures closing_growth() { return growth(closing); }
+
+/// A day of a hundred thousand documents, which takes minutes: it runs once, against the median of three of 10,000.
+Figures closing_scale()
+{
+    return in_turns(
+        1, [] { return timed(closing, very_many); }, [] { return median(3, [] { return timed(closing, many); }); });
+}
 
 Figures posting_floor() { return against_floor(posting, bare_posting); }
 

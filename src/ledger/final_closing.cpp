@@ -35,12 +35,15 @@ Forms forms_of_payment()
 /// Those of the working opening that are not annulled, oldest first. One without a counted payment is left out.
 std::vector<Sale> lock_sales(const Forms& forms)
 {
+    std::vector<FACJ> documents =
+        db::select<FACJ>(db::Sql{"WHERE ESTADO = ? AND ANULADO <> ?", document_state::complete, annulled_mark} +
+                         db::Sql{"AND CNSFACJ IN (SELECT CNSFACJ FROM FAF WHERE"} + taken_in_opening() +
+                         db::Sql{") ORDER BY CNSFACJ FOR UPDATE"});
     std::vector<Sale> sales;
-    for (FACJ& document :
-         db::select<FACJ>(db::Sql{"WHERE ESTADO = ? AND ANULADO <> ?", document_state::complete, annulled_mark} +
-                          db::Sql{"AND CNSFACJ IN (SELECT CNSFACJ FROM FAF WHERE"} + taken_in_opening() +
-                          db::Sql{") ORDER BY CNSFACJ FOR UPDATE"}))
+    sales.reserve(documents.size()); // a busy day's documents are large to move about
+    for (FACJ& document : documents)
         sales.push_back({std::move(document)});
+    documents = {};
 
     const auto key = [](const Sale& sale) { return sale.document.CNSFACJ; };
     for (FAF& payment : db::select<FAF>(db::Sql{"WHERE"} + taken_in_opening() + db::Sql{"ORDER BY CNSFAF"})) {
@@ -54,7 +57,9 @@ std::vector<Sale> lock_sales(const Forms& forms)
 
 class Settlement {
 public:
-    Settlement(const CDJ& desk, bool trace) : desk_{desk}, trace_{trace}, commitments_{trace}, stock_{desk} {}
+    Settlement(const CDJ& desk, bool trace)
+        : desk_{desk}, trace_{trace}, commitments_{trace}, stock_{desk, StockRun::Posting::booked}
+    {}
 
     void settle(std::vector<Sale> sales, const Forms& forms)
     {
@@ -68,6 +73,7 @@ public:
             settle_document(sale);
             frame::show_progress(++done, steps);
         }
+        stock_.write_book();
     }
 
 private:

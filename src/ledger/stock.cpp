@@ -1,6 +1,7 @@
 #include "ledger/stock.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "frame/codes.h"
 #include "frame/module.h"
@@ -38,12 +39,23 @@ MVI header_of(const MVM& line)
             .DIA = line.DIA};
 }
 
-void post_to_stock(std::uint8_t operation, MVM line)
+/// What a line does to its article's stock: a debit enters, a credit leaves, and a reversal undoes either.
+double change_of(std::uint8_t operation, const MVM& line)
+{
+    const int direction = alike(line.DB_CR, "DB") ? 1 : alike(line.DB_CR, "CR") ? -1 : 0;
+    return line.Q_MVMES * (operation == operation::take_back ? -direction : direction);
+}
+
+/// Into the update's own book when there is one, which its run takes only if the update is done.
+void post_to_stock(std::uint8_t operation, MVM line, StockBook* book)
 {
     const MVM& posted = dicta::buffer<MVM>() = std::move(line);
     GLO.ANO = posted.ANO;
     GLO.MES = posted.MES;
-    treno::SALDOARTAB(operation, {}, posted.BODEGA, posted.ANO, posted.MES);
+    if (book)
+        book->add(operation, posted);
+    else
+        treno::SALDOARTAB(operation, {}, posted.BODEGA, posted.ANO, posted.MES);
 }
 
 /// All that was written together with an item's own line. Documents may share a number, so that alone does not tell.
@@ -58,8 +70,8 @@ std::vector<MVM> lines_beside(const MVM& own)
 /// One order, from its log's title to its log's end.
 class Update {
 public:
-    Update(StockLines& lines, const Order& order, Manner manner)
-        : lines_{lines}, order_{order}, manner_{manner}, problems_{manner, order.document}
+    Update(StockLines& lines, const Order& order, Manner manner, StockBook* book = nullptr)
+        : lines_{lines}, order_{order}, manner_{manner}, problems_{manner, order.document}, run_book_{book}
     {}
 
     bool run()
@@ -75,7 +87,11 @@ public:
             problems_.add(refusal);
         }
         problems_.conclude();
-        return !problems_.any();
+        if (problems_.any())
+            return false;
+        if (run_book_)
+            run_book_->add(own_book_);
+        return true;
     }
 
 private:
@@ -179,7 +195,7 @@ private:
         line.CRONOLOGIA = concat(line.HORA);
         const int number = line.CNSMVM = as_step(StockStep::insert_line, [&] { return db::insert(line); });
         lines_.trace("Crea Mvm ", line.ARTICULO, "  LOC:CNSMVI ", header, " MVM:CNSMVM ", number);
-        post_to_stock(operation::discharge, std::move(line));
+        post_to_stock(operation::discharge, std::move(line), own_book());
         return number;
     }
 
@@ -198,7 +214,7 @@ private:
             return;
         for (const MVM& line : lines_beside(*own)) {
             as_step(StockStep::delete_line, [&] { db::remove(line); });
-            post_to_stock(operation::take_back, line);
+            post_to_stock(operation::take_back, line, own_book());
             as_step(StockStep::delete_header, [&] {
                 db::execute("DELETE FROM MVI WHERE CNSMVI = ? AND NOT EXISTS (SELECT 1 FROM MVM WHERE CNSMVI = ?)",
                             line.CNSMVI, line.CNSMVI);
@@ -215,13 +231,20 @@ private:
                           order_.annulling ? order_.document.CNSFACJ : 0);
     }
 
+    StockBook* own_book() { return run_book_ ? &own_book_ : nullptr; }
+
     StockLines& lines_;
     const Order order_;
     const Manner manner_;
     StockProblems problems_;
+    StockBook* run_book_;
+    StockBook own_book_; // what this update has moved, for the run's book
 };
 
-bool update(StockLines& lines, const Order& order) { return Update{lines, order, Manner::logged}.run(); }
+bool update(StockLines& lines, const Order& order, std::optional<StockBook>& book)
+{
+    return Update{lines, order, Manner::logged, book ? &*book : nullptr}.run();
+}
 
 /// The order that the record buffers spell.
 bool update_buffered(std::uint8_t operation, Manner manner)
@@ -242,26 +265,55 @@ bool update_buffered(std::uint8_t operation, Manner manner)
 
 } // namespace
 
-bool StockRun::discharge(const FACJ& document) { return update(lines_, {operation::discharge, document}); }
+void StockBook::add(std::uint8_t operation, const MVM& line)
+{
+    changes_[{line.BODEGA, line.ARTICULO, line.ANO, line.MES}] += change_of(operation, line);
+}
+
+void StockBook::add(const StockBook& part)
+{
+    for (const auto& [key, change] : part.changes_)
+        changes_[key] += change;
+}
+
+void StockBook::post()
+{
+    const MVM kept = dicta::buffer<MVM>();
+    for (const auto& [key, change] : std::exchange(changes_, {})) {
+        const auto& [warehouse, article, year, month] = key;
+        dicta::buffer<MVM>() =
+            MVM{.BODEGA = warehouse, .ANO = year, .MES = month, .ARTICULO = article, .Q_MVMES = change, .DB_CR = "DB"};
+        treno::SALDOARTAB(operation::discharge, {}, warehouse, year, month);
+    }
+    dicta::buffer<MVM>() = kept;
+}
+
+bool StockRun::discharge(const FACJ& document) { return update(lines_, {operation::discharge, document}, book_); }
 
 bool StockRun::discharge(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, {operation::discharge, document, &item});
+    return update(lines_, {operation::discharge, document, &item}, book_);
 }
 
 bool StockRun::discharge_again(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, {operation::discharge_again, document, &item});
+    return update(lines_, {operation::discharge_again, document, &item}, book_);
 }
 
 bool StockRun::take_back(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, {operation::take_back, document, &item});
+    return update(lines_, {operation::take_back, document, &item}, book_);
 }
 
 bool StockRun::annul(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, {operation::take_back, document, &item, true});
+    return update(lines_, {operation::take_back, document, &item, true}, book_);
+}
+
+void StockRun::write_book()
+{
+    if (book_)
+        book_->post();
 }
 
 } // namespace ledger

@@ -1,8 +1,27 @@
 #pragma once
 
+#include <optional>
+#include <tuple>
+
 #include "ledger/stock_lines.h"
 
 namespace ledger {
+
+/// The stock that movement lines have changed and that is yet to be posted, by warehouse, article and period.
+class StockBook {
+public:
+    /// `operation` as SALDOARTAB numbers it.
+    void add(std::uint8_t operation, const MVM& line);
+    void add(const StockBook& part);
+
+    /// Each entry in one posting, and the book is then empty. A period that only its changes reach is started even
+    /// when they come to nothing, as the lines one by one would have done.
+    void post();
+
+private:
+    using Key = std::tuple<Text<2>, Text<16>, Text<4>, Text<2>>; // warehouse, article, year and month
+    std::map<Key, double> changes_;
+};
 
 /// Keeps the stock of the working warehouse in step with the article items of a desk's documents. Whether it is the
 /// desk's moment to do so (CDJ.IND_BALANCEO) is for the caller to say.
@@ -13,7 +32,16 @@ namespace ledger {
 /// A run keeps the articles, recipes, routes and costs that it has looked up: use one for all of a closing.
 class StockRun {
 public:
-    explicit StockRun(const CDJ& desk) : lines_{desk} {}
+    /// Whether the stock moves with each update, or is kept in a book until `write_book`.
+    enum class Posting { at_once, booked };
+
+    /// A run of many documents in one transaction books its stock: a row that one transaction changes over and over
+    /// leaves a version behind each time, which every later change of it has to pass over.
+    explicit StockRun(const CDJ& desk, Posting posting = Posting::at_once) : lines_{desk}
+    {
+        if (posting == Posting::booked)
+            book_.emplace();
+    }
 
     /// Moves the items that have no movement yet, and writes its numbers into them.
     bool discharge(const FACJ& document);
@@ -29,8 +57,13 @@ public:
     /// The same for an item of a document that is being annulled, whose other items keep no movement.
     bool annul(const FACJ& document, const FAIJ& item);
 
+    /// Posts what the book holds, each article and period in one change, in the run's transaction. A refused statement
+    /// is thrown: the run's own transaction then has to go back whole, since its movements are written already.
+    void write_book();
+
 private:
     StockLines lines_;
+    std::optional<StockBook> book_;
 };
 
 } // namespace ledger

@@ -155,6 +155,25 @@ TEST_F(FinalClosing, OneThatFailsOrFindsTheDataBusyLeavesNothingAndCanBeRepeated
     expect_one_of_each_settled();
 }
 
+TEST_F(FinalClosing, StockRefusedAtTheEndUndoesTheWholeClosingSoThatARepeatDoesItAll)
+{
+    sell_one_of_each();
+    refuse("UPDATE SAI");
+
+    close();
+    EXPECT_THAT(user.dismisses_message(), HasSubstr("refused by the test"));
+    EXPECT_EQ(db::count("FACJ WHERE ESTADO = '1'"), 6);
+    EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("A"));
+    for (const char* table : {"FCT", "MSP", "MVI", "MVM", "MBC", "NDC"})
+        EXPECT_EQ(db::count(table), 0) << table;
+    EXPECT_THAT(stock(), ElementsAre("CAFE|100", "VINO|100"));
+
+    refuse_nothing();
+    close();
+    user.prints();
+    expect_one_of_each_settled();
+}
+
 TEST_F(FinalClosing, WhatFailsInsideIsUndoneAloneAndLogged)
 {
     sell_one_of_each();
