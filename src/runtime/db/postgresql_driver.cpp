@@ -2,6 +2,7 @@
 #include <cctype>
 #include <charconv>
 #include <unordered_map>
+#include <utility>
 
 #include <libpq-fe.h>
 
@@ -118,17 +119,20 @@ public:
     }
 
     /// A refused statement would spoil the whole transaction, so inside one each has a savepoint of its own.
-    /// They travel together, in one round trip.
+    /// They travel together, in one round trip, with the transaction's BEGIN when it is the first.
     int run(const Sql& sql, const detail::NextRow& next_row) override
     {
         forget_statements_when_many();
         const Parameters parameters{sql.values};
         const std::string key = parameters.signature + sql.text;
         const auto known = names_.find(key);
-        const bool is_new = known == names_.end(), guarded = in_transaction();
+        const bool is_new = known == names_.end(), guarded = in_transaction(),
+                   begins = std::exchange(beginning_, false);
         const std::string name = is_new ? "s" + std::to_string(++last_name_) : known->second;
 
         PQenterPipelineMode(connection());
+        if (begins)
+            send("BEGIN");
         if (guarded)
             send("SAVEPOINT statement");
         if (is_new)
@@ -138,9 +142,10 @@ public:
                             0);
         if (guarded)
             send("RELEASE statement");
-        const auto results = finish_pipeline(1 + is_new + 2 * guarded);
+        const auto results = finish_pipeline(begins + 1 + is_new + 2 * guarded);
+        const int prepared = begins + guarded;
 
-        if (is_new && succeeded(results[guarded].get()))
+        if (is_new && succeeded(results[prepared].get()))
             names_.emplace(key, name);
         for (const Result& result : results) {
             if (succeeded(result.get()))
@@ -151,7 +156,7 @@ public:
             throw refusal;
         }
 
-        PGresult* result = results[guarded + is_new].get();
+        PGresult* result = results[prepared + is_new].get();
         if (next_row)
             read_rows(result, next_row);
         return std::atoi(PQcmdTuples(result));
@@ -165,15 +170,22 @@ public:
         return run(statement, [&] { return std::span{&field, 1}; }) > 0 ? std::optional{given} : std::nullopt;
     }
 
+    /// A BEGIN waits for what follows it, to save a round trip.
     void control(const std::string& statement) override
     {
-        const Result result{PQexec(connection(), statement.c_str()), PQclear};
+        if (statement == begin_statement())
+            return void(beginning_ = true);
+        const bool begins = std::exchange(beginning_, false);
+        if (begins && (statement == "COMMIT" || statement == "ROLLBACK"))
+            return; // the transaction did nothing
+        const std::string text = begins ? "BEGIN; " + statement : statement;
+        const Result result{PQexec(connection(), text.c_str()), PQclear};
         if (!succeeded(result.get()))
-            throw error(result.get(), statement);
+            throw error(result.get(), text);
     }
 
     std::string begin_statement() const override { return "BEGIN"; }
-    bool in_transaction() const override { return PQtransactionStatus(connection()) == PQTRANS_INTRANS; }
+    bool in_transaction() const override { return beginning_ || PQtransactionStatus(connection()) == PQTRANS_INTRANS; }
 
     bool is_broken() const override
     {
@@ -242,6 +254,7 @@ private:
     std::unique_ptr<PGconn, void (*)(PGconn*)> connection_{nullptr, PQfinish};
     std::unordered_map<std::string, std::string> names_;
     long last_name_ = 0;
+    bool beginning_ = false; // a transaction is begun, and the server not told yet
 };
 
 } // namespace
