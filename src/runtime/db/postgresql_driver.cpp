@@ -116,6 +116,7 @@ public:
                 "SET client_min_messages = error; SET jit = off");
         // A plan outlives the statistics that it was made on: a table that is small then may fill up in one closing.
         control("SET enable_seqscan = off");
+        prepare_savepoints();
     }
 
     /// A refused statement would spoil the whole transaction, so inside one each has a savepoint of its own.
@@ -134,14 +135,14 @@ public:
         if (begins)
             send("BEGIN");
         if (guarded)
-            send("SAVEPOINT statement");
+            send_prepared("savepoint");
         if (is_new)
             PQsendPrepare(connection(), name.c_str(), translated(sql.text).c_str(), parameters.size(),
                           parameters.types.data());
         PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(), nullptr, nullptr,
                             0);
         if (guarded)
-            send("RELEASE statement");
+            send_prepared("release");
         const auto results = finish_pipeline(begins + 1 + is_new + 2 * guarded);
         const int prepared = begins + guarded;
 
@@ -220,6 +221,16 @@ private:
     }
 
     void send(const char* text) { PQsendQueryParams(connection(), text, 0, nullptr, nullptr, nullptr, nullptr, 0); }
+    void send_prepared(const char* name) { PQsendQueryPrepared(connection(), name, 0, nullptr, nullptr, nullptr, 0); }
+
+    /// Every statement in a transaction comes between these two, which the server then need not read each time.
+    void prepare_savepoints()
+    {
+        for (const auto& [name, text] :
+             {std::pair{"savepoint", "SAVEPOINT statement"}, {"release", "RELEASE statement"}})
+            if (const Result result{PQprepare(connection(), name, text, 0, nullptr), PQclear}; !succeeded(result.get()))
+                throw error(result.get(), text);
+    }
 
     std::vector<Result> finish_pipeline(int statements)
     {
@@ -240,6 +251,7 @@ private:
             return;
         names_.clear();
         control("DEALLOCATE ALL");
+        prepare_savepoints();
     }
 
     Error error(const PGresult* result, const std::string& statement) const
