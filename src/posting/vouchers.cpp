@@ -5,28 +5,6 @@
 #include "platform/treno.h"
 
 namespace posting {
-
-bool is_numbered_per_month() { return !db::find_or_blank<CBT>(GLO.CIAUSR, own::GLO.COMPROBANTE).IND_MENSUAL.empty(); }
-
-std::optional<CPC> chosen_period() { return db::find<CPC>(GLO.CIAUSR, GLO.ANO, GLO.MES); }
-
-std::optional<FACJ> lock_for_ledger(int document)
-{
-    db::lock<CPC>(GLO.CIAUSR, GLO.ANO, GLO.MES);
-    return db::lock<FACJ>(document);
-}
-
-Text<20> voucher_type_of(const FACJ& document) { return db::find_or_blank<JTFJ>(document.TIPO_FAC).COMPROBANTE; }
-
-void use_voucher_type_of(const FACJ& document) { own::GLO.COMPROBANTE = voucher_type_of(document); }
-
-void draw_number(std::string_view year) { draw_number(year, is_numbered_per_month()); }
-
-void draw_number(std::string_view year, bool per_month)
-{
-    own::GLO.NRODOCTO = treno::OGENCBT(own::GLO.COMPROBANTE, concat(year, per_month ? GLO.MES : ""));
-}
-
 namespace {
 
 db::Sql number_in_use()
@@ -57,6 +35,27 @@ std::string objection_to(bool number_is_used)
 std::string without_number() { return concat("Comprobante ", own::GLO.COMPROBANTE, " sin Numero"); }
 
 } // namespace
+
+bool is_numbered_per_month() { return !db::find_or_blank<CBT>(GLO.CIAUSR, own::GLO.COMPROBANTE).IND_MENSUAL.empty(); }
+
+std::optional<CPC> chosen_period() { return db::find<CPC>(GLO.CIAUSR, GLO.ANO, GLO.MES); }
+
+std::optional<FACJ> lock_for_ledger(int document)
+{
+    db::lock<CPC>(GLO.CIAUSR, GLO.ANO, GLO.MES);
+    return db::lock<FACJ>(document);
+}
+
+Text<20> voucher_type_of(const FACJ& document) { return db::find_or_blank<JTFJ>(document.TIPO_FAC).COMPROBANTE; }
+
+void use_voucher_type_of(const FACJ& document) { own::GLO.COMPROBANTE = voucher_type_of(document); }
+
+void draw_number(std::string_view year) { draw_number(year, is_numbered_per_month()); }
+
+void draw_number(std::string_view year, bool per_month)
+{
+    own::GLO.NRODOCTO = treno::OGENCBT(own::GLO.COMPROBANTE, concat(year, per_month ? GLO.MES : ""));
+}
 
 std::string objection_to_number()
 {
