@@ -28,16 +28,16 @@ struct Case {
 
 std::vector<Case> all_cases(OldClub& old)
 {
-    return {{"balance-history", [&] { return balance_history(old); }, 1.25},
-            {"balance-floor", [&] { return balance_floor(old); }, 3},
+    return {{"balance-history", [&] { return balance_history(old); }, 1.1},
+            {"balance-floor", [&] { return balance_floor(old); }, 2},
             {"sale-history", [&] { return sale_history(old); }, 1.25},
             {"list-history", [&] { return list_history(old); }, 1.5},
             {"closing-floor", closing_floor, 3},
             {"closing-growth", closing_growth, 10.5},
             {"closing-scale", closing_scale, 10.5},
-            {"posting-floor", posting_floor, 5},
-            {"posting-growth", posting_growth, 12},
-            {"generation-growth", generation_growth, 12},
+            {"posting-floor", posting_floor, 2.5},
+            {"posting-growth", posting_growth, 10.5},
+            {"generation-growth", generation_growth, 10.5},
             {"report-memory", report_memory, 100, Measure::memory}};
 }
 

@@ -21,8 +21,10 @@ struct Takings {
 /// or looking at the count again would erase the closing.
 db::Sql counted(bool is_closed)
 {
+    // Written out, so that both engines reach the documents through their index of those waiting for the closing,
+    // whose size does not grow with the years.
     if (!is_closed)
-        return {"FACJ.ESTADO = ?", document_state::complete};
+        return {concat("FACJ.ESTADO = '", document_state::complete, "'")};
     return {"(FACJ.ESTADO = ? OR (FACJ.ESTADO = ? AND FACJ.ANULADO <> ?) OR (FACJ.ESTADO IS NULL AND FAF.ESTADO <> ?))",
             document_state::complete, document_state::closed, annulled_mark, payment_state::pending};
 }

@@ -53,7 +53,7 @@ private:
             draw_number(GLO.ANOCNT);
         }
 
-        const DocumentEntries entries = apply_policies(*document, items, ThirdParty::tested);
+        const DocumentEntries entries = policies_.apply(*document, items, ThirdParty::tested);
         Posted posted{*document, entries.problems};
         for (const ItemEntries& each : entries.handled) {
             if (!each.lines.empty() && !post_item(each, posted)) {
@@ -111,6 +111,7 @@ private:
     }
 
     VoucherReport& report_;
+    Policies policies_;
     int entries_ = 0;
 };
 

@@ -35,20 +35,24 @@ std::vector<MCH> posted_lines(int document)
                            cash_source);
 }
 
+dicta::DimensionFilter filter_of(const FACJ& document, const FAIJ& item, ThirdParty third_party)
+{
+    return {.AREA = item.AREA,
+            .CCOSTO = item.CCOSTO,
+            .GRUPO = item.GRUPO,
+            .SUBGRUPO = item.SUBGRUPO,
+            .DPTO = item.DPTO,
+            .UBICACION = item.UBICACION,
+            .SECCION = item.SECCION,
+            .SUCURSAL = item.SUCURSAL,
+            .COMPANIA = document.COMPANIA,
+            .PROYECTO = item.PROYECTO,
+            .IDTERCERO = third_party == ThirdParty::tested ? item.IDTERCERO : Text<20>{}};
+}
+
 bool passes_filter(const FACJ& document, const FAIJ& item, ThirdParty third_party)
 {
-    HVK.SELFSV = {.AREA = item.AREA,
-                  .CCOSTO = item.CCOSTO,
-                  .GRUPO = item.GRUPO,
-                  .SUBGRUPO = item.SUBGRUPO,
-                  .DPTO = item.DPTO,
-                  .UBICACION = item.UBICACION,
-                  .SECCION = item.SECCION,
-                  .SUCURSAL = item.SUCURSAL,
-                  .COMPANIA = document.COMPANIA,
-                  .PROYECTO = item.PROYECTO};
-    if (third_party == ThirdParty::tested)
-        HVK.SELFSV.IDTERCERO = item.IDTERCERO;
+    HVK.SELFSV = filter_of(document, item, third_party);
     return treno::O_VERSELFSV();
 }
 

@@ -37,6 +37,9 @@ std::vector<MCH> posted_lines(int document);
 
 enum class ThirdParty { ignored, tested };
 
+/// The item's dimensions that are tested against what the working user may work on.
+dicta::DimensionFilter filter_of(const FACJ& document, const FAIJ& item, ThirdParty third_party);
+
 /// Whether the item's dimensions are among those that the working user may work on.
 bool passes_filter(const FACJ& document, const FAIJ& item, ThirdParty third_party);
 

@@ -40,11 +40,13 @@ MCH entry_of(const FACJ& document, const ItemEntries& source, const dicta::Posti
 }
 
 /// The document's consecutive; for the items that it posts later, followed by "-2", "-3" ...
-std::string free_key(const FACJ& document)
+std::string free_key(const FACJ& document, bool is_first_taken)
 {
     std::string key = concat(document.CNSFACJ);
-    for (int voucher = 2; is_key_taken(GLO.CIAUSR, key); ++voucher)
+    for (int voucher = 2; is_first_taken || is_key_taken(GLO.CIAUSR, key); ++voucher) {
+        is_first_taken = false;
         key = concat(document.CNSFACJ, "-", voucher);
+    }
     return key;
 }
 
@@ -56,10 +58,10 @@ std::string line_key_front()
 }
 
 /// Under the number just drawn, with line keys from `clock` on. Gives the voucher's key.
-std::string store_voucher(const FACJ& document, std::vector<MCH>& lines, int& clock)
+std::string store_voucher(const FACJ& document, std::vector<MCH>& lines, bool is_first_key_taken, int& clock)
 {
     const MCP header{.COMPANIA = GLO.CIAUSR,
-                     .MCPCNS = free_key(document),
+                     .MCPCNS = free_key(document, is_first_key_taken),
                      .COMPROBANTE = own::GLO.COMPROBANTE,
                      .DOCUMENTO = own::GLO.NRODOCTO,
                      .ANO = GLO.ANO,
@@ -112,7 +114,7 @@ Outcome VoucherMaker::draft(int document) const
     const auto items = items_of(document);
     if (!header || std::ranges::all_of(items, is_posted))
         return {};
-    return outcome_of(*header, apply_policies(*header, items, ThirdParty::ignored));
+    return outcome_of(*header, policies_.apply(*header, items, ThirdParty::ignored));
 }
 
 Outcome VoucherMaker::post(int document) const
@@ -125,7 +127,7 @@ Outcome VoucherMaker::post(int document) const
     if (!header || std::ranges::all_of(items, is_posted))
         return {};
 
-    const DocumentEntries entries = apply_policies(*header, items, ThirdParty::ignored);
+    const DocumentEntries entries = policies_.apply(*header, items, ThirdParty::ignored);
     Outcome outcome = outcome_of(*header, entries);
     if (!outcome.objection.empty())
         return outcome;
@@ -133,10 +135,12 @@ Outcome VoucherMaker::post(int document) const
         if (const std::string earlier = voucher_among(items); !earlier.empty())
             stamp_with_notes(*header, entries.handled, earlier);
     } else {
-        draw_number(GLO.ANOCNT);
-        outcome.objection = objection_to_number();
+        draw_number(GLO.ANOCNT, remembered(numbered_per_month_, own::GLO.COMPROBANTE, is_numbered_per_month));
+        const NumberCheck check = check_number_and_key(concat(header->CNSFACJ));
+        outcome.objection = check.objection;
         if (outcome.objection.empty())
-            stamp_with_notes(*header, entries.handled, store_voucher(*header, outcome.lines, line_clock_));
+            stamp_with_notes(*header, entries.handled,
+                             store_voucher(*header, outcome.lines, check.key_is_taken, line_clock_));
         outcome.step = "Actualizando Saldo Cuenta " + outcome.lines.back().CUENTA;
     }
     transaction.commit();
@@ -145,7 +149,7 @@ Outcome VoucherMaker::post(int document) const
 
 Outcome VoucherMaker::outcome_of(const FACJ& document, const DocumentEntries& entries) const
 {
-    use_voucher_type_of(document);
+    own::GLO.COMPROBANTE = remembered(voucher_types_, document.TIPO_FAC, [&] { return voucher_type_of(document); });
     Outcome outcome{.document = document, .problems = entries.problems};
     // The ledger goes by a document's first two characters of company; the entries of any other stay apart.
     const bool adds_up = GLO.CIAUSR == left(document.COMPANIA, 2);

@@ -34,8 +34,11 @@ private:
     std::string_view dimensions_of(const Text<30>& account) const;
 
     std::map<Text<30>, std::string> required_dimensions_; // by account
+    mutable Policies policies_;
     mutable std::map<Text<20>, Text<20>> identifications_;
-    mutable int line_clock_ = 0; // the line keys of one run never repeat
+    mutable int line_clock_ = 0;                          // the line keys of one run never repeat
+    mutable std::map<Text<20>, Text<20>> voucher_types_;  // by type of document
+    mutable std::map<Text<16>, bool> numbered_per_month_; // by voucher type
     bool debugging_;
 };
 

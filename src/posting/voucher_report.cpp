@@ -57,9 +57,9 @@ print::Band heading(const VoucherReport::Style& style)
 
 print::Band observation_band(std::string_view observation) { return {170, {text(1000, 30, observation)}}; }
 
-print::Band document_band(const FACJ& document, const MCH& voucher)
+print::Band document_band(const FACJ& document, const MCH& voucher, std::string_view party_name)
 {
-    const auto party = code_and_name(document.IDTERCERO, db::find_or_blank<PRO>(document.IDTERCERO).RAZONSOCIAL);
+    const auto party = code_and_name(document.IDTERCERO, party_name);
     return {260,
             {text(0, 80, document.CNSFACJ).bold(), text(600, 80, document.FACTURA).bold(),
              text(1650, 80, document.F_EMISION, "d6.").bold(), text(2400, 80, party).bold(),
@@ -159,7 +159,7 @@ void VoucherReport::print(const FACJ& document, const std::vector<MCH>& lines)
 {
     if (lines.empty())
         return;
-    const print::Band title = document_band(document, lines.front());
+    const print::Band title = document_band(document, lines.front(), name_of_party(document.IDTERCERO));
     pages_.keep_together(title.height + 4 * row);
     pages_.print(title);
 
@@ -193,6 +193,11 @@ void VoucherReport::export_line(std::string_view observation, const MCH& line, s
 const Text<60>& VoucherReport::name_of(const Text<30>& account)
 {
     return remembered(account_names_, account, [&] { return db::find_or_blank<CUE>(GLO.CIAUSR, account).NOMCUENTA; });
+}
+
+const Text<200>& VoucherReport::name_of_party(const Text<20>& party)
+{
+    return remembered(party_names_, party, [&] { return db::find_or_blank<PRO>(party).RAZONSOCIAL; });
 }
 
 } // namespace posting

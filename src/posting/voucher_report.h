@@ -56,10 +56,12 @@ private:
     void export_line(std::string_view observation, const MCH& line, std::string_view account_name, Decimal debits,
                      Decimal credits);
     const Text<60>& name_of(const Text<30>& account);
+    const Text<200>& name_of_party(const Text<20>& party);
 
     const Style& style_;
     frame::Report& pages_;
     std::map<Text<30>, Text<60>> account_names_;
+    std::map<Text<20>, Text<200>> party_names_;
     std::string last_failure_;
     bool refused_any_ = false;
 };

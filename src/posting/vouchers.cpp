@@ -9,9 +9,36 @@
 namespace posting {
 namespace {
 
-bool is_numbered_per_month() { return !db::find_or_blank<CBT>(GLO.CIAUSR, own::GLO.COMPROBANTE).IND_MENSUAL.empty(); }
+db::Sql number_in_use()
+{
+    return {
+        "EXISTS (SELECT 1 FROM MCP WHERE DOCUMENTO = ? AND COMPROBANTE = ? AND ANO = ? AND MES = ? AND COMPANIA = ?)",
+        own::GLO.NRODOCTO,
+        own::GLO.COMPROBANTE,
+        GLO.ANO,
+        GLO.MES,
+        GLO.CIAUSR};
+}
+
+db::Sql key_in_use(std::string_view company, std::string_view key)
+{
+    return {"(EXISTS (SELECT 1 FROM MCP WHERE COMPANIA = ? AND MCPCNS = ?) "
+            "OR EXISTS (SELECT 1 FROM MCH WHERE COMPANIA = ? AND MCPCNS = ?))",
+            company, key, company, key};
+}
+
+std::string objection_to(bool number_is_used)
+{
+    return number_is_used
+               ? concat("Numero ", own::GLO.NRODOCTO, " del Comprobante ", own::GLO.COMPROBANTE, " ya Utilizado")
+               : "";
+}
+
+std::string without_number() { return concat("Comprobante ", own::GLO.COMPROBANTE, " sin Numero"); }
 
 } // namespace
+
+bool is_numbered_per_month() { return !db::find_or_blank<CBT>(GLO.CIAUSR, own::GLO.COMPROBANTE).IND_MENSUAL.empty(); }
 
 std::optional<CPC> chosen_period() { return db::find<CPC>(GLO.CIAUSR, GLO.ANO, GLO.MES); }
 
@@ -21,30 +48,38 @@ std::optional<FACJ> lock_for_ledger(int document)
     return db::lock<FACJ>(document);
 }
 
-void use_voucher_type_of(const FACJ& document)
-{
-    own::GLO.COMPROBANTE = db::find_or_blank<JTFJ>(document.TIPO_FAC).COMPROBANTE;
-}
+Text<20> voucher_type_of(const FACJ& document) { return db::find_or_blank<JTFJ>(document.TIPO_FAC).COMPROBANTE; }
 
-void draw_number(std::string_view year)
+void use_voucher_type_of(const FACJ& document) { own::GLO.COMPROBANTE = voucher_type_of(document); }
+
+void draw_number(std::string_view year) { draw_number(year, is_numbered_per_month()); }
+
+void draw_number(std::string_view year, bool per_month)
 {
-    own::GLO.NRODOCTO = treno::OGENCBT(own::GLO.COMPROBANTE, concat(year, is_numbered_per_month() ? GLO.MES : ""));
+    own::GLO.NRODOCTO = treno::OGENCBT(own::GLO.COMPROBANTE, concat(year, per_month ? GLO.MES : ""));
 }
 
 std::string objection_to_number()
 {
     if (own::GLO.NRODOCTO.empty())
-        return concat("Comprobante ", own::GLO.COMPROBANTE, " sin Numero");
-    if (db::exists("MCP WHERE DOCUMENTO = ? AND COMPROBANTE = ? AND ANO = ? AND MES = ? AND COMPANIA = ?",
-                   own::GLO.NRODOCTO, own::GLO.COMPROBANTE, GLO.ANO, GLO.MES, GLO.CIAUSR))
-        return concat("Numero ", own::GLO.NRODOCTO, " del Comprobante ", own::GLO.COMPROBANTE, " ya Utilizado");
-    return {};
+        return without_number();
+    return objection_to(db::value<bool>(db::Sql{"SELECT 1 WHERE"} + number_in_use()));
 }
 
 bool is_key_taken(std::string_view company, std::string_view key)
 {
-    return db::exists("MCP WHERE COMPANIA = ? AND MCPCNS = ?", company, key) ||
-           db::exists("MCH WHERE COMPANIA = ? AND MCPCNS = ?", company, key);
+    return db::value<bool>(db::Sql{"SELECT 1 WHERE"} + key_in_use(company, key));
+}
+
+NumberCheck check_number_and_key(std::string_view key)
+{
+    if (own::GLO.NRODOCTO.empty())
+        return {without_number()};
+    const auto [number_is_used, key_is_taken] =
+        db::rows<bool, bool>(db::Sql{"SELECT CASE WHEN"} + number_in_use() + db::Sql{"THEN 1 ELSE 0 END, CASE WHEN"} +
+                             key_in_use(GLO.CIAUSR, key) + db::Sql{"THEN 1 ELSE 0 END"})
+            .front();
+    return {objection_to(number_is_used), key_is_taken};
 }
 
 bool is_period_closed() { return chosen_period().value_or(CPC{}).CERRADO != 0; }

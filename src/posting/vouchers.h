@@ -17,11 +17,18 @@ std::optional<CPC> chosen_period();
 /// that write to its balances take turns, and so cannot deadlock over its accounts.
 std::optional<FACJ> lock_for_ledger(int document);
 
-/// Makes the voucher type that of the document's own type; blank when it has none.
+/// The voucher type of the document's own type; blank when it has none.
+Text<20> voucher_type_of(const FACJ& document);
+
+/// Makes the voucher type that of the document's own type.
 void use_voucher_type_of(const FACJ& document);
+
+/// Whether the voucher type numbers each month apart.
+bool is_numbered_per_month();
 
 /// Draws the next number of the voucher type in `year`, or in its month, into own::GLO.NRODOCTO.
 void draw_number(std::string_view year);
+void draw_number(std::string_view year, bool per_month);
 
 /// Why the number just drawn cannot be used; empty when it can. The caller should keep the draw, or it would get the
 /// same number again.
@@ -32,6 +39,15 @@ bool is_key_taken(std::string_view company, std::string_view key);
 /// Whether the period GLO.ANO and GLO.MES has been closed. Under the period's lock the answer holds until the end of
 /// the transaction.
 bool is_period_closed();
+
+struct NumberCheck {
+    std::string objection; // as objection_to_number() words it
+    bool key_is_taken = false;
+};
+
+/// What objection_to_number() and is_key_taken() would say of the number just drawn and of a voucher key of the
+/// working company, asked in one statement.
+NumberCheck check_number_and_key(std::string_view key);
 
 /// Gives each line a key of its own: `front`, then the time of day.
 void number_lines(std::vector<MCH>& lines, std::string_view front);

@@ -147,6 +147,31 @@ TEST_F(Database, PagesVisitEveryRowOnceDespiteTies)
     EXPECT_EQ(std::ranges::adjacent_find(seen, std::greater_equal{}), seen.end());
 }
 
+bool has_index(const std::string& name, bool on_postgresql)
+{
+    return on_postgresql ? db::exists("pg_indexes WHERE schemaname = current_schema() AND indexname = LOWER(?)", name)
+                         : db::exists("sqlite_master WHERE type = 'index' AND name = ?", name);
+}
+
+TEST_F(Database, OneOfTheLastVersionGetsItsNewIndexesAndKeepsItsRows)
+{
+    // As the last version made it: the same tables, without the indexes that came since.
+    constexpr const char* added_since[] = {"FACJ_COMPLETE"};
+    FACJ document{.FACTURA = "F-1", .TOTAL_FRA = 3000, .ESTADO = "1"};
+    document.CNSFACJ = db::insert(document);
+    for (const char* index : added_since)
+        db::execute(concat("DROP INDEX ", index));
+    db::execute("UPDATE SCHEMA_VERSION SET VERSION = 1");
+
+    dicta::open_database(database);
+
+    EXPECT_EQ(db::value<int>("SELECT VERSION FROM SCHEMA_VERSION"), 2);
+    for (const char* index : added_since)
+        EXPECT_TRUE(has_index(index, on_postgresql())) << index;
+    EXPECT_FALSE(db::differs(stored(document), document));
+    EXPECT_GT(db::insert(FACJ{.FACTURA = "F-2"}), document.CNSFACJ);
+}
+
 TEST_F(Database, OneThatCannotBeUsedIsNamedAndLeftAlone)
 {
     db::execute("UPDATE SCHEMA_VERSION SET VERSION = 99");

@@ -47,6 +47,14 @@ std::string column_type(const Driver& driver, const Table& table, const Column& 
     }
 }
 
+/// An index that is there already is left as it is, so one whose columns change needs a new name.
+void create_indexes(const Table& table)
+{
+    for (const Key& key : table.keys())
+        execute(concat("CREATE ", key.unique ? "UNIQUE " : "", "INDEX IF NOT EXISTS ", key.name, " ON ", table.name(),
+                       " (", key.columns, ")", key.condition.empty() ? "" : " WHERE ", key.condition));
+}
+
 void create(const Driver& driver, const Table& table)
 {
     std::string columns;
@@ -55,10 +63,7 @@ void create(const Driver& driver, const Table& table)
     if (!table.has_identity())
         columns += ",\n    PRIMARY KEY (" + listed(table.primary_key()) + ")";
     execute("CREATE TABLE " + table.name() + " (" + columns + ")");
-
-    for (const Key& key : table.keys())
-        execute(concat("CREATE ", key.unique ? "UNIQUE " : "", "INDEX ", key.name, " ON ", table.name(), " (",
-                       key.columns, ")", key.condition.empty() ? "" : " WHERE ", key.condition));
+    create_indexes(table);
 }
 
 void create(Driver& driver, const Schema& schema)
@@ -71,6 +76,26 @@ void create(Driver& driver, const Schema& schema)
         create(driver, *table);
     execute("CREATE TABLE SCHEMA_VERSION (VERSION INTEGER NOT NULL)");
     execute("INSERT INTO SCHEMA_VERSION VALUES (?)", schema.version);
+    transaction.commit();
+}
+
+int stored_version() { return value<int>("SELECT VERSION FROM SCHEMA_VERSION"); }
+
+bool needs_upgrade(int version, const Schema& schema)
+{
+    return version >= schema.upgraded_from && version < schema.version;
+}
+
+/// In one transaction, which another workstation that opens the database at the same time waits for.
+void upgrade(Driver& driver, const Schema& schema)
+{
+    Transaction transaction;
+    driver.start_creating();
+    if (!needs_upgrade(stored_version(), schema))
+        return; // another workstation was quicker
+    for (const Table* table : schema.tables)
+        create_indexes(*table);
+    execute("UPDATE SCHEMA_VERSION SET VERSION = ?", schema.version);
     transaction.commit();
 }
 
@@ -94,7 +119,9 @@ void prepare(Driver& driver, const Schema& schema)
 {
     if (!driver.has_table("SCHEMA_VERSION"))
         create(driver, schema);
-    const int version = value<int>("SELECT VERSION FROM SCHEMA_VERSION");
+    if (needs_upgrade(stored_version(), schema))
+        upgrade(driver, schema);
+    const int version = stored_version();
     if (version != schema.version)
         throw Error{"", concat("su esquema es de la versión ", version, " y este programa usa la ", schema.version)};
     driver.adopt();

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <charconv>
 #include <unordered_map>
+#include <utility>
 
 #include <libpq-fe.h>
 
@@ -115,32 +116,37 @@ public:
                 "SET client_min_messages = error; SET jit = off");
         // A plan outlives the statistics that it was made on: a table that is small then may fill up in one closing.
         control("SET enable_seqscan = off");
+        prepare_savepoints();
     }
 
     /// A refused statement would spoil the whole transaction, so inside one each has a savepoint of its own.
-    /// They travel together, in one round trip.
+    /// They travel together, in one round trip, with the transaction's BEGIN when it is the first.
     int run(const Sql& sql, const detail::NextRow& next_row) override
     {
         forget_statements_when_many();
         const Parameters parameters{sql.values};
         const std::string key = parameters.signature + sql.text;
         const auto known = names_.find(key);
-        const bool is_new = known == names_.end(), guarded = in_transaction();
+        const bool is_new = known == names_.end(), guarded = in_transaction(),
+                   begins = std::exchange(beginning_, false);
         const std::string name = is_new ? "s" + std::to_string(++last_name_) : known->second;
 
         PQenterPipelineMode(connection());
+        if (begins)
+            send("BEGIN");
         if (guarded)
-            send("SAVEPOINT statement");
+            send_prepared("savepoint");
         if (is_new)
             PQsendPrepare(connection(), name.c_str(), translated(sql.text).c_str(), parameters.size(),
                           parameters.types.data());
         PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(), nullptr, nullptr,
                             0);
         if (guarded)
-            send("RELEASE statement");
-        const auto results = finish_pipeline(1 + is_new + 2 * guarded);
+            send_prepared("release");
+        const auto results = finish_pipeline(begins + 1 + is_new + 2 * guarded);
+        const int prepared = begins + guarded;
 
-        if (is_new && succeeded(results[guarded].get()))
+        if (is_new && succeeded(results[prepared].get()))
             names_.emplace(key, name);
         for (const Result& result : results) {
             if (succeeded(result.get()))
@@ -151,7 +157,7 @@ public:
             throw refusal;
         }
 
-        PGresult* result = results[guarded + is_new].get();
+        PGresult* result = results[prepared + is_new].get();
         if (next_row)
             read_rows(result, next_row);
         return std::atoi(PQcmdTuples(result));
@@ -165,15 +171,22 @@ public:
         return run(statement, [&] { return std::span{&field, 1}; }) > 0 ? std::optional{given} : std::nullopt;
     }
 
+    /// A BEGIN waits for what follows it, to save a round trip.
     void control(const std::string& statement) override
     {
-        const Result result{PQexec(connection(), statement.c_str()), PQclear};
+        if (statement == begin_statement())
+            return void(beginning_ = true);
+        const bool begins = std::exchange(beginning_, false);
+        if (begins && (statement == "COMMIT" || statement == "ROLLBACK"))
+            return; // the transaction did nothing
+        const std::string text = begins ? "BEGIN; " + statement : statement;
+        const Result result{PQexec(connection(), text.c_str()), PQclear};
         if (!succeeded(result.get()))
-            throw error(result.get(), statement);
+            throw error(result.get(), text);
     }
 
     std::string begin_statement() const override { return "BEGIN"; }
-    bool in_transaction() const override { return PQtransactionStatus(connection()) == PQTRANS_INTRANS; }
+    bool in_transaction() const override { return beginning_ || PQtransactionStatus(connection()) == PQTRANS_INTRANS; }
 
     bool is_broken() const override
     {
@@ -208,6 +221,16 @@ private:
     }
 
     void send(const char* text) { PQsendQueryParams(connection(), text, 0, nullptr, nullptr, nullptr, nullptr, 0); }
+    void send_prepared(const char* name) { PQsendQueryPrepared(connection(), name, 0, nullptr, nullptr, nullptr, 0); }
+
+    /// Every statement in a transaction comes between these two, which the server then need not read each time.
+    void prepare_savepoints()
+    {
+        for (const auto& [name, text] :
+             {std::pair{"savepoint", "SAVEPOINT statement"}, {"release", "RELEASE statement"}})
+            if (const Result result{PQprepare(connection(), name, text, 0, nullptr), PQclear}; !succeeded(result.get()))
+                throw error(result.get(), text);
+    }
 
     std::vector<Result> finish_pipeline(int statements)
     {
@@ -228,6 +251,7 @@ private:
             return;
         names_.clear();
         control("DEALLOCATE ALL");
+        prepare_savepoints();
     }
 
     Error error(const PGresult* result, const std::string& statement) const
@@ -242,6 +266,7 @@ private:
     std::unique_ptr<PGconn, void (*)(PGconn*)> connection_{nullptr, PQfinish};
     std::unordered_map<std::string, std::string> names_;
     long last_name_ = 0;
+    bool beginning_ = false; // a transaction is begun, and the server not told yet
 };
 
 } // namespace

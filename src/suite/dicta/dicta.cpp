@@ -33,7 +33,7 @@ void* buffer(const db::Table& table)
     return row.get();
 }
 
-void open_database(const std::string& address) { db::open(address, {schema_version, tables()}); }
+void open_database(const std::string& address) { db::open(address, {schema_version, tables(), indexes_differ_from}); }
 
 ERRORSTATUSCLASS& ERRORCLASS::status()
 {

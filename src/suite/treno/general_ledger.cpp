@@ -102,14 +102,16 @@ std::string treno::OGENCBT(std::string_view voucher_type, std::string_view perio
 {
     if (clip(period).empty())
         return {};
-    CBTN drawn{.COMPANIA = GLO.CIAUSR, .COMPROBANTE = voucher_type, .PERIODO = period};
-    do // another workstation may record the same number first
-        drawn.NUMERO =
-            1 + db::value<int>("SELECT NUMERO FROM CBTN "
-                               "WHERE COMPANIA = ? AND COMPROBANTE = ? AND PERIODO = ? ORDER BY NUMERO DESC LIMIT 1",
-                               drawn.COMPANIA, drawn.COMPROBANTE, drawn.PERIODO);
-    while (!db::insert_if_absent(drawn));
-    return concat(drawn.NUMERO);
+    int drawn = 0;
+    // Another workstation may record the same number first. SQLite takes ON CONFLICT after a SELECT only behind a
+    // WHERE.
+    do
+        drawn = db::value<int>("INSERT INTO CBTN (COMPANIA, COMPROBANTE, PERIODO, NUMERO) SELECT ?, ?, ?, 1 + COALESCE("
+                               "(SELECT NUMERO FROM CBTN WHERE COMPANIA = ? AND COMPROBANTE = ? AND PERIODO = ? "
+                               "ORDER BY NUMERO DESC LIMIT 1), 0) WHERE 1 = 1 ON CONFLICT DO NOTHING RETURNING NUMERO",
+                               GLO.CIAUSR, voucher_type, period, GLO.CIAUSR, voucher_type, period);
+    while (drawn == 0);
+    return concat(drawn);
 }
 
 int treno::OASIENTOSCON(std::string_view source, std::string_view voucher_type, std::string_view number, Date date,
