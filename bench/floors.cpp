@@ -70,7 +70,8 @@ void write_voucher(BareConnection& database, int number, const Row& document)
                  "VALUES ('01', 'ING', '2026', '03', '2026-03-10', 'ANA', '2026-03-10', 3780001, 'CAJA', "
                  "'AUTOMATICO DE CAJA', 'CAJ', $1, $2, $3)",
                  {key, voucher, invoice});
-    const auto write_line = [&](const char* entry, const char* account, const char* nature, const Value& third_party) {
+    const auto write_line = [&](const std::string& entry, const char* account, const char* nature,
+                                const Value& third_party) {
         database.run("INSERT INTO MCH (COMPANIA, ANO, MES, DIA, COMPROBANTE, FECHACTABLE, CANTIDAD, MONEDA, USUARIO, "
                      "FECHA_MDF, FECHA_MDF_TIME, PROGRAMA, TABLA, IDMANUAL, MCPCNS, CNSTABLA, DOCUMENTO, REFERENCIA1, "
                      "DETALLE, VALOR, NROASIENTO, CUENTA, TIPO, IDTERCERO) "
@@ -78,8 +79,10 @@ void write_voucher(BareConnection& database, int number, const Row& document)
                      "'Zolta:RptContableFAIJ', 'FAIJ', '0', $1, $1, $2, $3, $4, $5, $6, $7, $8, $9)",
                      {key, voucher, invoice, description, total, entry, account, nature, third_party});
     };
-    write_line("01#01###2026#03#10#3780001", "1105", "DB", "");
-    write_line("01#01###2026#03#10#3780002", "4140", "CR", party);
+    // The lines of a run take their keys in turn from the clock, which stands at 10:30.
+    const int first_line = 3780001 + 2 * (number - 1);
+    write_line(concat("01#01###2026#03#10#", first_line), "1105", "DB", "");
+    write_line(concat("01#01###2026#03#10#", first_line + 1), "4140", "CR", party);
     database.run("INSERT INTO SAC (COMPANIA, CUENTA, ANO, MES, DEBITO, CREDITO) "
                  "VALUES ('01', '1105', '2026', '03', $1, 0), ('01', '4140', '2026', '03', 0, $1) "
                  "ON CONFLICT (COMPANIA, CUENTA, ANO, MES) DO UPDATE "
