@@ -43,7 +43,7 @@ private:
     Posted post(int consecutive)
     {
         db::Transaction transaction;
-        const auto document = lock_for_ledger(consecutive);
+        const auto document = lock_for_ledger(consecutive).document;
         const auto items = items_of(consecutive);
         if (!document || std::ranges::all_of(items, is_posted))
             return {};

@@ -80,7 +80,7 @@ void run(VoucherReport& report, int consecutive)
     const CDJ desk = db::find_or_blank<CDJ>(GLO.CAJA);
 
     db::Transaction transaction;
-    const auto document = lock_for_ledger(consecutive);
+    const auto document = lock_for_ledger(consecutive).document;
     const auto items = items_of(consecutive);
     if (!document || !reach.covers(*document) || !can_reverse(*document, items))
         return reach.say_nothing_found();

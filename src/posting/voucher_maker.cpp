@@ -120,8 +120,8 @@ Outcome VoucherMaker::draft(int document) const
 Outcome VoucherMaker::post(int document) const
 {
     db::Transaction transaction;
-    const auto header = lock_for_ledger(document);
-    if (header && is_period_closed())
+    const auto [header, is_period_closed] = lock_for_ledger(document);
+    if (header && is_period_closed)
         return {.document = *header, .objection = "Periodo Ya Cerrado", .ends_run = true};
     const auto items = items_of(document);
     if (!header || std::ranges::all_of(items, is_posted))

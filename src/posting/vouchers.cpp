@@ -42,10 +42,10 @@ bool is_numbered_per_month() { return !db::find_or_blank<CBT>(GLO.CIAUSR, own::G
 
 std::optional<CPC> chosen_period() { return db::find<CPC>(GLO.CIAUSR, GLO.ANO, GLO.MES); }
 
-std::optional<FACJ> lock_for_ledger(int document)
+LedgerLock lock_for_ledger(int document)
 {
-    db::lock<CPC>(GLO.CIAUSR, GLO.ANO, GLO.MES);
-    return db::lock<FACJ>(document);
+    const auto period = db::lock<CPC>(GLO.CIAUSR, GLO.ANO, GLO.MES);
+    return {db::lock<FACJ>(document), period && period->CERRADO != 0};
 }
 
 Text<20> voucher_type_of(const FACJ& document) { return db::find_or_blank<JTFJ>(document.TIPO_FAC).COMPROBANTE; }
@@ -81,8 +81,6 @@ NumberCheck check_number_and_key(std::string_view key)
             .front();
     return {objection_to(number_is_used), key_is_taken};
 }
-
-bool is_period_closed() { return chosen_period().value_or(CPC{}).CERRADO != 0; }
 
 void number_lines(std::vector<MCH>& lines, std::string_view front)
 {

@@ -14,8 +14,13 @@ inline constexpr auto automatic_numbering = "Automatico";
 std::optional<CPC> chosen_period();
 
 /// The document, which nobody else can change until the transaction ends. The period is locked before it: workstations
-/// that write to its balances take turns, and so cannot deadlock over its accounts.
-std::optional<FACJ> lock_for_ledger(int document);
+/// that write to its balances take turns, and so cannot deadlock over its accounts. Whether the period GLO.ANO and
+/// GLO.MES has been closed is read under its lock, so the answer holds until the end of the transaction.
+struct LedgerLock {
+    std::optional<FACJ> document;
+    bool is_period_closed = false;
+};
+LedgerLock lock_for_ledger(int document);
 
 /// The voucher type of the document's own type; blank when it has none.
 Text<20> voucher_type_of(const FACJ& document);
@@ -35,10 +40,6 @@ void draw_number(std::string_view year, bool per_month);
 std::string objection_to_number();
 
 bool is_key_taken(std::string_view company, std::string_view key);
-
-/// Whether the period GLO.ANO and GLO.MES has been closed. Under the period's lock the answer holds until the end of
-/// the transaction.
-bool is_period_closed();
 
 struct NumberCheck {
     std::string objection; // as objection_to_number() words it
