@@ -1,5 +1,8 @@
 #include "ledger/closing_lines.h"
 
+#include <algorithm>
+#include <map>
+
 #include "frame/codes.h"
 #include "frame/operation_log.h"
 #include "ledger/balance.h"
@@ -9,12 +12,12 @@
 namespace ledger {
 namespace {
 
-/// What the opening took in one form of payment.
+/// What the opening took in one form of payment. Its closing line names the bank of the last payment.
 struct Takings {
     FPF form;
     double debits = 0, credits = 0;
     int payments = 0;
-    int last_payment = 0;
+    FAF last_payment;
 };
 
 /// Payments count while their document is complete. Once the shift is closed so do those that its closing settled,
@@ -44,29 +47,69 @@ struct Count {
     bool met_annulled = false;
 };
 
+/// The bank of each form's last payment, read in one statement.
+void name_banks(std::vector<Takings>& all)
+{
+    db::Sql last_payments{"WHERE CNSFAF IN ("};
+    for (const Takings& takings : all) {
+        last_payments.text += last_payments.values.empty() ? "?" : ", ?";
+        last_payments.values.emplace_back(takings.last_payment.CNSFAF);
+    }
+    last_payments.text += ")";
+    for (const FAF& payment :
+         db::select<FAF>(db::only(&FAF::CNSFAF, &FAF::BANCO, &FAF::SUCURSAL, &FAF::CTA_BCO), last_payments))
+        for (Takings& takings : all)
+            if (takings.last_payment.CNSFAF == payment.CNSFAF)
+                takings.last_payment = payment;
+}
+
+/// What each form of payment took, in the order of their codes. The payments are added up here rather than grouped by
+/// the database: exact to the cent, and as quick beside years of documents as beside none, whatever either engine
+/// guesses of how many documents are waiting.
 Count count_payments(bool is_closed)
 {
+    struct Tally {
+        Decimal total;
+        int payments = 0, last_payment = 0;
+    };
+    std::map<std::string, Tally> by_form;
     Count count;
-    for (const auto& [code, is_annulled, total, payments, last] : db::rows<Text<16>, int, double, int, int>(
-             db::Sql{"SELECT FAF.FORMAPAGO, CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END, SUM(FAF.VALOR), COUNT(*), "
-                     "MAX(FAF.CNSFAF) FROM FAF LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE",
+    for (const auto& [code, is_annulled, amount, payment] : db::rows<decltype(FAF::FORMAPAGO), int, double, int>(
+             db::Sql{"SELECT FAF.FORMAPAGO, CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END, FAF.VALOR, FAF.CNSFAF "
+                     "FROM FAF LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE",
                      annulled_mark} +
-             taken_in_opening() + db::Sql{"AND"} + counted(is_closed) + db::Sql{"GROUP BY 1, 2 ORDER BY 1, 2"})) {
-        if (is_annulled)
+             taken_in_opening() + db::Sql{"AND"} + counted(is_closed))) {
+        if (is_annulled) {
             count.met_annulled = true;
-        else if (const auto form = db::find<FPF>(code))
-            count.takings.push_back({.form = *form,
-                                     .debits = sign_of(*form) > 0 ? total : 0,
-                                     .credits = sign_of(*form) < 0 ? total : 0,
-                                     .payments = payments,
-                                     .last_payment = last});
+            continue;
+        }
+        Tally& tally = by_form[std::string{code}];
+        tally.total += amount;
+        ++tally.payments;
+        tally.last_payment = std::max(tally.last_payment, payment);
     }
+    if (by_form.empty())
+        return count;
+
+    std::map<std::string, FPF> forms;
+    for (FPF& form : db::select<FPF>())
+        forms.emplace(std::string{form.FORMAPAGO}, std::move(form));
+    for (const auto& [code, tally] : by_form)
+        if (const auto form = forms.find(code); form != forms.end()) {
+            const double total = tally.total.to_double();
+            count.takings.push_back({.form = form->second,
+                                     .debits = sign_of(form->second) > 0 ? total : 0,
+                                     .credits = sign_of(form->second) < 0 ? total : 0,
+                                     .payments = tally.payments,
+                                     .last_payment = {.CNSFAF = tally.last_payment}});
+        }
+    name_banks(count.takings);
     return count;
 }
 
 void write_closing_line(const Takings& takings, bool trace)
 {
-    const FAF last = db::find_or_blank<FAF>(takings.last_payment);
+    const FAF& last = takings.last_payment;
     db::insert(CIE{.CAJA = GLO.CAJA,
                    .TURNO = GLO.TURNO,
                    .FEC_MOV = GLO.FEC_APERT,

@@ -51,6 +51,17 @@ TEST_F(Balance, EachFormGetsALineAndItsClassDecidesTheSums)
     EXPECT_EQ(user.title(), "");
 }
 
+TEST_F(Balance, TheTakingsAreExactToTheCent)
+{
+    open_desk({.base = 200});
+    for (int sale_number = 0; sale_number < 10; ++sale_number)
+        sale().paid("TC", 0.1).complete();
+
+    recompute();
+
+    EXPECT_EQ(db::value<double>("SELECT VLR_DB FROM CIE WHERE FORMAPAGO = 'TC'"), 1);
+}
+
 TEST_F(Balance, AnAnnulledCompleteDocumentIsClosedWithAllItsPayments)
 {
     open_desk({.base = 200});
