@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <span>
 
 #include "frame/codes.h"
 #include "frame/controls.h"
@@ -15,9 +16,10 @@
 namespace ledger {
 namespace {
 
-/// A complete document with the payments that the closing counts for it.
+/// A complete document of the opening, with the payments that the closing counts for it. The document itself is read
+/// when it is needed: a busy day has too many to hold at once.
 struct Sale {
-    FACJ document;
+    int document;
     std::vector<FAF> payments{};
     bool has_loose_ends = false; // something is still to be billed, lent or discharged, so it may not be deleted
 };
@@ -35,17 +37,14 @@ Forms forms_of_payment()
 /// Those of the working opening that are not annulled, oldest first. One without a counted payment is left out.
 std::vector<Sale> lock_sales(const Forms& forms)
 {
-    std::vector<FACJ> documents =
-        db::select<FACJ>(db::Sql{"WHERE ESTADO = ? AND ANULADO <> ?", document_state::complete, annulled_mark} +
-                         db::Sql{"AND CNSFACJ IN (SELECT CNSFACJ FROM FAF WHERE"} + taken_in_opening() +
-                         db::Sql{") ORDER BY CNSFACJ FOR UPDATE"});
     std::vector<Sale> sales;
-    sales.reserve(documents.size()); // a busy day's documents are large to move about
-    for (FACJ& document : documents)
-        sales.push_back({std::move(document)});
-    documents = {};
+    for (const int document : db::values<int>(db::Sql{"SELECT CNSFACJ FROM FACJ WHERE ESTADO = ? AND ANULADO <> ?",
+                                                      document_state::complete, annulled_mark} +
+                                              db::Sql{"AND CNSFACJ IN (SELECT CNSFACJ FROM FAF WHERE"} +
+                                              taken_in_opening() + db::Sql{") ORDER BY CNSFACJ FOR UPDATE"}))
+        sales.push_back({document});
 
-    const auto key = [](const Sale& sale) { return sale.document.CNSFACJ; };
+    const auto key = [](const Sale& sale) { return sale.document; };
     for (FAF& payment : db::select<FAF>(db::Sql{"WHERE"} + taken_in_opening() + db::Sql{"ORDER BY CNSFAF"})) {
         const auto sale = std::ranges::lower_bound(sales, payment.CNSFACJ, {}, key);
         if (sale != sales.end() && key(*sale) == payment.CNSFACJ && forms.contains(payment.FORMAPAGO))
@@ -53,6 +52,34 @@ std::vector<Sale> lock_sales(const Forms& forms)
     }
     std::erase_if(sales, [](const Sale& sale) { return sale.payments.empty(); });
     return sales;
+}
+
+/// A document read the first time that it is asked for.
+class DocumentOnDemand {
+public:
+    explicit DocumentOnDemand(int key) : key_{key} {}
+
+    const FACJ& operator*()
+    {
+        if (!row_)
+            row_ = db::find_or_blank<FACJ>(key_);
+        return *row_;
+    }
+
+private:
+    int key_;
+    std::optional<FACJ> row_;
+};
+
+/// The documents of some sales, in one statement of always the same shape, in the order of their keys.
+std::vector<FACJ> documents_of(std::span<const Sale> sales, std::size_t page)
+{
+    db::Sql selection{"WHERE CNSFACJ IN (?", sales.front().document};
+    for (std::size_t at = 1; at < page; ++at) {
+        selection.text += ", ?";
+        selection.values.emplace_back(sales[std::min(at, sales.size() - 1)].document);
+    }
+    return db::select<FACJ>(selection + db::Sql{") ORDER BY CNSFACJ"});
 }
 
 class Settlement {
@@ -67,11 +94,19 @@ public:
         std::size_t done = 0;
         for (Sale& sale : sales) {
             settle_payments(sale, forms);
+            sale.payments = {};
             frame::show_progress(++done, steps);
         }
-        for (Sale& sale : sales) {
-            settle_document(sale);
-            frame::show_progress(++done, steps);
+        constexpr std::size_t page = 500;
+        for (std::size_t first = 0; first < sales.size(); first += page) {
+            const std::span some = std::span{sales}.subspan(first, std::min(page, sales.size() - first));
+            std::vector<FACJ> documents = documents_of(some, page);
+            for (Sale& sale : some) {
+                const auto document = std::ranges::lower_bound(documents, sale.document, {}, &FACJ::CNSFACJ);
+                if (document != documents.end() && document->CNSFACJ == sale.document)
+                    settle_document(sale, *document);
+                frame::show_progress(++done, steps);
+            }
         }
         stock_.write_book();
     }
@@ -79,24 +114,25 @@ public:
 private:
     void settle_payments(Sale& sale, const Forms& forms)
     {
+        DocumentOnDemand document{sale.document};
         for (FAF& payment : sale.payments) {
             if (payment.ESTADO == payment_state::settled)
                 continue;
-            payment.ESTADO = settle_payment(sale.document, payment, forms.at(payment.FORMAPAGO));
+            payment.ESTADO = settle_payment(document, payment, forms.at(payment.FORMAPAGO));
             db::update(payment, &FAF::ESTADO);
             sale.has_loose_ends |= payment.ESTADO != payment_state::settled;
         }
     }
 
     /// Returns the state that the payment is left in.
-    const char* settle_payment(const FACJ& document, const FAF& payment, const FPF& form)
+    const char* settle_payment(DocumentOnDemand& document, const FAF& payment, const FPF& form)
     {
         if (alike(form.TIPO_FP, payment_kind::commitment) && defers_commitments_)
-            return defer(document, payment);
+            return defer(*document, payment);
         if (alike(form.TIPO_FP, payment_kind::commitment))
-            return bill(document, payment) ? payment_state::settled : payment_state::deferred;
+            return bill(*document, payment) ? payment_state::settled : payment_state::deferred;
         if (alike(form.TIPO_FP, payment_kind::loan))
-            return grant_loan(document, payment, form, trace_) ? payment_state::settled : payment_state::pending;
+            return grant_loan(*document, payment, form, trace_) ? payment_state::settled : payment_state::pending;
         return payment_state::settled;
     }
 
@@ -126,9 +162,8 @@ private:
                    " por ", payment.VALOR, " queda sin compromiso");
     }
 
-    void settle_document(Sale& sale)
+    void settle_document(Sale& sale, FACJ& document)
     {
-        FACJ& document = sale.document;
         if (desk_.IND_BALANCEO == discharge::at_closing)
             sale.has_loose_ends |= !stock_.discharge(document);
 
