@@ -248,6 +248,21 @@ TEST_F(FinalClosing, OnlyCompleteDocumentsWithACountedPaymentAreSettled)
     EXPECT_EQ(db::count("FCT") + db::count("MSP") + db::count("NDC") + db::count("MVM"), 0);
 }
 
+TEST_F(FinalClosing, ADayOfManyPagesOfDocumentsIsSettledWhole)
+{
+    for (int number = 1; number <= 1200; ++number) {
+        auto sold = sale().line("VINO", 10).paid("EF", 10);
+        if (number % 100 != 0)
+            sold.complete();
+    }
+
+    close();
+
+    EXPECT_EQ(db::count("FACJ WHERE ESTADO = ?", document_state::closed), 1 + 1188);
+    EXPECT_EQ(db::count("FACJ WHERE ESTADO = ''"), 12);
+    EXPECT_EQ(db::count("FAF WHERE ESTADO = ?", payment_state::settled), 1 + 1188);
+}
+
 TEST_F(FinalClosing, ADeskThatDeletesKeepsTheDocumentsWithLooseEnds)
 {
     set_desk(&CDJ::IND_BORRAR, "1");
