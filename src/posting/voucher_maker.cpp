@@ -39,13 +39,14 @@ MCH entry_of(const FACJ& document, const ItemEntries& source, const dicta::Posti
             .IDMANUAL = "0"};
 }
 
-/// The document's consecutive; for the items that it posts later, followed by "-2", "-3" ...
+/// The document's consecutive; for the items that it posts later, followed by "-2", "-3" ... Whether the first is taken
+/// has just been asked.
 std::string free_key(const FACJ& document, bool is_first_taken)
 {
     std::string key = concat(document.CNSFACJ);
-    for (int voucher = 2; is_first_taken || is_key_taken(GLO.CIAUSR, key); ++voucher) {
-        is_first_taken = false;
+    for (int voucher = 2; is_first_taken; ++voucher) {
         key = concat(document.CNSFACJ, "-", voucher);
+        is_first_taken = is_key_taken(GLO.CIAUSR, key);
     }
     return key;
 }
