@@ -100,8 +100,8 @@ void number_lines(std::vector<MCH>& lines, std::string_view front, int& clock)
 
 void store_lines(const std::vector<MCH>& lines)
 {
+    db::insert_all(lines);
     for (const MCH& line : lines) {
-        db::insert(line);
         dicta::buffer<MCH>() = line;
         trenor::CONTROLCUENTAS(1, {});
     }

@@ -160,7 +160,7 @@ TEST_F(Annulment, AReversalThatIsBarredOrFailsChangesNothing)
     EXPECT_FALSE(completed());
     changed_nothing();
 
-    refuse("INSERT INTO MCH", 1);
+    refuse("INSERT INTO MCH");
     start(zolta::RPTCONTABLEFACJANULA, document);
     EXPECT_EQ(user.dismisses_message(), "90 refused by the test");
     changed_nothing();

@@ -1,5 +1,8 @@
 #include "runtime/db/db.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "runtime/db/session.h"
 
 namespace db {
@@ -67,20 +70,54 @@ bool detail::find(const Table& table, const std::vector<Value>& key, bool lock, 
     return found;
 }
 
-std::optional<int> detail::insert(const Table& table, const void* row, bool unless_present)
+namespace {
+
+/// The columns that an insert names, the identity aside, and a row's marks for them.
+std::pair<std::string, std::string> inserted_columns(const Table& table)
 {
-    Sql sql{"INSERT INTO " + table.name() + " ("};
-    sql.values.reserve(table.columns().size());
-    std::string marks;
+    std::string columns, marks;
     for (const Column& column : table.columns()) {
         if (table.is_identity(column))
             continue;
-        sql.text.append(marks.empty() ? "" : ", ").append(column.name);
+        columns.append(marks.empty() ? "" : ", ").append(column.name);
         marks.append(marks.empty() ? "?" : ", ?");
-        sql.values.push_back(table.field(column, row).get());
     }
-    sql.text += ") VALUES (" + marks + (unless_present ? ") ON CONFLICT DO NOTHING" : ")");
+    return {columns, "(" + marks + ")"};
+}
+
+void add_inserted_values(Sql& sql, const Table& table, const void* row)
+{
+    for (const Column& column : table.columns())
+        if (!table.is_identity(column))
+            sql.values.push_back(table.field(column, row).get());
+}
+
+} // namespace
+
+std::optional<int> detail::insert(const Table& table, const void* row, bool unless_present)
+{
+    const auto [columns, marks] = inserted_columns(table);
+    Sql sql{"INSERT INTO " + table.name() + " (" + columns + ") VALUES " + marks +
+            (unless_present ? " ON CONFLICT DO NOTHING" : "")};
+    sql.values.reserve(table.columns().size());
+    add_inserted_values(sql, table, row);
     return Session::current().insert(table, std::move(sql));
+}
+
+void detail::insert_all(const Table& table, const std::vector<const void*>& rows)
+{
+    if (table.has_identity())
+        throw std::logic_error{"the rows of " + table.name() + " are given their identities one at a time"};
+    if (rows.empty())
+        return;
+    const auto [columns, marks] = inserted_columns(table);
+    Sql sql{"INSERT INTO " + table.name() + " (" + columns + ") VALUES " + marks};
+    for (std::size_t row = 1; row < rows.size(); ++row)
+        sql.text += ", " + marks;
+    sql.values.reserve(rows.size() * table.columns().size());
+    for (const void* row : rows)
+        add_inserted_values(sql, table, row);
+    run(sql);
 }
 
 bool detail::update(const Table& table, const void* row, const std::vector<Column>& columns)

@@ -83,6 +83,7 @@ int run(const Sql& statement, const NextRow& next_row = {});
 void select(const Table& table, const Columns* only, const Sql& clauses, const std::function<void*()>& next_row);
 bool find(const Table& table, const std::vector<Value>& key, bool lock, void* row);
 std::optional<int> insert(const Table& table, const void* row, bool unless_present);
+void insert_all(const Table& table, const std::vector<const void*>& rows);
 bool update(const Table& table, const void* row, const std::vector<Column>& columns);
 std::vector<Column> differences(const Table& table, const void* one, const void* other);
 bool remove(const Table& table, const void* row);
@@ -219,6 +220,16 @@ template <Record T>
 int insert(const T& row)
 {
     return *detail::insert(T::table(), &row, false);
+}
+
+/// Inserts the rows of a table without an identity, in one statement.
+template <Record T>
+void insert_all(const std::vector<T>& rows)
+{
+    std::vector<const void*> each;
+    for (const T& row : rows)
+        each.push_back(&row);
+    detail::insert_all(T::table(), each);
 }
 
 /// What this thread's last insert into `table` returned.
