@@ -91,9 +91,7 @@ Count count_payments(bool is_closed)
     if (by_form.empty())
         return count;
 
-    std::map<std::string, FPF> forms;
-    for (FPF& form : db::select<FPF>())
-        forms.emplace(std::string{form.FORMAPAGO}, std::move(form));
+    const Forms forms = forms_of_payment();
     for (const auto& [code, tally] : by_form)
         if (const auto form = forms.find(code); form != forms.end()) {
             const double total = tally.total.to_double();
@@ -151,6 +149,14 @@ void write_day_balance(const MEJ& balance, bool trace)
 }
 
 } // namespace
+
+Forms forms_of_payment()
+{
+    Forms forms;
+    for (FPF& form : db::select<FPF>())
+        forms.emplace(form.FORMAPAGO, std::move(form));
+    return forms;
+}
 
 db::Sql taken_in_opening()
 {

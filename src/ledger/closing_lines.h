@@ -1,9 +1,16 @@
 // What the recomputing run and the final closing share.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "platform/dicta.h"
 
 namespace ledger {
+
+/// Every form of payment, by its code.
+using Forms = std::map<std::string, FPF>;
+Forms forms_of_payment();
 
 /// The condition that selects the working opening's rows of FAF.
 db::Sql taken_in_opening();

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <map>
 #include <span>
 
 #include "frame/codes.h"
@@ -23,16 +22,6 @@ struct Sale {
     std::vector<FAF> payments{};
     bool has_loose_ends = false; // something is still to be billed, lent or discharged, so it may not be deleted
 };
-
-using Forms = std::map<std::string, FPF>;
-
-Forms forms_of_payment()
-{
-    Forms forms;
-    for (const FPF& form : db::select<FPF>())
-        forms.emplace(form.FORMAPAGO, form);
-    return forms;
-}
 
 /// Those of the working opening that are not annulled, oldest first. One without a counted payment is left out.
 std::vector<Sale> lock_sales(const Forms& forms)
