@@ -100,11 +100,12 @@ void move_voucher(std::string_view voucher_key, int& clock)
 void move_vouchers(const FACJ& document, int& clock)
 {
     std::vector<std::string> vouchers;
-    attempt(document, "MOVIMIENTOS BANCARIOS NO GENERADOS, SELECT FAIJ", [&] {
-        vouchers = db::values<std::string>(
-            "SELECT CNSCIG FROM FAIJ WHERE CNSFACJ = ? AND CNSCIG <> '' GROUP BY CNSCIG ORDER BY MIN(ITEM_F)",
-            document.CNSFACJ);
-    });
+    if (!attempt(document, "MOVIMIENTOS BANCARIOS NO GENERADOS, SELECT FAIJ", [&] {
+            vouchers = db::values<std::string>(
+                "SELECT CNSCIG FROM FAIJ WHERE CNSFACJ = ? AND CNSCIG <> '' GROUP BY CNSCIG ORDER BY MIN(ITEM_F)",
+                document.CNSFACJ);
+        }))
+        return;
     for (const std::string& voucher : vouchers)
         attempt(document, "MOVIMIENTO BANCARIO NO GENERADO del comprobante " + voucher,
                 [&] { move_voucher(voucher, clock); });

@@ -131,10 +131,12 @@ private:
         if (is_discount(payment) || !payment.CNSFCT.empty())
             return true;
         std::string commitment;
-        attempt(document, "COMPROMISO NO GENERADO", [&] { commitment = commitments_.bill(payment); });
-        if (commitment.empty())
+        const bool billed =
+            attempt(document, "COMPROMISO NO GENERADO", [&] { commitment = commitments_.bill(payment); }) &&
+            !commitment.empty();
+        if (!billed)
             log_unbilled(document, payment);
-        return !commitment.empty();
+        return billed;
     }
 
     /// The generation bills it later, but only to a third party.

@@ -76,7 +76,7 @@ TEST_F(Database, AnUpdateLeavesTheColumnsThatItDoesNotName)
     EXPECT_FALSE(db::update(PRO{.IDTERCERO = "gone"}, &PRO::NIT));
 }
 
-TEST_F(Database, AnInnerTransactionRollsBackAloneAndWorkGoesOnAfterARefusal)
+TEST_F(Database, AnInnerTransactionRollsBackAloneAndWorkGoesOnAfterARefusalInIt)
 {
     std::vector<std::string> told;
     db::Transaction outer;
@@ -86,9 +86,12 @@ TEST_F(Database, AnInnerTransactionRollsBackAloneAndWorkGoesOnAfterARefusal)
         db::insert(MND{"B"});
         db::after_commit([&] { told.push_back("B is stored"); });
         db::after_transaction([&] { told.push_back("B was tried"); });
+        EXPECT_THROW(db::insert(MND{"A"}), db::Error);
     }
-    EXPECT_THROW(db::insert(MND{"A"}), db::Error);
-    EXPECT_THROW(db::execute("SELECT NOTHING FROM NOWHERE"), db::Error);
+    {
+        db::Transaction inner;
+        EXPECT_THROW(db::execute("SELECT NOTHING FROM NOWHERE"), db::Error);
+    }
     {
         db::Transaction inner;
         db::insert(MND{"C"});
@@ -100,6 +103,27 @@ TEST_F(Database, AnInnerTransactionRollsBackAloneAndWorkGoesOnAfterARefusal)
 
     EXPECT_THAT(currencies(), ElementsAre("A", "C"));
     EXPECT_THAT(told, ElementsAre("B was tried", "C is stored"));
+}
+
+// As PostgreSQL would have it: SQLite alone would let the transaction go on and commit.
+TEST_F(Database, ARefusedStatementSpoilsItsTransactionOnEitherEngine)
+{
+    for (const char* refused : {"INSERT INTO MND (MONEDA) VALUES ('A')", "SELECT NOTHING FROM NOWHERE"}) {
+        db::Transaction outer;
+        db::insert(MND{"A"});
+        {
+            db::Transaction inner;
+            db::insert(MND{"B"});
+            EXPECT_THROW(db::execute(refused), db::Error);
+            EXPECT_THROW(db::insert(MND{"C"}), db::Error);
+            EXPECT_THROW(inner.commit(), db::Error);
+        }
+        EXPECT_THROW(db::execute(refused), db::Error);
+        EXPECT_THAT([] { db::insert(MND{"D"}); },
+                    Throws<db::Error>(Property(&db::Error::what, StrEq("La base de datos canceló la transacción"))));
+        EXPECT_THROW(outer.commit(), db::Error);
+    }
+    EXPECT_THAT(currencies(), IsEmpty());
 }
 
 TEST_F(Database, NothingIsWrittenAfterTheEngineGaveTheTransactionUp)

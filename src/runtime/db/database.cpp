@@ -192,14 +192,20 @@ Driver& Session::driver()
     return *driver_;
 }
 
+/// A refused statement spoils the transaction that it ran in, on either engine: nothing more runs in it until it is
+/// rolled back, and its commit fails. PostgreSQL would refuse them anyway, and SQLite then behaves alike.
 template <class Action>
 auto Session::attempt(const Sql& statement, Action action)
 {
     try {
+        if (spoiled_ > 0)
+            throw Error{"", "La base de datos canceló la transacción"};
         if (statement_observer)
             statement_observer(statement);
         return action(driver());
     } catch (Error& error) {
+        if (depth_ > 0 && spoiled_ == 0)
+            spoiled_ = depth_;
         error.statement = spelled_out(statement);
         if (error_handler)
             error_handler(error);
@@ -233,16 +239,21 @@ void Session::begin(int outer)
 {
     const Sql statement{outer == 0 ? "BEGIN" : "SAVEPOINT step"};
     attempt(statement, [&](Driver& driver) { driver.control(outer == 0 ? driver.begin_statement() : statement.text); });
+    depth_ = outer + 1;
 }
 
 void Session::commit(int outer)
 {
     const Sql statement{outer == 0 ? "COMMIT" : "RELEASE step"};
     attempt(statement, [&](Driver& driver) { driver.control(statement.text); });
+    depth_ = outer;
 }
 
 void Session::roll_back(int outer) noexcept
 {
+    depth_ = outer;
+    if (spoiled_ > outer)
+        spoiled_ = 0;
     try {
         if (driver_ && driver_->in_transaction()) {
             driver_->control(outer == 0 ? "ROLLBACK" : "ROLLBACK TO step");

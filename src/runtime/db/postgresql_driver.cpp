@@ -116,48 +116,36 @@ public:
                 "SET client_min_messages = error; SET jit = off");
         // A plan outlives the statistics that it was made on: a table that is small then may fill up in one closing.
         control("SET enable_seqscan = off");
-        prepare_savepoints();
     }
 
-    /// A refused statement would spoil the whole transaction, so inside one each has a savepoint of its own.
-    /// They travel together, in one round trip, with the transaction's BEGIN when it is the first.
+    /// A statement travels in one round trip with its preparation, the first time, and with the transaction's BEGIN
+    /// when it is the first in it.
     int run(const Sql& sql, const detail::NextRow& next_row) override
     {
         forget_statements_when_many();
         const Parameters parameters{sql.values};
         const std::string key = parameters.signature + sql.text;
         const auto known = names_.find(key);
-        const bool is_new = known == names_.end(), guarded = in_transaction(),
-                   begins = std::exchange(beginning_, false);
+        const bool is_new = known == names_.end(), begins = std::exchange(beginning_, false);
         const std::string name = is_new ? "s" + std::to_string(++last_name_) : known->second;
 
         PQenterPipelineMode(connection());
         if (begins)
             send("BEGIN");
-        if (guarded)
-            send_prepared("savepoint");
         if (is_new)
             PQsendPrepare(connection(), name.c_str(), translated(sql.text).c_str(), parameters.size(),
                           parameters.types.data());
         PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(), nullptr, nullptr,
                             0);
-        if (guarded)
-            send_prepared("release");
-        const auto results = finish_pipeline(begins + 1 + is_new + 2 * guarded);
-        const int prepared = begins + guarded;
+        const auto results = finish_pipeline(begins + is_new + 1);
 
-        if (is_new && succeeded(results[prepared].get()))
+        if (is_new && succeeded(results[begins].get()))
             names_.emplace(key, name);
-        for (const Result& result : results) {
-            if (succeeded(result.get()))
-                continue;
-            const Error refusal = error(result.get(), sql.text);
-            if (guarded)
-                PQclear(PQexec(connection(), "ROLLBACK TO statement; RELEASE statement"));
-            throw refusal;
-        }
+        for (const Result& result : results)
+            if (!succeeded(result.get()))
+                throw error(result.get(), sql.text);
 
-        PGresult* result = results[prepared + is_new].get();
+        PGresult* result = results.back().get();
         if (next_row)
             read_rows(result, next_row);
         return std::atoi(PQcmdTuples(result));
@@ -186,7 +174,12 @@ public:
     }
 
     std::string begin_statement() const override { return "BEGIN"; }
-    bool in_transaction() const override { return beginning_ || PQtransactionStatus(connection()) == PQTRANS_INTRANS; }
+    /// A transaction that a refused statement spoilt is still there, to be rolled back.
+    bool in_transaction() const override
+    {
+        const auto status = PQtransactionStatus(connection());
+        return beginning_ || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+    }
 
     bool is_broken() const override
     {
@@ -221,16 +214,6 @@ private:
     }
 
     void send(const char* text) { PQsendQueryParams(connection(), text, 0, nullptr, nullptr, nullptr, nullptr, 0); }
-    void send_prepared(const char* name) { PQsendQueryPrepared(connection(), name, 0, nullptr, nullptr, nullptr, 0); }
-
-    /// Every statement in a transaction comes between these two, which the server then need not read each time.
-    void prepare_savepoints()
-    {
-        for (const auto& [name, text] :
-             {std::pair{"savepoint", "SAVEPOINT statement"}, {"release", "RELEASE statement"}})
-            if (const Result result{PQprepare(connection(), name, text, 0, nullptr), PQclear}; !succeeded(result.get()))
-                throw error(result.get(), text);
-    }
 
     std::vector<Result> finish_pipeline(int statements)
     {
@@ -251,7 +234,6 @@ private:
             return;
         names_.clear();
         control("DEALLOCATE ALL");
-        prepare_savepoints();
     }
 
     Error error(const PGresult* result, const std::string& statement) const

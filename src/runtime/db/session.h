@@ -30,6 +30,8 @@ private:
 
     std::unique_ptr<Driver> driver_;
     int generation_ = 0;
+    int depth_ = 0;   // of the transactions open
+    int spoiled_ = 0; // the depth at which a statement was refused, 0 when none was
     std::map<std::string, int, std::less<>> last_identities_;
 };
 
