@@ -13,9 +13,9 @@ inline constexpr auto automatic_numbering = "Automatico";
 
 std::optional<CPC> chosen_period();
 
-/// The document, which nobody else can change until the transaction ends. The period is locked before it: workstations
-/// that write to its balances take turns, and so cannot deadlock over its accounts. Whether the period GLO.ANO and
-/// GLO.MES has been closed is read under its lock, so the answer holds until the end of the transaction.
+/// The document, which nobody else can change until the transaction ends, and the period GLO.ANO and GLO.MES:
+/// workstations that write to its balances take turns, and so cannot deadlock over its accounts. Whether the period has
+/// been closed is read under its lock, so the answer holds until the end of the transaction.
 struct LedgerLock {
     std::optional<FACJ> document;
     bool is_period_closed = false;
