@@ -12,6 +12,9 @@ public:
     /// Entered, and with nothing sold today.
     Stage& stage();
 
+    /// Drops its database, which the cases that do not need it would otherwise run beside.
+    void leave() { stage_.reset(); }
+
 private:
     std::optional<Stage> stage_;
 };

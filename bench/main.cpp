@@ -24,14 +24,15 @@ struct Case {
     std::function<Figures()> measure;
     double bound;
     Measure of = Measure::time;
+    bool is_beside_history = false;
 };
 
 std::vector<Case> all_cases(OldClub& old)
 {
-    return {{"balance-history", [&] { return balance_history(old); }, 1.1},
-            {"balance-floor", [&] { return balance_floor(old); }, 2},
-            {"sale-history", [&] { return sale_history(old); }, 1.25},
-            {"list-history", [&] { return list_history(old); }, 1.5},
+    return {{"balance-history", [&] { return balance_history(old); }, 1.1, Measure::time, true},
+            {"balance-floor", [&] { return balance_floor(old); }, 2, Measure::time, true},
+            {"sale-history", [&] { return sale_history(old); }, 1.25, Measure::time, true},
+            {"list-history", [&] { return list_history(old); }, 1.5, Measure::time, true},
             {"closing-floor", closing_floor, 3},
             {"closing-growth", closing_growth, 10.5},
             {"closing-scale", closing_scale, 10.5},
@@ -62,9 +63,13 @@ Exit run_named(std::string_view name)
 {
     OldClub old;
     std::optional<Exit> worst;
-    for (const Case& each : all_cases(old))
-        if (each.name.starts_with(name))
-            worst = std::max(worst.value_or(ok), run(each));
+    for (const Case& each : all_cases(old)) {
+        if (!each.name.starts_with(name))
+            continue;
+        if (!each.is_beside_history)
+            old.leave();
+        worst = std::max(worst.value_or(ok), run(each));
+    }
     if (!worst)
         std::cerr << usage;
     return worst.value_or(failed);

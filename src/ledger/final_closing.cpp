@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <span>
 
 #include "frame/codes.h"
@@ -15,16 +16,16 @@
 namespace ledger {
 namespace {
 
-/// A complete document of the opening, with the payments that the closing counts for it. The document itself is read
-/// when it is needed: a busy day has too many to hold at once.
+/// A complete document of the opening. It and its payments are read when they are needed: a busy day has too many to
+/// hold at once.
 struct Sale {
     int document;
-    std::vector<FAF> payments{};
+    bool is_counted = false;     // it has a payment of a form that the closing counts
     bool has_loose_ends = false; // something is still to be billed, lent or discharged, so it may not be deleted
 };
 
-/// Those of the working opening that are not annulled, oldest first. One without a counted payment is left out.
-std::vector<Sale> lock_sales(const Forms& forms)
+/// Those of the working opening that are not annulled, oldest first.
+std::vector<Sale> lock_sales()
 {
     std::vector<Sale> sales;
     for (const int document : db::values<int>(db::Sql{"SELECT CNSFACJ FROM FACJ WHERE ESTADO = ? AND ANULADO <> ?",
@@ -32,15 +33,39 @@ std::vector<Sale> lock_sales(const Forms& forms)
                                               db::Sql{"AND CNSFACJ IN (SELECT CNSFACJ FROM FAF WHERE"} +
                                               taken_in_opening() + db::Sql{") ORDER BY CNSFACJ FOR UPDATE"}))
         sales.push_back({document});
-
-    const auto key = [](const Sale& sale) { return sale.document; };
-    for (FAF& payment : db::select<FAF>(db::Sql{"WHERE"} + taken_in_opening() + db::Sql{"ORDER BY CNSFAF"})) {
-        const auto sale = std::ranges::lower_bound(sales, payment.CNSFACJ, {}, key);
-        if (sale != sales.end() && key(*sale) == payment.CNSFACJ && forms.contains(payment.FORMAPAGO))
-            sale->payments.push_back(std::move(payment));
-    }
-    std::erase_if(sales, [](const Sale& sale) { return sale.payments.empty(); });
     return sales;
+}
+
+/// Sales are read a page at a time, each page in one statement of always the same shape.
+constexpr std::size_t page = 500;
+
+void in_pages(std::vector<Sale>& sales, const std::function<void(std::span<Sale>)>& work)
+{
+    for (std::size_t first = 0; first < sales.size(); first += page)
+        work(std::span{sales}.subspan(first, std::min(page, sales.size() - first)));
+}
+
+db::Sql sold_in(std::span<const Sale> sales)
+{
+    db::Sql among{"CNSFACJ IN (?", sales.front().document};
+    for (std::size_t at = 1; at < page; ++at) {
+        among.text += ", ?";
+        among.values.emplace_back(sales[std::min(at, sales.size() - 1)].document);
+    }
+    return among + db::Sql{")"};
+}
+
+/// Their payments that were taken in the opening, by document and in the order of their keys.
+std::vector<FAF> payments_of(std::span<const Sale> sales)
+{
+    return db::select<FAF>(db::Sql{"WHERE"} + taken_in_opening() + db::Sql{"AND"} + sold_in(sales) +
+                           db::Sql{"ORDER BY CNSFACJ, CNSFAF"});
+}
+
+/// Their documents, in the order of their keys.
+std::vector<FACJ> documents_of(std::span<const Sale> sales)
+{
+    return db::select<FACJ>(db::Sql{"WHERE"} + sold_in(sales) + db::Sql{"ORDER BY CNSFACJ"});
 }
 
 /// A document read the first time that it is asked for.
@@ -60,54 +85,50 @@ private:
     std::optional<FACJ> row_;
 };
 
-/// The documents of some sales, in one statement of always the same shape, in the order of their keys.
-std::vector<FACJ> documents_of(std::span<const Sale> sales, std::size_t page)
-{
-    db::Sql selection{"WHERE CNSFACJ IN (?", sales.front().document};
-    for (std::size_t at = 1; at < page; ++at) {
-        selection.text += ", ?";
-        selection.values.emplace_back(sales[std::min(at, sales.size() - 1)].document);
-    }
-    return db::select<FACJ>(selection + db::Sql{") ORDER BY CNSFACJ"});
-}
-
 class Settlement {
 public:
     Settlement(const CDJ& desk, bool trace)
         : desk_{desk}, trace_{trace}, commitments_{trace}, stock_{desk, StockRun::Posting::booked}
     {}
 
+    /// A document without a counted payment is left as it is.
     void settle(std::vector<Sale> sales, const Forms& forms)
     {
-        const std::size_t steps = 2 * sales.size();
-        std::size_t done = 0;
-        for (Sale& sale : sales) {
-            settle_payments(sale, forms);
-            sale.payments = {};
-            frame::show_progress(++done, steps);
-        }
-        constexpr std::size_t page = 500;
-        for (std::size_t first = 0; first < sales.size(); first += page) {
-            const std::span some = std::span{sales}.subspan(first, std::min(page, sales.size() - first));
-            std::vector<FACJ> documents = documents_of(some, page);
+        std::size_t done = 0, steps = 2 * sales.size();
+        in_pages(sales, [&](std::span<Sale> some) {
+            std::vector<FAF> payments = payments_of(some);
+            for (Sale& sale : some) {
+                const auto paid = std::ranges::equal_range(payments, sale.document, {}, &FAF::CNSFACJ);
+                settle_payments(sale, paid, forms);
+                frame::show_progress(++done, steps);
+            }
+        });
+        std::erase_if(sales, [](const Sale& sale) { return !sale.is_counted; });
+        steps = done + sales.size();
+        in_pages(sales, [&](std::span<Sale> some) {
+            std::vector<FACJ> documents = documents_of(some);
             for (Sale& sale : some) {
                 const auto document = std::ranges::lower_bound(documents, sale.document, {}, &FACJ::CNSFACJ);
                 if (document != documents.end() && document->CNSFACJ == sale.document)
                     settle_document(sale, *document);
                 frame::show_progress(++done, steps);
             }
-        }
+        });
         stock_.write_book();
     }
 
 private:
-    void settle_payments(Sale& sale, const Forms& forms)
+    void settle_payments(Sale& sale, std::span<FAF> payments, const Forms& forms)
     {
         DocumentOnDemand document{sale.document};
-        for (FAF& payment : sale.payments) {
+        for (FAF& payment : payments) {
+            const auto form = forms.find(payment.FORMAPAGO);
+            if (form == forms.end())
+                continue;
+            sale.is_counted = true;
             if (payment.ESTADO == payment_state::settled)
                 continue;
-            payment.ESTADO = settle_payment(document, payment, forms.at(payment.FORMAPAGO));
+            payment.ESTADO = settle_payment(document, payment, form->second);
             db::update(payment, &FAF::ESTADO);
             sale.has_loose_ends |= payment.ESTADO != payment_state::settled;
         }
@@ -211,7 +232,7 @@ MEJ close_opening(bool trace)
     const auto opening = lock_opening();
     const CDJ desk = db::find_or_blank<CDJ>(GLO.CAJA);
     const Forms forms = forms_of_payment();
-    std::vector<Sale> sales = lock_sales(forms);
+    std::vector<Sale> sales = lock_sales();
 
     const auto balance = rebuild_totals(opening, trace);
     if (balance && cash_of(*balance) < desk.MONT_FOFI)
