@@ -1,6 +1,7 @@
 #include "posting/voucher_maker.h"
 
 #include <algorithm>
+#include <array>
 
 #include "frame/codes.h"
 #include "frame/module_state.h"
@@ -95,8 +96,9 @@ void stamp_with_notes(const FACJ& document, const std::vector<ItemEntries>& hand
     numbers += db::Sql{")"};
 
     const int key = document.CNSFACJ;
-    db::execute(db::Sql{"UPDATE FAIJ SET MCPCNS = ? WHERE CNSFACJ = ? AND ITEM_F", voucher, key} + numbers);
-    db::execute(db::Sql{"UPDATE NDCH SET MCPCNS = ? WHERE NDCCNS = ? AND ITEM", voucher, concat(key)} + numbers);
+    db::execute_together(
+        std::array{db::Sql{"UPDATE FAIJ SET MCPCNS = ? WHERE CNSFACJ = ? AND ITEM_F", voucher, key} + numbers,
+                   db::Sql{"UPDATE NDCH SET MCPCNS = ? WHERE NDCCNS = ? AND ITEM", voucher, concat(key)} + numbers});
 }
 
 } // namespace

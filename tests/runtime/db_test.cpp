@@ -1,3 +1,4 @@
+#include <array>
 #include <chrono>
 #include <future>
 
@@ -124,6 +125,18 @@ TEST_F(Database, ARefusedStatementSpoilsItsTransactionOnEitherEngine)
         EXPECT_THROW(outer.commit(), db::Error);
     }
     EXPECT_THAT(currencies(), IsEmpty());
+}
+
+TEST_F(Database, StatementsRunTogetherAreOneAndTellWhichWasRefused)
+{
+    const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+    db::execute_together(std::array{insert("A"), insert("B")});
+    EXPECT_THAT(
+        [&] {
+            db::execute_together(std::array{insert("C"), insert("A"), insert("D")});
+        },
+        Throws<db::Error>(Field(&db::Error::statement, "INSERT INTO MND (MONEDA) VALUES ('A')")));
+    EXPECT_THAT(currencies(), ElementsAre("A", "B"));
 }
 
 TEST_F(Database, NothingIsWrittenAfterTheEngineGaveTheTransactionUp)

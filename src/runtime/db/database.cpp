@@ -195,18 +195,19 @@ Driver& Session::driver()
 /// A refused statement spoils the transaction that it ran in, on either engine: nothing more runs in it until it is
 /// rolled back, and its commit fails. PostgreSQL would refuse them anyway, and SQLite then behaves alike.
 template <class Action>
-auto Session::attempt(const Sql& statement, Action action)
+auto Session::attempt(std::span<const Sql> statements, Action action)
 {
     try {
         if (spoiled_ > 0)
             throw Error{"", "La base de datos canceló la transacción"};
-        if (statement_observer)
-            statement_observer(statement);
+        for (reached_ = 0; statement_observer && reached_ < statements.size(); ++reached_)
+            statement_observer(statements[reached_]);
+        reached_ = 0;
         return action(driver());
     } catch (Error& error) {
         if (depth_ > 0 && spoiled_ == 0)
             spoiled_ = depth_;
-        error.statement = spelled_out(statement);
+        error.statement = spelled_out(statements[reached_]);
         if (error_handler)
             error_handler(error);
         throw;
@@ -216,6 +217,12 @@ auto Session::attempt(const Sql& statement, Action action)
 int Session::run(const Sql& statement, const detail::NextRow& next_row)
 {
     return attempt(statement, [&](Driver& driver) { return driver.run(statement, next_row); });
+}
+
+void Session::run_together(std::span<const Sql> statements)
+{
+    if (!statements.empty())
+        attempt(statements, [&](Driver& driver) { driver.run_together(statements, reached_); });
 }
 
 std::optional<int> Session::insert(const Table& table, Sql statement)

@@ -43,6 +43,15 @@ int last_identity(std::string_view table) { return Session::current().last_ident
 
 int detail::run(const Sql& statement, const NextRow& next_row) { return Session::current().run(statement, next_row); }
 
+void execute_together(std::span<const Sql> statements)
+{
+    if (in_transaction())
+        return Session::current().run_together(statements);
+    Transaction together; // as PostgreSQL would have them
+    Session::current().run_together(statements);
+    together.commit();
+}
+
 void detail::select(const Table& table, const Columns* only, const Sql& clauses, const std::function<void*()>& next_row)
 {
     const auto& columns = only ? only->columns : table.columns();

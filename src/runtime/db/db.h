@@ -7,7 +7,7 @@
 //  - texts sort by byte, `LIKE` ignores case (its escape is the backslash), `UPPER` knows accented letters;
 //  - `FOR UPDATE`, `RETURNING`, `ON CONFLICT` and `||` may be used.
 //
-// A refused statement throws `db::Error` and leaves the transaction around it usable.
+// A refused statement throws `db::Error` and spoils the transaction that it ran in (see `db::Transaction`).
 
 #include <functional>
 #include <optional>
@@ -115,6 +115,10 @@ int execute(const Arguments&... statement)
 {
     return detail::run(Sql{statement...});
 }
+
+/// Runs statements in turn, as one, whose counts nobody needs: PostgreSQL gets them all in one round trip. The first
+/// that is refused throws, and those after it are not run.
+void execute_together(std::span<const Sql> statements);
 
 /// `for (const auto& [form, total] : db::rows<Text<16>, double>("SELECT FORMAPAGO, SUM(VALOR) FROM ..."))`
 template <class... Types, class... Arguments>

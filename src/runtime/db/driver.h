@@ -12,6 +12,13 @@ public:
     /// Returns the number of rows changed.
     virtual int run(const Sql& statement, const detail::NextRow& next_row) = 0;
 
+    /// Runs them in turn, and stops at the first that is refused, which `reached` then tells.
+    virtual void run_together(std::span<const Sql> statements, std::size_t& reached)
+    {
+        for (reached = 0; reached < statements.size(); ++reached)
+            run(statements[reached], {});
+    }
+
     /// Runs an INSERT into a table with an identity, and returns the one given; nothing when no row went in.
     virtual std::optional<int> insert(Sql statement, const std::string& identity) = 0;
 

@@ -118,32 +118,56 @@ public:
         control("SET enable_seqscan = off");
     }
 
-    /// A statement travels in one round trip with its preparation, the first time, and with the transaction's BEGIN
-    /// when it is the first in it.
     int run(const Sql& sql, const detail::NextRow& next_row) override
     {
+        std::size_t reached = 0;
+        return run_in_one_trip({&sql, 1}, next_row, reached);
+    }
+
+    void run_together(std::span<const Sql> statements, std::size_t& reached) override
+    {
+        run_in_one_trip(statements, {}, reached);
+    }
+
+    /// The statements travel in one round trip, each with its preparation the first time, and with the transaction's
+    /// BEGIN when they are the first in it. Reads the rows of the last, and returns the number that it changed.
+    int run_in_one_trip(std::span<const Sql> statements, const detail::NextRow& next_row, std::size_t& reached)
+    {
         forget_statements_when_many();
-        const Parameters parameters{sql.values};
-        const std::string key = parameters.signature + sql.text;
-        const auto known = names_.find(key);
-        const bool is_new = known == names_.end(), begins = std::exchange(beginning_, false);
-        const std::string name = is_new ? "s" + std::to_string(++last_name_) : known->second;
+        const bool begins = std::exchange(beginning_, false);
+        std::vector<std::size_t> answering; // the statement that each result is of
+        std::vector<std::pair<std::string, std::string>> prepared;
 
         PQenterPipelineMode(connection());
-        if (begins)
+        if (begins) {
             send("BEGIN");
-        if (is_new)
-            PQsendPrepare(connection(), name.c_str(), translated(sql.text).c_str(), parameters.size(),
-                          parameters.types.data());
-        PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(), nullptr, nullptr,
-                            0);
-        const auto results = finish_pipeline(begins + is_new + 1);
+            answering.push_back(0);
+        }
+        for (std::size_t at = 0; at < statements.size(); ++at) {
+            const Sql& sql = statements[at];
+            const Parameters parameters{sql.values};
+            std::string key = parameters.signature + sql.text;
+            const auto known = names_.find(key);
+            std::string name = known == names_.end() ? "s" + std::to_string(++last_name_) : known->second;
+            if (known == names_.end()) {
+                PQsendPrepare(connection(), name.c_str(), translated(sql.text).c_str(), parameters.size(),
+                              parameters.types.data());
+                answering.push_back(at);
+                prepared.emplace_back(std::move(key), name);
+            }
+            PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(), nullptr,
+                                nullptr, 0);
+            answering.push_back(at);
+        }
+        const auto results = finish_pipeline(std::ssize(answering));
 
-        if (is_new && succeeded(results[begins].get()))
-            names_.emplace(key, name);
-        for (const Result& result : results)
-            if (!succeeded(result.get()))
-                throw error(result.get(), sql.text);
+        for (std::size_t at = 0; at < results.size(); ++at) {
+            if (succeeded(results[at].get()))
+                continue;
+            reached = answering[at];
+            throw error(results[at].get(), statements[reached].text);
+        }
+        names_.insert(prepared.begin(), prepared.end());
 
         PGresult* result = results.back().get();
         if (next_row)

@@ -12,6 +12,7 @@ public:
     static Session& current();
 
     int run(const Sql& statement, const detail::NextRow& next_row);
+    void run_together(std::span<const Sql> statements);
     std::optional<int> insert(const Table& table, Sql statement);
 
     /// `outer` is the number of transactions around the one concerned.
@@ -26,12 +27,18 @@ public:
 
 private:
     template <class Action>
-    auto attempt(const Sql& statement, Action action);
+    auto attempt(std::span<const Sql> statements, Action action);
+    template <class Action>
+    auto attempt(const Sql& statement, Action action)
+    {
+        return attempt(std::span{&statement, 1}, action);
+    }
 
     std::unique_ptr<Driver> driver_;
     int generation_ = 0;
-    int depth_ = 0;   // of the transactions open
-    int spoiled_ = 0; // the depth at which a statement was refused, 0 when none was
+    int depth_ = 0;           // of the transactions open
+    int spoiled_ = 0;         // the depth at which a statement was refused, 0 when none was
+    std::size_t reached_ = 0; // of the statements attempted together, the one being run or refused
     std::map<std::string, int, std::less<>> last_identities_;
 };
 
