@@ -163,6 +163,11 @@ db::Sql taken_in_opening()
     return {"FAF.CAJA = ? AND FAF.FEC_APERT = ? AND FAF.TURNO = ?", GLO.CAJA, GLO.FEC_APERT, GLO.TURNO};
 }
 
+bool is_taken_in_opening(const FAF& payment)
+{
+    return payment.CAJA == GLO.CAJA && payment.FEC_APERT == GLO.FEC_APERT && payment.TURNO == GLO.TURNO;
+}
+
 std::optional<MEJ> rebuild_totals(const std::optional<SCJ>& opening, bool trace)
 {
     auto balance = db::lock<MEJ>(GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);

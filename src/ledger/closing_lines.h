@@ -14,6 +14,7 @@ Forms forms_of_payment();
 
 /// The condition that selects the working opening's rows of FAF.
 db::Sql taken_in_opening();
+bool is_taken_in_opening(const FAF& payment);
 
 /// Rebuilds the closing lines and the day balance of the locked `opening`, and closes its annulled complete documents.
 /// Returns the day balance, when the shift has one.

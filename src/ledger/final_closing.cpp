@@ -55,11 +55,14 @@ db::Sql sold_in(std::span<const Sale> sales)
     return among + db::Sql{")"};
 }
 
-/// Their payments that were taken in the opening, by document and in the order of their keys.
+/// Their payments that were taken in the opening, by document and in the order of their keys. They are reached by their
+/// documents: the opening's own index would have an engine walk all of its payments for each page.
 std::vector<FAF> payments_of(std::span<const Sale> sales)
 {
-    return db::select<FAF>(db::Sql{"WHERE"} + taken_in_opening() + db::Sql{"AND"} + sold_in(sales) +
-                           db::Sql{"ORDER BY CNSFACJ, CNSFAF"});
+    std::vector<FAF> payments =
+        db::select<FAF>(db::Sql{"WHERE"} + sold_in(sales) + db::Sql{"ORDER BY CNSFACJ, CNSFAF"});
+    std::erase_if(payments, [](const FAF& payment) { return !is_taken_in_opening(payment); });
+    return payments;
 }
 
 /// Their documents, in the order of their keys.
