@@ -59,8 +59,23 @@ std::string line_key_front()
                   format(day.day(), "n02"), "#");
 }
 
-/// Under the number just drawn, with line keys from `clock` on. Gives the voucher's key.
-std::string store_voucher(const FACJ& document, std::vector<MCH>& lines, bool is_first_key_taken, int& clock)
+/// The items that a voucher posts, and their notes' lines, carry its key.
+std::array<db::Sql, 2> stamps(const FACJ& document, const std::vector<ItemEntries>& handled, std::string_view voucher)
+{
+    db::Sql numbers{"IN (NULL"};
+    for (const ItemEntries& each : handled)
+        numbers += db::Sql{", ?", each.item.ITEM_F};
+    numbers += db::Sql{")"};
+
+    const int key = document.CNSFACJ;
+    return {db::Sql{"UPDATE FAIJ SET MCPCNS = ? WHERE CNSFACJ = ? AND ITEM_F", voucher, key} + numbers,
+            db::Sql{"UPDATE NDCH SET MCPCNS = ? WHERE NDCCNS = ? AND ITEM", voucher, concat(key)} + numbers};
+}
+
+/// Under the number just drawn, with line keys from `clock` on: the voucher and the stamps of what it posts go to the
+/// database together, and then its accounts' balances.
+void store_voucher(const FACJ& document, const std::vector<ItemEntries>& handled, std::vector<MCH>& lines,
+                   bool is_first_key_taken, int& clock)
 {
     const MCP header{.COMPANIA = GLO.CIAUSR,
                      .MCPCNS = free_key(document, is_first_key_taken),
@@ -76,29 +91,16 @@ std::string store_voucher(const FACJ& document, std::vector<MCH>& lines, bool is
                      .PROCEDENCIA = "CAJA",
                      .DETALLE = "AUTOMATICO DE CAJA",
                      .GRUPOUS = GLO.GRUPO};
-    db::insert(header);
-    dicta::buffer<MCP>() = header;
-
     for (MCH& line : lines) {
         line.MCPCNS = header.MCPCNS;
         line.DOCUMENTO = header.DOCUMENTO;
     }
     number_lines(lines, line_key_front(), clock);
-    store_lines(lines);
-    return header.MCPCNS;
-}
 
-void stamp_with_notes(const FACJ& document, const std::vector<ItemEntries>& handled, std::string_view voucher)
-{
-    db::Sql numbers{"IN (NULL"};
-    for (const ItemEntries& each : handled)
-        numbers += db::Sql{", ?", each.item.ITEM_F};
-    numbers += db::Sql{")"};
-
-    const int key = document.CNSFACJ;
-    db::execute_together(
-        std::array{db::Sql{"UPDATE FAIJ SET MCPCNS = ? WHERE CNSFACJ = ? AND ITEM_F", voucher, key} + numbers,
-                   db::Sql{"UPDATE NDCH SET MCPCNS = ? WHERE NDCCNS = ? AND ITEM", voucher, concat(key)} + numbers});
+    const auto [items, notes] = stamps(document, handled, header.MCPCNS);
+    db::execute_together(std::array{db::insertion_of<MCP>({&header, 1}), db::insertion_of<MCH>(lines), items, notes});
+    dicta::buffer<MCP>() = header;
+    add_to_balances(lines);
 }
 
 } // namespace
@@ -136,14 +138,13 @@ Outcome VoucherMaker::post(int document) const
         return outcome;
     if (outcome.lines.empty()) {
         if (const std::string earlier = voucher_among(items); !earlier.empty())
-            stamp_with_notes(*header, entries.handled, earlier);
+            db::execute_together(stamps(*header, entries.handled, earlier));
     } else {
         draw_number(GLO.ANOCNT, remembered(numbered_per_month_, own::GLO.COMPROBANTE, is_numbered_per_month));
         const NumberCheck check = check_number_and_key(concat(header->CNSFACJ));
         outcome.objection = check.objection;
         if (outcome.objection.empty())
-            stamp_with_notes(*header, entries.handled,
-                             store_voucher(*header, outcome.lines, check.key_is_taken, line_clock_));
+            store_voucher(*header, entries.handled, outcome.lines, check.key_is_taken, line_clock_);
         outcome.step = "Actualizando Saldo Cuenta " + outcome.lines.back().CUENTA;
     }
     transaction.commit();

@@ -107,7 +107,12 @@ void number_lines(std::vector<MCH>& lines, std::string_view front, int& clock)
 
 void store_lines(const std::vector<MCH>& lines)
 {
-    db::insert_all(lines);
+    db::insert_all<MCH>(lines);
+    add_to_balances(lines);
+}
+
+void add_to_balances(const std::vector<MCH>& lines)
+{
     for (const MCH& line : lines) {
         dicta::buffer<MCH>() = line;
         trenor::CONTROLCUENTAS(1, {});

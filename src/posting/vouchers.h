@@ -59,5 +59,6 @@ void number_lines(std::vector<MCH>& lines, std::string_view front, int& clock);
 
 /// Writes the lines and brings their accounts' balances up to date.
 void store_lines(const std::vector<MCH>& lines);
+void add_to_balances(const std::vector<MCH>& lines);
 
 } // namespace posting

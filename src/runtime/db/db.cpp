@@ -115,10 +115,16 @@ std::optional<int> detail::insert(const Table& table, const void* row, bool unle
 
 void detail::insert_all(const Table& table, const std::vector<const void*>& rows)
 {
+    if (!rows.empty())
+        run(insertion(table, rows));
+}
+
+Sql detail::insertion(const Table& table, const std::vector<const void*>& rows)
+{
     if (table.has_identity())
         throw std::logic_error{"the rows of " + table.name() + " are given their identities one at a time"};
     if (rows.empty())
-        return;
+        throw std::logic_error{"no rows of " + table.name() + " to insert"};
     const auto [columns, marks] = inserted_columns(table);
     Sql sql{"INSERT INTO " + table.name() + " (" + columns + ") VALUES " + marks};
     for (std::size_t row = 1; row < rows.size(); ++row)
@@ -126,7 +132,7 @@ void detail::insert_all(const Table& table, const std::vector<const void*>& rows
     sql.values.reserve(rows.size() * table.columns().size());
     for (const void* row : rows)
         add_inserted_values(sql, table, row);
-    run(sql);
+    return sql;
 }
 
 bool detail::update(const Table& table, const void* row, const std::vector<Column>& columns)

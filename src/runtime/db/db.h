@@ -84,6 +84,7 @@ void select(const Table& table, const Columns* only, const Sql& clauses, const s
 bool find(const Table& table, const std::vector<Value>& key, bool lock, void* row);
 std::optional<int> insert(const Table& table, const void* row, bool unless_present);
 void insert_all(const Table& table, const std::vector<const void*>& rows);
+Sql insertion(const Table& table, const std::vector<const void*>& rows);
 bool update(const Table& table, const void* row, const std::vector<Column>& columns);
 std::vector<Column> differences(const Table& table, const void* one, const void* other);
 bool remove(const Table& table, const void* row);
@@ -226,14 +227,31 @@ int insert(const T& row)
     return *detail::insert(T::table(), &row, false);
 }
 
-/// Inserts the rows of a table without an identity, in one statement.
-template <Record T>
-void insert_all(const std::vector<T>& rows)
+namespace detail {
+
+template <class T>
+std::vector<const void*> addresses(std::span<const T> rows)
 {
     std::vector<const void*> each;
     for (const T& row : rows)
         each.push_back(&row);
-    detail::insert_all(T::table(), each);
+    return each;
+}
+
+} // namespace detail
+
+/// Inserts the rows of a table without an identity, in one statement.
+template <Record T>
+void insert_all(std::span<const T> rows)
+{
+    detail::insert_all(T::table(), detail::addresses(rows));
+}
+
+/// The statement that inserts some rows of a table without an identity, to be run together with others.
+template <Record T>
+Sql insertion_of(std::span<const T> rows)
+{
+    return detail::insertion(T::table(), detail::addresses(rows));
 }
 
 /// What this thread's last insert into `table` returned.
