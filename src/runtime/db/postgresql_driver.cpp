@@ -136,7 +136,11 @@ public:
         forget_statements_when_many();
         const bool begins = std::exchange(beginning_, false);
         std::vector<std::size_t> answering; // the statement that each result is of
-        std::vector<std::pair<std::string, std::string>> prepared;
+        struct Preparation {
+            std::size_t result;
+            std::string key, name;
+        };
+        std::vector<Preparation> prepared;
 
         PQenterPipelineMode(connection());
         if (begins) {
@@ -152,8 +156,8 @@ public:
             if (known == names_.end()) {
                 PQsendPrepare(connection(), name.c_str(), translated(sql.text).c_str(), parameters.size(),
                               parameters.types.data());
+                prepared.push_back({answering.size(), std::move(key), name});
                 answering.push_back(at);
-                prepared.emplace_back(std::move(key), name);
             }
             PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(), nullptr,
                                 nullptr, 0);
@@ -161,13 +165,15 @@ public:
         }
         const auto results = finish_pipeline(std::ssize(answering));
 
+        for (Preparation& each : prepared)
+            if (succeeded(results[each.result].get()))
+                names_.emplace(std::move(each.key), std::move(each.name));
         for (std::size_t at = 0; at < results.size(); ++at) {
             if (succeeded(results[at].get()))
                 continue;
             reached = answering[at];
             throw error(results[at].get(), statements[reached].text);
         }
-        names_.insert(prepared.begin(), prepared.end());
 
         PGresult* result = results.back().get();
         if (next_row)

@@ -6,6 +6,8 @@ namespace db {
 
 /// Rolls back unless committed. An inner one is a savepoint, which can be undone alone.
 /// Beginning one, or a statement inside it, waits one second for a lock and then throws a busy `db::Error`.
+/// A refused statement spoils the innermost one: until that is rolled back, nothing more runs and its commit throws.
+/// Work that is to go on after a refusal puts the step that may fail in a transaction of its own.
 class Transaction {
 public:
     Transaction();
