@@ -12,7 +12,8 @@ namespace ledger {
 using Forms = std::map<std::string, FPF>;
 Forms forms_of_payment();
 
-/// The condition that selects the working opening's rows of FAF.
+/// The condition that selects the working opening's rows of FAF, and the same test of a row already read: the two
+/// change together.
 db::Sql taken_in_opening();
 bool is_taken_in_opening(const FAF& payment);
 
