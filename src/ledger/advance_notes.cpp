@@ -76,6 +76,13 @@ void write_note(const FACJ& document, const std::vector<NDCH>& lines)
 
 } // namespace
 
+std::vector<int> with_advances(const db::Sql& among)
+{
+    return db::values<int>(db::Sql{"SELECT DISTINCT CNSFACJ FROM FAIJ WHERE"} + among +
+                           db::Sql{"AND ARTICULO IN (SELECT CPTCDJ FROM CPJ WHERE IND_ANTICIPO BETWEEN '1' AND '9') "
+                                   "ORDER BY CNSFACJ"});
+}
+
 void note_advances(const FACJ& document)
 {
     attempt(document, "NOTA DE ANTICIPO NO GENERADA", [&] {

@@ -97,6 +97,12 @@ void move_voucher(std::string_view voucher_key, int& clock)
 
 } // namespace
 
+std::vector<int> naming_vouchers(const db::Sql& among)
+{
+    return db::values<int>(db::Sql{"SELECT DISTINCT CNSFACJ FROM FAIJ WHERE"} + among +
+                           db::Sql{"AND CNSCIG <> '' ORDER BY CNSFACJ"});
+}
+
 void move_vouchers(const FACJ& document, int& clock)
 {
     std::vector<std::string> vouchers;

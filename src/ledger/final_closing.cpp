@@ -71,6 +71,31 @@ std::vector<FACJ> documents_of(std::span<const Sale> sales)
     return db::select<FACJ>(db::Sql{"WHERE"} + sold_in(sales) + db::Sql{"ORDER BY CNSFACJ"});
 }
 
+/// Which documents of a page have vouchers to move or advances to note: few have, and the others are spared a reading
+/// each. Where a page's reading is refused, each of its documents is logged as its own would have been.
+class Leads {
+public:
+    Leads(std::span<const Sale> sales, std::span<const FACJ> documents)
+    {
+        attempt(documents, "MOVIMIENTOS BANCARIOS NO GENERADOS, SELECT FAIJ",
+                [&] { naming_vouchers_ = naming_vouchers(sold_in(sales)); });
+        attempt(documents, "NOTA DE ANTICIPO NO GENERADA", [&] { with_advances_ = with_advances(sold_in(sales)); });
+    }
+
+    bool names_vouchers(const FACJ& document) const
+    {
+        return std::ranges::binary_search(naming_vouchers_, document.CNSFACJ);
+    }
+
+    bool has_advances(const FACJ& document) const
+    {
+        return std::ranges::binary_search(with_advances_, document.CNSFACJ);
+    }
+
+private:
+    std::vector<int> naming_vouchers_, with_advances_;
+};
+
 /// A document read the first time that it is asked for.
 class DocumentOnDemand {
 public:
@@ -110,10 +135,11 @@ public:
         steps = done + sales.size();
         in_pages(sales, [&](std::span<Sale> some) {
             std::vector<FACJ> documents = documents_of(some);
+            const Leads leads{some, documents};
             for (Sale& sale : some) {
                 const auto document = std::ranges::lower_bound(documents, sale.document, {}, &FACJ::CNSFACJ);
                 if (document != documents.end() && document->CNSFACJ == sale.document)
-                    settle_document(sale, *document);
+                    settle_document(sale, *document, leads);
                 frame::show_progress(++done, steps);
             }
         });
@@ -177,7 +203,7 @@ private:
                    " por ", payment.VALOR, " queda sin compromiso");
     }
 
-    void settle_document(Sale& sale, FACJ& document)
+    void settle_document(Sale& sale, FACJ& document, const Leads& leads)
     {
         if (desk_.IND_BALANCEO == discharge::at_closing)
             sale.has_loose_ends |= !stock_.discharge(document);
@@ -189,8 +215,10 @@ private:
         }
         document.ESTADO = document_state::closed;
         db::update(document, &FACJ::ESTADO);
-        move_vouchers(document, movement_clock_);
-        note_advances(document);
+        if (leads.names_vouchers(document))
+            move_vouchers(document, movement_clock_);
+        if (leads.has_advances(document))
+            note_advances(document);
     }
 
     const CDJ& desk_;

@@ -9,6 +9,11 @@ namespace ledger {
 
 bool attempt(const FACJ& document, std::string_view failure, const std::function<void()>& step)
 {
+    return attempt({&document, 1}, failure, step);
+}
+
+bool attempt(std::span<const FACJ> documents, std::string_view failure, const std::function<void()>& step)
+{
     try {
         // A refused statement spoils the transaction that it runs in: this one, which the step's failure undoes.
         std::optional<db::Transaction> own;
@@ -21,7 +26,8 @@ bool attempt(const FACJ& document, std::string_view failure, const std::function
     } catch (const std::exception& error) {
         if (const auto* refusal = dynamic_cast<const db::Error*>(&error); refusal && refusal->busy)
             throw;
-        frame::log("Factura ", document.FACTURA, " ", failure, ": ", error.what());
+        for (const FACJ& document : documents)
+            frame::log("Factura ", document.FACTURA, " ", failure, ": ", error.what());
         return false;
     }
 }
