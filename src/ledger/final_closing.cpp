@@ -77,9 +77,10 @@ class Leads {
 public:
     Leads(std::span<const Sale> sales, std::span<const FACJ> documents)
     {
+        const db::Sql among = sold_in(sales);
         attempt(documents, "MOVIMIENTOS BANCARIOS NO GENERADOS, SELECT FAIJ",
-                [&] { naming_vouchers_ = naming_vouchers(sold_in(sales)); });
-        attempt(documents, "NOTA DE ANTICIPO NO GENERADA", [&] { with_advances_ = with_advances(sold_in(sales)); });
+                [&] { naming_vouchers_ = naming_vouchers(among); });
+        attempt(documents, "NOTA DE ANTICIPO NO GENERADA", [&] { with_advances_ = with_advances(among); });
     }
 
     bool names_vouchers(const FACJ& document) const
