@@ -6,8 +6,10 @@
 namespace bench {
 namespace {
 
-/// A balance is over in a millisecond, most of it the disk's, whose pace changes from one moment to the next.
-constexpr int balance_rounds = 51, window_rounds = 7;
+/// A balance is over in a millisecond or two, most of it the disk's, whose pace changes from one moment to the next.
+/// Each round opens the database again, and on PostgreSQL a connection then runs at one of two paces: many rounds give
+/// each side its share of both.
+constexpr int balance_rounds = 201, window_rounds = 7;
 
 /// The median of some trials on a connection that has done it before, as a cashier's has. PostgreSQL may change a
 /// statement's plan after its fifth run.

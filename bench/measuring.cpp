@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <numeric>
+#include <span>
 
 #include "runtime/db/database.h"
 #include "runtime/db/pages.h"
@@ -18,6 +20,18 @@ double median_of(std::vector<double> figures)
 {
     std::ranges::sort(figures);
     return (figures[(figures.size() - 1) / 2] + figures[figures.size() / 2]) / 2;
+}
+
+/// The mean of the middle half of four or more figures. This machine's pace comes in two modes, which a round may
+/// meet either of, and a median falls now in one, now in the other, now between them.
+double middle_mean(std::vector<double> figures)
+{
+    if (figures.size() < 4)
+        return median_of(std::move(figures));
+    std::ranges::sort(figures);
+    const std::size_t quarter = figures.size() / 4;
+    const auto middle = std::span{figures}.subspan(quarter, figures.size() - 2 * quarter);
+    return std::accumulate(middle.begin(), middle.end(), 0.0) / static_cast<double>(middle.size());
 }
 
 /// Of every column of every row, in the order of the table's key.
@@ -74,7 +88,7 @@ Figures in_turns(int rounds, const Trial& measured, const Trial& against)
         ones.push_back(measured());
         others.push_back(against());
     }
-    return {median_of(ones), median_of(others)};
+    return {middle_mean(ones), middle_mean(others)};
 }
 
 double Referee::watch(const Trial& procedure)

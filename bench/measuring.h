@@ -27,7 +27,7 @@ double peak_megabytes(const std::function<void()>& work);
 
 double median(int trials, const Trial& trial);
 
-/// The medians of two trials that take turns, so that whatever else the machine is doing weighs on both alike.
+/// The middle means of two trials that take turns, so that whatever else the machine is doing weighs on both alike.
 Figures in_turns(int rounds, const Trial& measured, const Trial& against);
 
 /// Times a procedure and its floor, and throws unless all the runs that it sees make the same number of commits and

@@ -122,11 +122,14 @@ Figures closing_floor() { return against_floor(closing, bare_closing); }
 
 Figures closing_growth() { return growth(closing); }
 
-/// A day of a hundred thousand documents, which takes minutes: it runs once, against the median of three of 10,000.
+/// A day of a hundred thousand documents, which takes minutes: it runs once, against four of 10,000, two before it and
+/// two after, so that a change in the machine's pace along the way weighs on both sides alike.
 Figures closing_scale()
 {
-    return in_turns(
-        1, [] { return timed(closing, very_many); }, [] { return median(3, [] { return timed(closing, many); }); });
+    const Trial day = [] { return timed(closing, many); };
+    const double before = median(2, day);
+    const double large_day = timed(closing, very_many);
+    return {large_day, (before + median(2, day)) / 2};
 }
 
 Figures posting_floor() { return against_floor(posting, bare_posting); }

@@ -160,7 +160,10 @@ Forms forms_of_payment()
 
 db::Sql taken_in_opening()
 {
-    return {"FAF.CAJA = ? AND FAF.FEC_APERT = ? AND FAF.TURNO = ?", GLO.CAJA, GLO.FEC_APERT, GLO.TURNO};
+    // The day goes in as the value of a subquery, which PostgreSQL does not look into when it plans. Beside years of
+    // payments its guess for the newest day falls a hair below that for any day, and it would plan a balance's count
+    // again every time rather than keep one plan for all days.
+    return {"FAF.CAJA = ? AND FAF.FEC_APERT = (SELECT ?) AND FAF.TURNO = ?", GLO.CAJA, GLO.FEC_APERT, GLO.TURNO};
 }
 
 bool is_taken_in_opening(const FAF& payment)
