@@ -22,8 +22,8 @@ double median_of(std::vector<double> figures)
     return (figures[(figures.size() - 1) / 2] + figures[figures.size() / 2]) / 2;
 }
 
-/// The mean of the middle half of four or more figures. This machine's pace comes in two modes, which a round may
-/// meet either of, and a median falls now in one, now in the other, now between them.
+/// The mean of the middle half of four or more figures. Where a machine's pace comes in two modes, which a round may
+/// meet either of, a median falls now in one, now in the other, now between them.
 double middle_mean(std::vector<double> figures)
 {
     if (figures.size() < 4)

@@ -122,8 +122,9 @@ Figures closing_floor() { return against_floor(closing, bare_closing); }
 
 Figures closing_growth() { return growth(closing); }
 
-/// A day of a hundred thousand documents, which takes minutes: it runs once, against four of 10,000, two before it and
-/// two after, so that a change in the machine's pace along the way weighs on both sides alike.
+/// A day of a hundred thousand documents, which takes minutes: it runs once, against the mean of four of 10,000, two
+/// before it and two after, so that a change in the machine's pace along the way weighs on both sides alike. The
+/// median of two is their mean.
 Figures closing_scale()
 {
     const Trial day = [] { return timed(closing, many); };
