@@ -503,7 +503,7 @@ struct Killing : Rehearsals {
 
 TEST_F(Killing, AClosingLeavesNothingAndHoldsNothingBack)
 {
-    // After the commitment; after the loan and the stock; after the last write.
+    // After the commitment; after the loan and the stock's movements, before its balances; after the last write.
     for (const char* statement : {"INSERT INTO MSP", "INSERT INTO MBC", "COMMIT"}) {
         SCOPED_TRACE(statement);
         ASSERT_TRUE(starts_over());
