@@ -240,9 +240,10 @@ bool has_other_shifts_to_close(const CDJ& desk)
                       GLO.CAJA, GLO.FEC_APERT, GLO.TURNO, document_state::complete, annulled_mark);
 }
 
-/// The desk remembers the shift, so that it is not closed again while the opening waits for the other shifts.
+/// The shift is not closed again while the opening waits for the other shifts; the desk remembers it as its last.
 void record_closing(const CDJ& desk)
 {
+    db::insert_if_absent(CLOSED_SHIFT{GLO.CAJA, GLO.TURNO, GLO.FEC_APERT});
     if (!has_other_shifts_to_close(desk))
         db::update(SCJ{.CAJA = GLO.CAJA, .FEC_MOV = GLO.FEC_APERT, .ESTADO = opening_state::closed}, &SCJ::ESTADO);
     db::update(CDJ{.CAJA = GLO.CAJA, .ULT_TURNO = GLO.TURNO, .ULT_FEC_APE = GLO.FEC_APERT}, &CDJ::ULT_TURNO,

@@ -424,22 +424,20 @@ class ShiftsOfADate : public support::Club {
 protected:
     ShiftsOfADate() { set_desk(&CDJ::INDCTLTURNO, "1"); }
 
-    /// A sale of 100 in the morning, of 40 in the afternoon, and of 7 at night when there is a night shift.
-    void sell(bool with_night = false)
+    /// A sale of 100 in the morning, of 40 in the afternoon and of 7 at night, in the shifts named.
+    void sell(std::initializer_list<std::string_view> shifts = {"AM", "PM"})
     {
-        for (const char* table : {"FACJ", "FAF", "SCJ", "MEJ", "CIE"})
+        for (const char* table : {"FACJ", "FAF", "SCJ", "MEJ", "CIE", "CLOSED_SHIFT"})
             db::execute(concat("DELETE FROM ", table));
         set_desk(&CDJ::ULT_TURNO, "");
         set_desk(&CDJ::ULT_FEC_APE, Date{});
         GLO.TURNO = "AM";
         open_desk();
-        sale().line("CENA", 100).paid("EF", 100).complete();
-        GLO.TURNO = "PM";
-        sale().line("CENA", 40).paid("EF", 40).complete();
-        if (with_night) {
-            GLO.TURNO = "NO";
-            sale().line("CENA", 7).paid("EF", 7).complete();
-        }
+        for (const auto& [shift, price] : {std::pair{"AM", 100}, {"PM", 40}, {"NO", 7}})
+            if (std::ranges::find(shifts, shift) != shifts.end()) {
+                GLO.TURNO = shift;
+                sale().line("CENA", price).paid("EF", price).complete();
+            }
     }
 
     void close(const char* shift)
@@ -448,12 +446,12 @@ protected:
         user.opens([] { zolta::BALANCAJA("S", false); });
     }
 
-    /// What the count or the closing of the shift is told: nothing when it may go on.
-    std::string check(const char* shift)
+    /// What the count or the closing of the shift is told, or the counter: nothing when it may go on.
+    std::string check(const char* shift, ledger::Purpose purpose = ledger::Purpose::count)
     {
         GLO.TURNO = shift;
         auto result = ledger::OpeningCheck::unreadable;
-        user.opens([&] { result = ledger::check_opening(desk(), ledger::Purpose::count); });
+        user.opens([&] { result = ledger::check_opening(desk(), purpose); });
         const std::string message = user.sees_message() ? user.dismisses_message() : "";
         EXPECT_EQ(result == ledger::OpeningCheck::usable, message.empty()) << shift;
         return message;
@@ -485,7 +483,7 @@ TEST_F(ShiftsOfADate, EachShiftClosesItsOwnInEitherOrderAndTheLastClosesTheDate)
 TEST_F(ShiftsOfADate, AShiftThatClosedStaysClosedWhileAnotherClosesAfterIt)
 {
     const std::string refused = "Caja Ya Fue Cerrada en este Turno";
-    sell(true);
+    sell({"AM", "PM", "NO"});
 
     close("AM");
     close("PM");
@@ -496,6 +494,47 @@ TEST_F(ShiftsOfADate, AShiftThatClosedStaysClosedWhileAnotherClosesAfterIt)
     close("NO");
     EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("C"));
     EXPECT_THAT(document_states(), ElementsAre("AM|2", "NO|2", "PM|2"));
+}
+
+TEST_F(ShiftsOfADate, AShiftThatClosedWithNothingToSettleStaysClosedWhenOthersCloseAfterIt)
+{
+    const std::string refused = "Caja Ya Fue Cerrada en este Turno";
+    for (const auto& [second, third] : {std::pair{"PM", "NO"}, {"NO", "PM"}}) {
+        sell({"PM", "NO"});
+        close("AM");
+        close(second);
+
+        dicta::open_database(database); // as after a restart
+        for (const auto purpose : {ledger::Purpose::count, ledger::Purpose::counter})
+            EXPECT_EQ(check("AM", purpose), refused) << second;
+        EXPECT_EQ(check(second), refused);
+        EXPECT_EQ(check(third), "");
+        EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("A"));
+
+        close(third);
+        EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("C"));
+        EXPECT_THAT(document_states(), ElementsAre("NO|2", "PM|2"));
+        EXPECT_EQ(check("AM"), refused);
+    }
+}
+
+TEST_F(ShiftsOfADate, AnOlderDatabaseKeepsTheClosingsThatItKnewOf)
+{
+    const std::string refused = "Caja Ya Fue Cerrada en este Turno";
+    sell({"AM", "PM", "NO"});
+    close("AM");
+    close("PM");
+    // It knew the morning's closing by its closed sales, and the afternoon's as the desk's last.
+    db::execute("DROP TABLE CLOSED_SHIFT");
+    db::execute("UPDATE SCHEMA_VERSION SET VERSION = 2");
+
+    dicta::open_database(database);
+
+    EXPECT_EQ(check("AM"), refused);
+    EXPECT_EQ(check("PM"), refused);
+    EXPECT_EQ(check("NO"), "");
+    close("NO");
+    EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("C"));
 }
 
 } // namespace
