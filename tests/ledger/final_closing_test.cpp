@@ -338,12 +338,8 @@ TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
          1,
          {.IND_CALCULO = "C", .LIBRERIA = "Falta"},
          1,
-         "Error de Ejecución del DLL : No Cargada " + GLO.PATHDLL + "Falta.DLL"},
-        {10,
-         1,
-         {.IND_CALCULO = "C", .LIBRERIA = "Tope"},
-         1,
-         "Error de Ejecución del DLL : 7 " + GLO.PATHDLL + "Tope.DLL"},
+         "Error de Ejecución del DLL : 0 " + GLO.PATHDLL + "Falta.DLL"},
+        {10, 1, {.IND_CALCULO = "C", .LIBRERIA = "Tope"}, 1},
     };
     for (auto [term, period, type, instalment, message] : cases) {
         db::execute("UPDATE FPF SET PLAZO = ?, AMORTIZACION = ?", term, period);
@@ -359,6 +355,37 @@ TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
     }
     EXPECT_EQ(db::count("MSP"), 9);
     EXPECT_THAT(rows("WHERE TIPO = 'DECIMO'", &MSP::CUOTA), ElementsAre("11"));
+}
+
+TEST_F(FinalClosing, AMissingLibraryIsToldWithTheLastResultOfTheClosingsCommitmentsAndLibraries)
+{
+    install_library("amortisation", "Tope.DLL");
+    db::insert(FPF{.FORMAPAGO = "CX", .NTZ = "DB", .TIPO_FP = "Co", .TRANSACCION = "NADA"});
+    db::insert(
+        FPF{.FORMAPAGO = "PT", .NTZ = "DB", .TIPO_FP = "Pr", .PLAZO = 1, .AMORTIZACION = 1, .TP_AMORTIZA = "TOPE"});
+    db::insert(MAM{.TP_AMORTIZA = "FIJA", .IND_CALCULO = "C", .LIBRERIA = "Falta"});
+    db::insert(MAM{.TP_AMORTIZA = "TOPE", .IND_CALCULO = "C", .LIBRERIA = "Tope"});
+    // A commitment of "CX" fails, one of "CS" is made, and a loan of "PT" runs a library that answers 7.
+    const struct {
+        std::vector<const char*> before;
+        std::string code;
+    } cases[] = {{{}, "0"}, {{"CX"}, "1"}, {{"PT"}, "7"}, {{"CX", "PT"}, "7"}, {{"PT", "CS"}, "0"}};
+    for (const auto& [before, code] : cases) {
+        for (const char* form : before)
+            sale("S2").line("VINO", 100).paid(form, 100).complete();
+        sale().paid("PE", 100).complete();
+
+        close();
+
+        const auto has = [&](std::string_view form) { return std::ranges::count(before, form) > 0; };
+        if (has("CS"))
+            user.prints();
+        EXPECT_EQ(user.dismisses_message(), "Error de Ejecución del DLL : " + code + " " + GLO.PATHDLL + "Falta.DLL");
+        if (has("CX")) {
+            EXPECT_THAT(user.reads_log(), Contains("TRANSACCION NADA NO DEFINIDA PARA TERCERO S2"));
+        }
+    }
+    EXPECT_THAT(rows("WHERE TP_AMORTIZA = 'TOPE'", &MSP::CUOTA), ElementsAre("1", "1", "1"));
 }
 
 TEST_F(FinalClosing, AVouchersFormOfPaymentChoosesTheAccountsOfItsMovement)
