@@ -1,6 +1,7 @@
 #include "ledger/validation.h"
 #include "rows.h"
 #include "runtime/db/database.h"
+#include "runtime/os/files.h"
 #include "support/club.h"
 
 namespace {
@@ -321,6 +322,7 @@ TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
 {
     install_library("amortisation", "Decimo.DLL");
     install_library("amortisation", "Tope.DLL");
+    os::write_file(GLO.PATHDLL + "Rota.DLL", "no library");
     const struct {
         int term, period;
         MAM type;
@@ -339,6 +341,11 @@ TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
          {.IND_CALCULO = "C", .LIBRERIA = "Falta"},
          1,
          "Error de Ejecución del DLL : 0 " + GLO.PATHDLL + "Falta.DLL"},
+        {10,
+         1,
+         {.IND_CALCULO = "C", .LIBRERIA = "Rota"},
+         1,
+         "Error de Ejecución del DLL : 0 " + GLO.PATHDLL + "Rota.DLL"},
         {10, 1, {.IND_CALCULO = "C", .LIBRERIA = "Tope"}, 1},
     };
     for (auto [term, period, type, instalment, message] : cases) {
@@ -353,7 +360,7 @@ TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
         EXPECT_EQ(user.sees_message() ? user.dismisses_message() : "", message);
         EXPECT_EQ(db::first<MSP>("ORDER BY NRO_PRESTAMO DESC")->CUOTA, instalment) << term << '/' << period;
     }
-    EXPECT_EQ(db::count("MSP"), 9);
+    EXPECT_EQ(db::count("MSP"), 10);
     EXPECT_THAT(rows("WHERE TIPO = 'DECIMO'", &MSP::CUOTA), ElementsAre("11"));
 }
 
