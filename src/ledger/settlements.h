@@ -10,7 +10,7 @@
 namespace ledger {
 
 /// Lends the payment's amount to the document's third party, an employee, and tells whether that was done.
-/// `library_result` takes the answer of the amortisation library, when one is run; a missing one is told with it.
+/// `library_result` takes the answer of its amortisation library; a library that cannot be run is told with it.
 bool grant_loan(const FACJ& document, const FAF& payment, const FPF& form, bool trace, long& library_result);
 
 /// Turns the authorised income vouchers that the document's items name into bank movements. `clock` is the clock part

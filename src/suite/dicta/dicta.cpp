@@ -35,13 +35,10 @@ void* buffer(const db::Table& table)
 
 namespace {
 
-/// Fills the tables that the version `from` lacked from what its rows tell.
-void fill_new_tables(int from)
+/// Before, a shift of an opening still open knew its closing by being the one that the desk remembers as its last
+/// closed, or by having sales that its closing closed. Those of closed openings need no row.
+void fill_closed_shifts()
 {
-    if (from >= 3)
-        return;
-    // Before, a shift of an opening still open knew its closing by being the one that the desk remembers as its last
-    // closed, or by having sales that its closing closed. Those of closed openings need no row.
     constexpr auto open = "A", closed = "2", annulled = "A";
     db::execute("INSERT INTO CLOSED_SHIFT (CAJA, TURNO, FEC_MOV) "
                 "SELECT CDJ.CAJA, CDJ.ULT_TURNO, CDJ.ULT_FEC_APE FROM CDJ "
@@ -52,6 +49,13 @@ void fill_new_tables(int from)
                 "JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ "
                 "WHERE SCJ.ESTADO = ? AND FACJ.ESTADO = ? AND FACJ.ANULADO <> ?",
                 open, open, closed, annulled);
+}
+
+/// Fills the tables that the version `from` lacked from what its rows tell.
+void fill_new_tables(int from)
+{
+    if (from < 3)
+        fill_closed_shifts();
 }
 
 } // namespace
