@@ -174,7 +174,7 @@ bool is_taken_in_opening(const FAF& payment)
 std::optional<MEJ> rebuild_totals(const std::optional<SCJ>& opening, bool trace)
 {
     auto balance = db::lock<MEJ>(GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
-    const Count count = count_payments(has_closed(opening, db::find_or_blank<CDJ>(GLO.CAJA)));
+    const Count count = count_payments(has_closed(opening));
     if (count.met_annulled)
         close_annulled_documents();
 
