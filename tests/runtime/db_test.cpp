@@ -139,6 +139,31 @@ TEST_F(Database, StatementsRunTogetherAreOneAndTellWhichWasRefused)
     EXPECT_THAT(currencies(), ElementsAre("A", "B"));
 }
 
+// Some thousands of a voucher's lines hold more values than either engine takes in one statement.
+TEST_F(Database, ThousandsOfRowsGoInTogetherAndAllOrNone)
+{
+    const auto lines_of = [](const char* voucher) {
+        std::vector<MCH> lines(4000);
+        for (int line = 0; line < std::ssize(lines); ++line)
+            lines[line] = {.COMPANIA = "01", .MCPCNS = voucher, .NROASIENTO = concat(line), .VALOR = line + 0.5};
+        return lines;
+    };
+    const auto seven = lines_of("7"), eight = lines_of("8");
+    auto one_taken = seven;
+    one_taken.push_back(seven.front());
+    const auto stored = [] { return db::rows<int, double>("SELECT COUNT(*), SUM(VALOR) FROM MCH").front(); };
+
+    EXPECT_THROW(db::insert_all<MCH>(one_taken), db::Error);
+    EXPECT_THROW(db::execute_together(db::joined(db::insertions_of<MCH>(eight), db::insertions_of<MCH>(one_taken))),
+                 db::Error);
+    EXPECT_EQ(std::get<0>(stored()), 0);
+
+    db::insert_all<MCH>(seven);
+    db::execute_together(
+        db::joined(db::insertions_of<MCH>(eight), std::array{db::Sql{"DELETE FROM MCH WHERE NROASIENTO = ?", "0"}}));
+    EXPECT_EQ(stored(), std::tuple(7998, 15'999'999.0));
+}
+
 TEST_F(Database, NothingIsWrittenAfterTheEngineGaveTheTransactionUp)
 {
     {

@@ -216,6 +216,8 @@ public:
         return PQstatus(connection()) != CONNECTION_OK || PQtransactionStatus(connection()) != PQTRANS_IDLE;
     }
 
+    std::size_t most_values() const override { return 65'535; } // the protocol counts them in 16 bits
+
     bool has_table(const std::string& name) override
     {
         return exists("pg_tables WHERE schemaname = current_schema() AND tablename = lower(?)", name);
