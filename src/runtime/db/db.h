@@ -9,7 +9,9 @@
 //
 // A refused statement throws `db::Error` and spoils the transaction that it ran in (see `db::Transaction`).
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -84,7 +86,7 @@ void select(const Table& table, const Columns* only, const Sql& clauses, const s
 bool find(const Table& table, const std::vector<Value>& key, bool lock, void* row);
 std::optional<int> insert(const Table& table, const void* row, bool unless_present);
 void insert_all(const Table& table, const std::vector<const void*>& rows);
-Sql insertion(const Table& table, const std::vector<const void*>& rows);
+std::vector<Sql> insertions(const Table& table, const std::vector<const void*>& rows);
 bool update(const Table& table, const void* row, const std::vector<Column>& columns);
 std::vector<Column> differences(const Table& table, const void* one, const void* other);
 bool remove(const Table& table, const void* row);
@@ -120,6 +122,16 @@ int execute(const Arguments&... statement)
 /// Runs statements in turn, as one, whose counts nobody needs: PostgreSQL gets them all in one round trip. The first
 /// that is refused throws, and those after it are not run.
 void execute_together(std::span<const Sql> statements);
+
+/// The statements of some lists, one list after the other: `db::joined(db::insertions_of(lines), stamps)`.
+template <class... Lists>
+std::vector<Sql> joined(Lists&&... lists)
+{
+    std::vector<Sql> all;
+    all.reserve((std::size(lists) + ...));
+    (std::ranges::move(lists, std::back_inserter(all)), ...);
+    return all;
+}
 
 /// `for (const auto& [form, total] : db::rows<Text<16>, double>("SELECT FORMAPAGO, SUM(VALOR) FROM ..."))`
 template <class... Types, class... Arguments>
@@ -240,18 +252,19 @@ std::vector<const void*> addresses(std::span<const T> rows)
 
 } // namespace detail
 
-/// Inserts the rows of a table without an identity, in one statement.
+/// Inserts the rows of a table without an identity, all or none, in as few statements as the engine takes.
 template <Record T>
 void insert_all(std::span<const T> rows)
 {
     detail::insert_all(T::table(), detail::addresses(rows));
 }
 
-/// The statement that inserts some rows of a table without an identity, to be run together with others.
+/// The statements that insert some rows of a table without an identity, to be run together with others: one, unless
+/// the rows hold more values than the engine binds in one statement.
 template <Record T>
-Sql insertion_of(std::span<const T> rows)
+std::vector<Sql> insertions_of(std::span<const T> rows)
 {
-    return detail::insertion(T::table(), detail::addresses(rows));
+    return detail::insertions(T::table(), detail::addresses(rows));
 }
 
 /// What this thread's last insert into `table` returned.
