@@ -139,6 +139,23 @@ TEST_F(Database, StatementsRunTogetherAreOneAndTellWhichWasRefused)
     EXPECT_THAT(currencies(), ElementsAre("A", "B"));
 }
 
+TEST_F(Database, TheConnectionCountsItsStatementsAndTheTripsThatTheyTook)
+{
+    const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+    db::count("MND"); // connected
+    const db::Traffic before = db::traffic();
+    {
+        db::Transaction transaction;
+        db::execute_together(std::array{insert("A"), insert("B"), insert("C")});
+        transaction.commit();
+    }
+    const db::Traffic sent = db::traffic() - before;
+
+    // BEGIN, three inserts, COMMIT; on PostgreSQL the BEGIN travels with the inserts.
+    EXPECT_EQ(sent.statements, 5);
+    EXPECT_EQ(sent.trips, on_postgresql() ? 2 : 5);
+}
+
 TEST_F(Database, NothingIsWrittenAfterTheEngineGaveTheTransactionUp)
 {
     {

@@ -7,6 +7,14 @@
 
 namespace db {
 
+Traffic& traffic_of_this_thread()
+{
+    thread_local Traffic traffic;
+    return traffic;
+}
+
+Traffic traffic() { return traffic_of_this_thread(); }
+
 std::string iso_date(Date date)
 {
     static const Picture iso{"d10-"};
