@@ -121,9 +121,9 @@ int execute(const Arguments&... statement)
 /// that is refused throws, and those after it are not run.
 void execute_together(std::span<const Sql> statements);
 
-/// What this thread's connection has sent: statements (a transaction's own included) and the round trips that they
-/// took. On PostgreSQL statements that travel together share a trip; on SQLite, which has no server, each statement
-/// is one trip into the engine.
+/// What the connections of this process have sent, on whichever thread: statements (a transaction's own included) and
+/// the round trips that they took. On PostgreSQL statements that travel together share a trip; on SQLite, which has no
+/// server, each statement is one trip into the engine.
 struct Traffic {
     long statements = 0;
     long trips = 0;
@@ -134,7 +134,7 @@ struct Traffic {
     }
 };
 
-/// Since this thread began: the difference of two readings is what was sent between them.
+/// Since the process began: the difference of two readings is what was sent between them.
 Traffic traffic();
 
 /// `for (const auto& [form, total] : db::rows<Text<16>, double>("SELECT FORMAPAGO, SUM(VALOR) FROM ..."))`

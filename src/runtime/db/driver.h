@@ -43,8 +43,8 @@ public:
     virtual void adopt() = 0;
 };
 
-/// This thread's count of what its connections sent, which the drivers add to.
-Traffic& traffic_of_this_thread();
+/// Adds to the process's count of what its connections sent.
+void count_traffic(long statements, long trips);
 
 std::unique_ptr<Driver> connect_sqlite(const std::string& path);
 std::unique_ptr<Driver> connect_postgresql(const std::string& address);

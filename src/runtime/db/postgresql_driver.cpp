@@ -164,8 +164,7 @@ public:
             answering.push_back(at);
         }
         const auto results = finish_pipeline(std::ssize(answering));
-        Traffic& traffic = traffic_of_this_thread();
-        traffic.statements += std::ssize(statements) + begins, ++traffic.trips;
+        count_traffic(std::ssize(statements) + begins, 1);
 
         for (Preparation& each : prepared)
             if (succeeded(results[each.result].get()))
@@ -201,8 +200,7 @@ public:
             return; // the transaction did nothing
         const std::string text = begins ? "BEGIN; " + statement : statement;
         const Result result{PQexec(connection(), text.c_str()), PQclear};
-        Traffic& traffic = traffic_of_this_thread();
-        traffic.statements += std::ranges::count(text, ';') + 1, ++traffic.trips;
+        count_traffic(std::ranges::count(text, ';') + 1, 1);
         if (!succeeded(result.get()))
             throw error(result.get(), text);
     }

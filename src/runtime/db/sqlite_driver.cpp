@@ -114,8 +114,7 @@ public:
         for (int at = 0; at < std::ssize(sql.values); ++at)
             bind(statement.get(), at + 1, sql.values[at]);
 
-        Traffic& traffic = traffic_of_this_thread();
-        ++traffic.statements, ++traffic.trips;
+        count_traffic(1, 1);
         int result = SQLITE_OK;
         while ((result = sqlite3_step(statement.get())) == SQLITE_ROW)
             if (next_row)
