@@ -65,6 +65,29 @@ TEST_F(Database, AnIdentityIsNeverGivenTwice)
     EXPECT_EQ(db::value<int>("SELECT CNS FROM MVM"), db::last_identity("MVM"));
 }
 
+TEST_F(Database, DrawnIdentitiesAreNeverGivenAgain)
+{
+    for (const bool first_use : {true, false}) {
+        db::Transaction transaction;
+        const auto drawn = db::identities<MVM>(2);
+        ASSERT_EQ(drawn.size(), 2U);
+        EXPECT_LT(drawn[0], drawn[1]);
+        const std::array lines{MVM{.CNSMVM = drawn[1], .ARTICULO = "B"}, MVM{.CNSMVM = drawn[0], .ARTICULO = "A"}};
+        db::execute_together(std::array{db::insertion_with_identities<MVM>(lines)});
+        EXPECT_GT(db::insert(MVM{}), drawn[1]) << first_use;
+        transaction.commit();
+        EXPECT_EQ(db::find<MVM>(drawn[0]).value().ARTICULO, "A");
+    }
+    // Those of a transaction that went back may be given again, since no row can hold them.
+    const int kept = db::value<int>("SELECT MAX(CNS) FROM MVM");
+    {
+        db::Transaction transaction;
+        db::identities<MVM>(5);
+    }
+    db::Transaction transaction;
+    EXPECT_GT(db::identities<MVM>(1).front(), kept);
+}
+
 TEST_F(Database, AnUpdateLeavesTheColumnsThatItDoesNotName)
 {
     const PRO before{.IDTERCERO = "S1", .RAZONSOCIAL = "Sofía"};

@@ -236,6 +236,13 @@ std::optional<int> Session::insert(const Table& table, Sql statement)
     return identity;
 }
 
+std::vector<int> Session::identities(const Table& table, int count)
+{
+    const Sql statement{"-- identities of " + table.name()};
+    return attempt(statement,
+                   [&](Driver& driver) { return driver.identities(table.name(), table.primary_key()[0].name, count); });
+}
+
 int Session::last_identity(std::string_view table) const
 {
     const auto found = last_identities_.find(table);

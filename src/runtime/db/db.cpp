@@ -81,12 +81,12 @@ bool detail::find(const Table& table, const std::vector<Value>& key, bool lock, 
 
 namespace {
 
-/// The columns that an insert names, the identity aside, and a row's marks for them.
-std::pair<std::string, std::string> inserted_columns(const Table& table)
+/// The columns that an insert names, the identity aside unless it is given, and a row's marks for them.
+std::pair<std::string, std::string> inserted_columns(const Table& table, bool with_identity = false)
 {
     std::string columns, marks;
     for (const Column& column : table.columns()) {
-        if (table.is_identity(column))
+        if (table.is_identity(column) && !with_identity)
             continue;
         columns.append(marks.empty() ? "" : ", ").append(column.name);
         marks.append(marks.empty() ? "?" : ", ?");
@@ -94,10 +94,10 @@ std::pair<std::string, std::string> inserted_columns(const Table& table)
     return {columns, "(" + marks + ")"};
 }
 
-void add_inserted_values(Sql& sql, const Table& table, const void* row)
+void add_inserted_values(Sql& sql, const Table& table, const void* row, bool with_identity = false)
 {
     for (const Column& column : table.columns())
-        if (!table.is_identity(column))
+        if (!table.is_identity(column) || with_identity)
             sql.values.push_back(table.field(column, row).get());
 }
 
@@ -119,28 +119,41 @@ void detail::insert_all(const Table& table, const std::vector<const void*>& rows
         run(insertion(table, rows));
 }
 
-Sql detail::insertion(const Table& table, const std::vector<const void*>& rows)
+Sql detail::insertion(const Table& table, const std::vector<const void*>& rows, bool with_identities)
 {
-    if (table.has_identity())
+    if (table.has_identity() && !with_identities)
         throw std::logic_error{"the rows of " + table.name() + " are given their identities one at a time"};
     if (rows.empty())
         throw std::logic_error{"no rows of " + table.name() + " to insert"};
-    const auto [columns, marks] = inserted_columns(table);
+    const auto [columns, marks] = inserted_columns(table, with_identities);
     Sql sql{"INSERT INTO " + table.name() + " (" + columns + ") VALUES " + marks};
     for (std::size_t row = 1; row < rows.size(); ++row)
         sql.text += ", " + marks;
     sql.values.reserve(rows.size() * table.columns().size());
     for (const void* row : rows)
-        add_inserted_values(sql, table, row);
+        add_inserted_values(sql, table, row, with_identities);
     return sql;
 }
 
-bool detail::update(const Table& table, const void* row, const std::vector<Column>& columns)
+std::vector<int> detail::identities(const Table& table, int count)
+{
+    if (!table.has_identity())
+        throw std::logic_error{table.name() + " has no identity"};
+    return count > 0 ? Session::current().identities(table, count) : std::vector<int>{};
+}
+
+Sql detail::updating(const Table& table, const void* row, const std::vector<Column>& columns)
 {
     Sql sql{columns.empty() ? "SELECT 1 FROM " + table.name() + " " + where_key(table)
                             : "UPDATE " + table.name() + " SET " + listed(columns, " = ?") + " " + where_key(table)};
     add_values(sql, table, columns, row);
     add_values(sql, table, table.primary_key(), row);
+    return sql;
+}
+
+bool detail::update(const Table& table, const void* row, const std::vector<Column>& columns)
+{
+    const Sql sql = updating(table, row, columns);
     return columns.empty() ? value<bool>(sql) : run(sql) > 0;
 }
 

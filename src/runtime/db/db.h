@@ -84,8 +84,10 @@ void select(const Table& table, const Columns* only, const Sql& clauses, const s
 bool find(const Table& table, const std::vector<Value>& key, bool lock, void* row);
 std::optional<int> insert(const Table& table, const void* row, bool unless_present);
 void insert_all(const Table& table, const std::vector<const void*>& rows);
-Sql insertion(const Table& table, const std::vector<const void*>& rows);
+Sql insertion(const Table& table, const std::vector<const void*>& rows, bool with_identities = false);
+std::vector<int> identities(const Table& table, int count);
 bool update(const Table& table, const void* row, const std::vector<Column>& columns);
+Sql updating(const Table& table, const void* row, const std::vector<Column>& columns);
 std::vector<Column> differences(const Table& table, const void* one, const void* other);
 bool remove(const Table& table, const void* row);
 
@@ -270,6 +272,22 @@ Sql insertion_of(std::span<const T> rows)
     return detail::insertion(T::table(), detail::addresses(rows));
 }
 
+/// Identities for `count` rows of a table that the database will never give again, in ascending order: rows that are
+/// inserted with them can travel together with statements that name them. A transaction that is rolled back may give
+/// them back.
+template <Record T>
+std::vector<int> identities(int count)
+{
+    return detail::identities(T::table(), count);
+}
+
+/// The statement that inserts rows with the identities that they hold, each drawn by `identities`.
+template <Record T>
+Sql insertion_with_identities(std::span<const T> rows)
+{
+    return detail::insertion(T::table(), detail::addresses(rows), true);
+}
+
 /// What this thread's last insert into `table` returned.
 int last_identity(std::string_view table);
 
@@ -286,6 +304,14 @@ bool update(const T& row, Types T::*... fields)
 {
     static_assert(sizeof...(fields) > 0, "an update names the columns that it changes");
     return detail::update(T::table(), &row, only(fields...).columns);
+}
+
+/// The statement of that update, to be run together with others.
+template <Record T, class... Types>
+Sql update_of(const T& row, Types T::*... fields)
+{
+    static_assert(sizeof...(fields) > 0, "an update names the columns that it changes");
+    return detail::updating(T::table(), &row, only(fields...).columns);
 }
 
 template <Record T>

@@ -22,6 +22,9 @@ public:
     /// Runs an INSERT into a table with an identity, and returns the one given; nothing when no row went in.
     virtual std::optional<int> insert(Sql statement, const std::string& identity) = 0;
 
+    /// Draws `count` identities of `column`, which the table's own inserts will not give, in ascending order.
+    virtual std::vector<int> identities(const std::string& table, const std::string& column, int count) = 0;
+
     /// Runs a statement that begins or ends a transaction or a savepoint.
     virtual void control(const std::string& statement) = 0;
 

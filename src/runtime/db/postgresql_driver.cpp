@@ -129,12 +129,13 @@ public:
         run_in_one_trip(statements, {}, reached);
     }
 
-    /// The statements travel in one round trip, each with its preparation the first time, and with the transaction's
-    /// BEGIN when they are the first in it. Reads the rows of the last, and returns the number that it changed.
+    /// The statements travel in one round trip, each with its preparation the first time, and after the transaction's
+    /// and savepoints' statements that wait for them. Reads the rows of the last, and returns the number that it
+    /// changed.
     int run_in_one_trip(std::span<const Sql> statements, const detail::NextRow& next_row, std::size_t& reached)
     {
         forget_statements_when_many();
-        const bool begins = std::exchange(beginning_, false);
+        const std::vector<std::string> waiting = std::exchange(waiting_, {});
         std::vector<std::size_t> answering; // the statement that each result is of
         struct Preparation {
             std::size_t result;
@@ -143,8 +144,8 @@ public:
         std::vector<Preparation> prepared;
 
         PQenterPipelineMode(connection());
-        if (begins) {
-            send("BEGIN");
+        for (const std::string& control : waiting) {
+            send(control.c_str());
             answering.push_back(0);
         }
         for (std::size_t at = 0; at < statements.size(); ++at) {
@@ -164,7 +165,7 @@ public:
             answering.push_back(at);
         }
         const auto results = finish_pipeline(std::ssize(answering));
-        count_traffic(std::ssize(statements) + begins, 1);
+        count_traffic(std::ssize(statements) + std::ssize(waiting), 1);
 
         for (Preparation& each : prepared)
             if (succeeded(results[each.result].get()))
@@ -190,15 +191,34 @@ public:
         return run(statement, [&] { return std::span{&field, 1}; }) > 0 ? std::optional{given} : std::nullopt;
     }
 
-    /// A BEGIN waits for what follows it, to save a round trip.
+    std::vector<int> identities(const std::string& table, const std::string& column, int count) override
+    {
+        std::vector<int> drawn;
+        Variable field;
+        run({"SELECT nextval(pg_get_serial_sequence(?, lower(?))) FROM generate_series(1, ?)", table, column, count},
+            [&] {
+                return std::span{&(field = drawn.emplace_back()), 1};
+            });
+        std::ranges::sort(drawn);
+        return drawn;
+    }
+
+    /// A BEGIN, a SAVEPOINT and a RELEASE wait for what follows them, to save round trips: a step of work in a
+    /// savepoint then takes no trip of its own. A transaction or a savepoint that did nothing is never sent.
     void control(const std::string& statement) override
     {
-        if (statement == begin_statement())
-            return void(beginning_ = true);
-        const bool begins = std::exchange(beginning_, false);
+        const bool releases = statement.starts_with("RELEASE ");
+        if (releases && !waiting_.empty() && waiting_.back() == "SAVEPOINT " + statement.substr(8))
+            return waiting_.pop_back();
+        if (statement == begin_statement() || statement.starts_with("SAVEPOINT ") || releases)
+            return waiting_.push_back(statement);
+        const bool begins = !waiting_.empty() && waiting_.front() == begin_statement();
         if (begins && (statement == "COMMIT" || statement == "ROLLBACK"))
-            return; // the transaction did nothing
-        const std::string text = begins ? "BEGIN; " + statement : statement;
+            return waiting_.clear(); // the transaction did nothing
+        std::string text;
+        for (const std::string& each : std::exchange(waiting_, {}))
+            text += each + "; ";
+        text += statement;
         const Result result{PQexec(connection(), text.c_str()), PQclear};
         count_traffic(std::ranges::count(text, ';') + 1, 1);
         if (!succeeded(result.get()))
@@ -210,7 +230,7 @@ public:
     bool in_transaction() const override
     {
         const auto status = PQtransactionStatus(connection());
-        return beginning_ || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+        return !waiting_.empty() || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
     }
 
     bool is_broken() const override
@@ -280,7 +300,7 @@ private:
     std::unique_ptr<PGconn, void (*)(PGconn*)> connection_{nullptr, PQfinish};
     std::unordered_map<std::string, std::string> names_;
     long last_name_ = 0;
-    bool beginning_ = false; // a transaction is begun, and the server not told yet
+    std::vector<std::string> waiting_; // statements of transactions and savepoints that the server is not told yet
 };
 
 } // namespace

@@ -14,6 +14,7 @@ public:
     int run(const Sql& statement, const detail::NextRow& next_row);
     void run_together(std::span<const Sql> statements);
     std::optional<int> insert(const Table& table, Sql statement);
+    std::vector<int> identities(const Table& table, int count);
 
     /// `outer` is the number of transactions around the one concerned.
     void begin(int outer);
