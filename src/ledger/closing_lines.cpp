@@ -50,6 +50,8 @@ struct Count {
 /// The bank of each form's last payment, read in one statement.
 void name_banks(std::vector<Takings>& all)
 {
+    if (all.empty())
+        return; // every payment was in a form that the table no longer holds
     db::Sql last_payments{"WHERE CNSFAF IN ("};
     for (const Takings& takings : all) {
         last_payments.text += last_payments.values.empty() ? "?" : ", ?";

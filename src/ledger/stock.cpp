@@ -209,7 +209,7 @@ private:
             if (header == 0) {
                 MVI row = header_of(each->line);
                 row.CNSMVI = header = header_numbers[headers.size() - 1];
-                statements.push_back(db::insertion_with_identities<MVI>({&row, 1}));
+                statements.push_back(std::move(db::insertions_with_identities<MVI>({&row, 1}).front()));
                 written.push_back({StockStep::insert_header, each->item});
             }
             MVM& line = lines.emplace_back(std::move(each->line));
@@ -218,7 +218,7 @@ private:
             line.FECHA = today();
             line.HORA = now();
             line.CRONOLOGIA = concat(line.HORA);
-            statements.push_back(db::insertion_with_identities<MVM>({&line, 1}));
+            statements.push_back(std::move(db::insertions_with_identities<MVM>({&line, 1}).front()));
             written.push_back({StockStep::insert_line, each->item});
             if (!each->is_component) {
                 const FAIJ numbered{

@@ -97,8 +97,8 @@ void store_voucher(const FACJ& document, const std::vector<ItemEntries>& handled
     }
     number_lines(lines, line_key_front(), clock);
 
-    const auto [items, notes] = stamps(document, handled, header.MCPCNS);
-    db::execute_together(std::array{db::insertion_of<MCP>({&header, 1}), db::insertion_of<MCH>(lines), items, notes});
+    db::execute_together(db::joined(db::insertions_of<MCP>({&header, 1}), db::insertions_of<MCH>(lines),
+                                    stamps(document, handled, header.MCPCNS)));
     dicta::buffer<MCP>() = header;
     add_to_balances(lines);
 }

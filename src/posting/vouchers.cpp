@@ -42,12 +42,13 @@ bool is_numbered_per_month() { return !db::find_or_blank<CBT>(GLO.CIAUSR, own::G
 
 std::optional<CPC> chosen_period() { return db::find<CPC>(GLO.CIAUSR, GLO.ANO, GLO.MES); }
 
-/// One statement locks both rows. Only when it finds no open period beside the document is each locked alone, to tell
-/// why.
+/// One statement locks both rows. The period goes first, as on every path, so that postings and a period's closing
+/// never wait for each other in a circle: PostgreSQL locks in the order that FOR UPDATE names the tables. Only when it
+/// finds no open period beside the document is each locked alone, to tell why.
 LedgerLock lock_for_ledger(int document)
 {
     if (const auto both = db::select<FACJ>("JOIN CPC ON CPC.COMPANIA = ? AND CPC.ANO = ? AND CPC.MES = ? AND "
-                                           "CPC.CERRADO = 0 WHERE FACJ.CNSFACJ = ? FOR UPDATE",
+                                           "CPC.CERRADO = 0 WHERE FACJ.CNSFACJ = ? FOR UPDATE OF CPC, FACJ",
                                            GLO.CIAUSR, GLO.ANO, GLO.MES, document);
         !both.empty())
         return {both.front(), false};

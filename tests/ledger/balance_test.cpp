@@ -62,6 +62,19 @@ TEST_F(Balance, TheTakingsAreExactToTheCent)
     EXPECT_EQ(db::value<double>("SELECT VLR_DB FROM CIE WHERE FORMAPAGO = 'TC'"), 1);
 }
 
+TEST_F(Balance, PaymentsInFormsNoLongerHeldGetNoLine)
+{
+    open_desk({.base = 200});
+    sale().paid("OTRA", 40).complete();
+    db::execute("DELETE FROM FPF WHERE FORMAPAGO = 'EF'");
+
+    recompute();
+
+    EXPECT_FALSE(user.sees_message());
+    EXPECT_THAT(closing_lines(), IsEmpty());
+    EXPECT_EQ(day_balance(), "0|0|0|0");
+}
+
 TEST_F(Balance, AnAnnulledCompleteDocumentIsClosedWithAllItsPayments)
 {
     open_desk({.base = 200});

@@ -248,6 +248,18 @@ TEST_F(FinalClosing, OnlyCompleteDocumentsWithACountedPaymentAreSettled)
     EXPECT_EQ(db::count("FCT") + db::count("MSP") + db::count("NDC") + db::count("MVM"), 0);
 }
 
+TEST_F(FinalClosing, ClosesWhenNoPaymentIsInAFormStillHeld)
+{
+    sale().line("VINO", 500).paid("OTRA", 500).complete();
+    db::execute("DELETE FROM FPF WHERE FORMAPAGO = 'EF'");
+
+    close();
+
+    EXPECT_EQ(user.title(), "");
+    EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("C"));
+    EXPECT_THAT(closing_lines(), IsEmpty());
+}
+
 TEST_F(FinalClosing, ADayOfManyPagesOfDocumentsIsSettledWhole)
 {
     for (int number = 1; number <= 1200; ++number) {

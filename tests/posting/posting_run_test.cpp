@@ -1,4 +1,5 @@
 #include <future>
+#include <thread>
 
 #include "books.h"
 #include "posting/voucher_maker.h"
@@ -7,6 +8,7 @@
 namespace {
 
 using namespace testing;
+using namespace std::chrono_literals;
 using Posting = support::Books;
 
 TEST_F(Posting, PrePostingChangesNothingAndShowsWhatPostingThenWritesOnce)
@@ -197,6 +199,32 @@ TEST_F(Posting, APeriodClosedAfterTheWindowCheckedItTakesNothing)
     EXPECT_FALSE(completed());
     for (const char* written : {"MCP", "MCH", "SAC", "CBTN", "FAIJ WHERE MCPCNS > ''"})
         EXPECT_FALSE(db::exists(written)) << written;
+}
+
+// A period's closing holds the period and then goes through its documents, so a posting that waits for the period
+// must hold none of them meanwhile.
+TEST_F(Posting, OneThatWaitsForItsPeriodHoldsNoDocumentMeanwhile)
+{
+    if (!on_postgresql())
+        GTEST_SKIP() << "SQLite lets one workstation write at a time";
+    const auto document = sale().line("CENA", 10).closed();
+    db::Transaction closing;
+    db::lock<CPC>("01", "2026", "03");
+
+    std::promise<int> connected;
+    auto other = std::async(std::launch::async, [&] {
+        connected.set_value(db::value<int>("SELECT pg_backend_pid()"));
+        return posting::VoucherMaker{}.post(document.CNSFACJ).objection;
+    });
+    const int posting = connected.get_future().get();
+    while (!db::exists("pg_stat_activity WHERE pid = ? AND wait_event_type = 'Lock'", posting))
+        std::this_thread::sleep_for(1ms);
+
+    EXPECT_THAT(db::values<int>("SELECT CNSFACJ FROM FACJ WHERE CNSFACJ = ? FOR UPDATE SKIP LOCKED", document.CNSFACJ),
+                ElementsAre(document.CNSFACJ));
+    closing.commit();
+    EXPECT_EQ(other.get(), "");
+    EXPECT_EQ(db::count("MCP"), 1);
 }
 
 TEST_F(Posting, EveryLineOfARunHasAKeyOfItsOwn)

@@ -73,7 +73,7 @@ TEST_F(Database, DrawnIdentitiesAreNeverGivenAgain)
         ASSERT_EQ(drawn.size(), 2U);
         EXPECT_LT(drawn[0], drawn[1]);
         const std::array lines{MVM{.CNSMVM = drawn[1], .ARTICULO = "B"}, MVM{.CNSMVM = drawn[0], .ARTICULO = "A"}};
-        db::execute_together(std::array{db::insertion_with_identities<MVM>(lines)});
+        db::execute_together(db::insertions_with_identities<MVM>(lines));
         EXPECT_GT(db::insert(MVM{}), drawn[1]) << first_use;
         transaction.commit();
         EXPECT_EQ(db::find<MVM>(drawn[0]).value().ARTICULO, "A");
@@ -179,6 +179,31 @@ TEST_F(Database, TheConnectionCountsItsStatementsAndTheTripsThatTheyTook)
     EXPECT_EQ(sent.trips, on_postgresql() ? 2 : 5);
 }
 
+// Some thousands of a voucher's lines hold more values than either engine takes in one statement.
+TEST_F(Database, ThousandsOfRowsGoInTogetherAndAllOrNone)
+{
+    const auto lines_of = [](const char* voucher) {
+        std::vector<MCH> lines(4000);
+        for (int line = 0; line < std::ssize(lines); ++line)
+            lines[line] = {.COMPANIA = "01", .MCPCNS = voucher, .NROASIENTO = concat(line), .VALOR = line + 0.5};
+        return lines;
+    };
+    const auto seven = lines_of("7"), eight = lines_of("8");
+    auto one_taken = seven;
+    one_taken.push_back(seven.front());
+    const auto stored = [] { return db::rows<int, double>("SELECT COUNT(*), SUM(VALOR) FROM MCH").front(); };
+
+    EXPECT_THROW(db::insert_all<MCH>(one_taken), db::Error);
+    EXPECT_THROW(db::execute_together(db::joined(db::insertions_of<MCH>(eight), db::insertions_of<MCH>(one_taken))),
+                 db::Error);
+    EXPECT_EQ(std::get<0>(stored()), 0);
+
+    db::insert_all<MCH>(seven);
+    db::execute_together(
+        db::joined(db::insertions_of<MCH>(eight), std::array{db::Sql{"DELETE FROM MCH WHERE NROASIENTO = ?", "0"}}));
+    EXPECT_EQ(stored(), std::tuple(7998, 15'999'999.0));
+}
+
 TEST_F(Database, NothingIsWrittenAfterTheEngineGaveTheTransactionUp)
 {
     {
@@ -193,6 +218,71 @@ TEST_F(Database, NothingIsWrittenAfterTheEngineGaveTheTransactionUp)
     }
     db::insert(MND{"C"});
     EXPECT_THAT(currencies(), ElementsAre("C"));
+}
+
+/// Ends this thread's connection from another one, as a server that restarts or an administrator would.
+void end_connection()
+{
+    const int server = db::value<int>("SELECT pg_backend_pid()");
+    std::async(std::launch::async, [=] {
+        db::execute("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000)", server);
+    }).get();
+}
+
+/// More values than the server's protocol carries, which the client library refuses to send.
+db::Sql too_long()
+{
+    db::Sql sql{"SELECT 'too long' WHERE 0 IN (?", 1};
+    for (int value = 2; value <= 70'000; ++value) {
+        sql.text += ", ?";
+        sql.values.emplace_back(value);
+    }
+    return sql + db::Sql{")"};
+}
+
+/// The statement, up to its conditions, for which those run together were refused.
+std::string refusal(std::span<const db::Sql> statements)
+{
+    try {
+        db::execute_together(statements);
+    } catch (const db::Error& error) {
+        return error.statement.substr(0, error.statement.find(" WHERE"));
+    }
+    return "none";
+}
+
+TEST_F(Database, AStatementThatCannotBeSentOrWhoseServerEndsIsTheOneRefusedAndTheNextOneWorks)
+{
+    if (!on_postgresql())
+        GTEST_SKIP() << "statements travel together to a server only";
+    const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+
+    end_connection();
+    EXPECT_EQ(refusal(std::array{insert("A"), insert("B")}), "INSERT INTO MND (MONEDA) VALUES ('A')");
+    EXPECT_EQ(refusal(std::array{insert("C"), too_long(), insert("D")}), "SELECT 'too long'");
+    db::insert(MND{"E"});
+    {
+        db::Transaction transaction;
+        db::insert(MND{"F"});
+        end_connection();
+        EXPECT_EQ(refusal(std::array{insert("G")}), "INSERT INTO MND (MONEDA) VALUES ('G')");
+        EXPECT_THROW(db::insert(MND{"H"}), db::Error);
+        EXPECT_THROW(transaction.commit(), db::Error);
+    }
+    {
+        db::Transaction transaction;
+        db::insert(MND{"I"});
+        {
+            db::Transaction inner;
+            EXPECT_EQ(refusal(std::array{insert("J"), too_long()}), "SELECT 'too long'");
+        }
+        db::insert(MND{"K"});
+        transaction.commit();
+    }
+    EXPECT_EQ(refusal(std::array{insert("L"), db::Sql{"SELECT pg_terminate_backend(pg_backend_pid())"}, insert("M")}),
+              "SELECT pg_terminate_backend(pg_backend_pid())");
+    db::insert(MND{"N"});
+    EXPECT_THAT(currencies(), ElementsAre("E", "I", "K", "N"));
 }
 
 TEST_F(Database, AHeldLockReportsBusyAfterASecond)

@@ -45,7 +45,7 @@ int detail::run(const Sql& statement, const NextRow& next_row) { return Session:
 
 void execute_together(std::span<const Sql> statements)
 {
-    if (in_transaction())
+    if (in_transaction() || statements.size() == 1) // a statement alone is all or nothing by itself
         return Session::current().run_together(statements);
     Transaction together; // as PostgreSQL would have them
     Session::current().run_together(statements);
@@ -116,23 +116,30 @@ std::optional<int> detail::insert(const Table& table, const void* row, bool unle
 void detail::insert_all(const Table& table, const std::vector<const void*>& rows)
 {
     if (!rows.empty())
-        run(insertion(table, rows));
+        execute_together(insertions(table, rows));
 }
 
-Sql detail::insertion(const Table& table, const std::vector<const void*>& rows, bool with_identities)
+std::vector<Sql> detail::insertions(const Table& table, const std::vector<const void*>& rows, bool with_identities)
 {
     if (table.has_identity() && !with_identities)
         throw std::logic_error{"the rows of " + table.name() + " are given their identities one at a time"};
     if (rows.empty())
         throw std::logic_error{"no rows of " + table.name() + " to insert"};
     const auto [columns, marks] = inserted_columns(table, with_identities);
-    Sql sql{"INSERT INTO " + table.name() + " (" + columns + ") VALUES " + marks};
-    for (std::size_t row = 1; row < rows.size(); ++row)
-        sql.text += ", " + marks;
-    sql.values.reserve(rows.size() * table.columns().size());
-    for (const void* row : rows)
-        add_inserted_values(sql, table, row, with_identities);
-    return sql;
+    const std::size_t width = table.columns().size();
+    const std::size_t most_rows = std::max<std::size_t>(1, Session::current().driver().most_values() / width);
+
+    std::vector<Sql> statements;
+    for (std::size_t first = 0; first < rows.size(); first += most_rows) {
+        const std::size_t last = std::min(first + most_rows, rows.size());
+        Sql& sql = statements.emplace_back("INSERT INTO " + table.name() + " (" + columns + ") VALUES " + marks);
+        for (std::size_t row = first + 1; row < last; ++row)
+            sql.text += ", " + marks;
+        sql.values.reserve((last - first) * width);
+        for (std::size_t row = first; row < last; ++row)
+            add_inserted_values(sql, table, rows[row], with_identities);
+    }
+    return statements;
 }
 
 std::vector<int> detail::identities(const Table& table, int count)

@@ -9,7 +9,9 @@
 //
 // A refused statement throws `db::Error` and spoils the transaction that it ran in (see `db::Transaction`).
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -84,7 +86,7 @@ void select(const Table& table, const Columns* only, const Sql& clauses, const s
 bool find(const Table& table, const std::vector<Value>& key, bool lock, void* row);
 std::optional<int> insert(const Table& table, const void* row, bool unless_present);
 void insert_all(const Table& table, const std::vector<const void*>& rows);
-Sql insertion(const Table& table, const std::vector<const void*>& rows, bool with_identities = false);
+std::vector<Sql> insertions(const Table& table, const std::vector<const void*>& rows, bool with_identities = false);
 std::vector<int> identities(const Table& table, int count);
 bool update(const Table& table, const void* row, const std::vector<Column>& columns);
 Sql updating(const Table& table, const void* row, const std::vector<Column>& columns);
@@ -138,6 +140,16 @@ struct Traffic {
 
 /// Since the process began: the difference of two readings is what was sent between them.
 Traffic traffic();
+
+/// The statements of some lists, one list after the other: `db::joined(db::insertions_of(lines), stamps)`.
+template <class... Lists>
+std::vector<Sql> joined(Lists&&... lists)
+{
+    std::vector<Sql> all;
+    all.reserve((std::size(lists) + ...));
+    (std::ranges::move(lists, std::back_inserter(all)), ...);
+    return all;
+}
 
 /// `for (const auto& [form, total] : db::rows<Text<16>, double>("SELECT FORMAPAGO, SUM(VALOR) FROM ..."))`
 template <class... Types, class... Arguments>
@@ -258,18 +270,19 @@ std::vector<const void*> addresses(std::span<const T> rows)
 
 } // namespace detail
 
-/// Inserts the rows of a table without an identity, in one statement.
+/// Inserts the rows of a table without an identity, all or none, in as few statements as the engine takes.
 template <Record T>
 void insert_all(std::span<const T> rows)
 {
     detail::insert_all(T::table(), detail::addresses(rows));
 }
 
-/// The statement that inserts some rows of a table without an identity, to be run together with others.
+/// The statements that insert some rows of a table without an identity, to be run together with others: one, unless
+/// the rows hold more values than the engine binds in one statement.
 template <Record T>
-Sql insertion_of(std::span<const T> rows)
+std::vector<Sql> insertions_of(std::span<const T> rows)
 {
-    return detail::insertion(T::table(), detail::addresses(rows));
+    return detail::insertions(T::table(), detail::addresses(rows));
 }
 
 /// Identities for `count` rows of a table that the database will never give again, in ascending order: rows that are
@@ -281,11 +294,11 @@ std::vector<int> identities(int count)
     return detail::identities(T::table(), count);
 }
 
-/// The statement that inserts rows with the identities that they hold, each drawn by `identities`.
+/// The statements that insert rows with the identities that they hold, each drawn by `identities`.
 template <Record T>
-Sql insertion_with_identities(std::span<const T> rows)
+std::vector<Sql> insertions_with_identities(std::span<const T> rows)
 {
-    return detail::insertion(T::table(), detail::addresses(rows), true);
+    return detail::insertions(T::table(), detail::addresses(rows), true);
 }
 
 /// What this thread's last insert into `table` returned.

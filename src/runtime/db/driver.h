@@ -34,6 +34,9 @@ public:
     virtual bool in_transaction() const = 0;
 
     virtual bool is_broken() const = 0;
+
+    /// The most values that one statement may bind.
+    virtual std::size_t most_values() const = 0;
     virtual bool has_table(const std::string& name) = 0;
     virtual std::string identity_type() const = 0;
     virtual std::string text_type() const = 0;

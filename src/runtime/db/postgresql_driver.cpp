@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -143,28 +144,42 @@ public:
         };
         std::vector<Preparation> prepared;
 
-        PQenterPipelineMode(connection());
+        if (!PQenterPipelineMode(connection()))
+            throw error(nullptr, statements.front().text);
+        // The library may refuse to send one, as when the server has gone: the trip ends there, with what was sent.
+        std::optional<Error> unsent;
+        const auto sent = [&](int accepted, std::size_t statement) {
+            if (!accepted) {
+                reached = statement;
+                unsent = error(nullptr, statements[statement].text);
+            }
+            return accepted;
+        };
         for (const std::string& control : waiting) {
-            send(control.c_str());
+            if (!sent(send(control.c_str()), 0))
+                break;
             answering.push_back(0);
         }
-        for (std::size_t at = 0; at < statements.size(); ++at) {
+        for (std::size_t at = 0; at < statements.size() && !unsent; ++at) {
             const Sql& sql = statements[at];
             const Parameters parameters{sql.values};
             std::string key = parameters.signature + sql.text;
             const auto known = names_.find(key);
             std::string name = known == names_.end() ? "s" + std::to_string(++last_name_) : known->second;
             if (known == names_.end()) {
-                PQsendPrepare(connection(), name.c_str(), translated(sql.text).c_str(), parameters.size(),
-                              parameters.types.data());
+                if (!sent(PQsendPrepare(connection(), name.c_str(), translated(sql.text).c_str(), parameters.size(),
+                                        parameters.types.data()),
+                          at))
+                    break;
                 prepared.push_back({answering.size(), std::move(key), name});
                 answering.push_back(at);
             }
-            PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(), nullptr,
-                                nullptr, 0);
-            answering.push_back(at);
+            if (sent(PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(),
+                                         nullptr, nullptr, 0),
+                     at))
+                answering.push_back(at);
         }
-        const auto results = finish_pipeline(std::ssize(answering));
+        const auto results = finish_pipeline(answering.size());
         count_traffic(std::ssize(statements) + std::ssize(waiting), 1);
 
         for (Preparation& each : prepared)
@@ -176,6 +191,8 @@ public:
             reached = answering[at];
             throw error(results[at].get(), statements[reached].text);
         }
+        if (unsent)
+            throw *unsent;
 
         PGresult* result = results.back().get();
         if (next_row)
@@ -238,6 +255,8 @@ public:
         return PQstatus(connection()) != CONNECTION_OK || PQtransactionStatus(connection()) != PQTRANS_IDLE;
     }
 
+    std::size_t most_values() const override { return 65'535; } // the protocol counts them in 16 bits
+
     bool has_table(const std::string& name) override
     {
         return exists("pg_tables WHERE schemaname = current_schema() AND tablename = lower(?)", name);
@@ -265,20 +284,36 @@ private:
         return PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
     }
 
-    void send(const char* text) { PQsendQueryParams(connection(), text, 0, nullptr, nullptr, nullptr, nullptr, 0); }
-
-    std::vector<Result> finish_pipeline(int statements)
+    int send(const char* text)
     {
-        PQpipelineSync(connection());
+        return PQsendQueryParams(connection(), text, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    }
+
+    /// Reads a result for each statement sent, a null where the connection was lost before its answer came, and
+    /// leaves pipeline mode. A connection that cannot is given up, and the server then undoes its transaction.
+    std::vector<Result> finish_pipeline(std::size_t statements)
+    {
+        const bool synchronised = PQpipelineSync(connection());
         std::vector<Result> results;
-        while (std::ssize(results) < statements) {
-            if (results.emplace_back(PQgetResult(connection()), PQclear))
+        while (results.size() < statements) {
+            if (results.emplace_back(synchronised ? PQgetResult(connection()) : nullptr, PQclear))
                 PQclear(PQgetResult(connection())); // the null that ends each statement's results
         }
-        PQclear(PQgetResult(connection())); // the synchronisation point
-        PQexitPipelineMode(connection());
+        const bool ended =
+            synchronised && PQresultStatus(Result{PQgetResult(connection()), PQclear}.get()) == PGRES_PIPELINE_SYNC;
+        if (!ended || !PQexitPipelineMode(connection()))
+            give_up();
         return results;
     }
+
+    void give_up()
+    {
+        lost_ = complaint();
+        connection_.reset();
+    }
+
+    /// The library's message of the last failure.
+    std::string complaint() const { return connection() ? PQerrorMessage(connection()) : lost_; }
 
     void forget_statements_when_many()
     {
@@ -292,7 +327,7 @@ private:
     {
         const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
         const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-        const std::string code = state ? state : "", message = primary ? primary : PQerrorMessage(connection());
+        const std::string code = state ? state : "", message = primary ? primary : complaint();
         const bool busy = code == "55P03" /* lock not available */ || code == "40P01" /* deadlock */;
         return {code, message.substr(0, message.find('\n')), statement, busy};
     }
@@ -301,6 +336,7 @@ private:
     std::unordered_map<std::string, std::string> names_;
     long last_name_ = 0;
     std::vector<std::string> waiting_; // statements of transactions and savepoints that the server is not told yet
+    std::string lost_;                 // why the connection was given up
 };
 
 } // namespace

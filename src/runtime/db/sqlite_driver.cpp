@@ -153,6 +153,10 @@ public:
 
     bool in_transaction() const override { return !sqlite3_get_autocommit(connection_.get()); }
     bool is_broken() const override { return false; }
+    std::size_t most_values() const override
+    {
+        return sqlite3_limit(connection_.get(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+    }
     bool has_table(const std::string& name) override { return exists("sqlite_master WHERE name = ?", name); }
     std::string identity_type() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
     std::string text_type() const override { return "TEXT"; }
