@@ -204,6 +204,34 @@ TEST_F(Database, ThousandsOfRowsGoInTogetherAndAllOrNone)
     EXPECT_EQ(stored(), std::tuple(7998, 15'999'999.0));
 }
 
+TEST_F(Database, StatementsSentLaterTravelWithTheCommitAndGoBackWithTheirWork)
+{
+    const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+    db::insert(MND{"A"});
+    const db::Traffic before = db::traffic();
+    {
+        db::Transaction transaction;
+        db::execute_later(std::array{insert("B")});
+        {
+            db::Transaction step;
+            db::execute_later(std::array{insert("X")});
+        }
+        db::execute_later(std::array{insert("C")});
+        transaction.commit();
+    }
+    // On PostgreSQL: BEGIN with B, as a savepoint begins; the savepoint and its rollback; C with the commit.
+    EXPECT_EQ((db::traffic() - before).trips, on_postgresql() ? 3 : 7);
+    EXPECT_THAT(currencies(), ElementsAre("A", "B", "C"));
+
+    {
+        db::Transaction transaction;
+        db::execute_later(std::array{insert("D"), insert("A")});
+        EXPECT_THAT([&] { transaction.commit(); },
+                    Throws<db::Error>(Field(&db::Error::statement, "INSERT INTO MND (MONEDA) VALUES ('A')")));
+    }
+    EXPECT_THAT(currencies(), ElementsAre("A", "B", "C"));
+}
+
 TEST_F(Database, NothingIsWrittenAfterTheEngineGaveTheTransactionUp)
 {
     {

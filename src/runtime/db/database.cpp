@@ -4,6 +4,7 @@
 #include <chrono>
 #include <mutex>
 #include <regex>
+#include <utility>
 
 #include "runtime/db/session.h"
 
@@ -195,12 +196,12 @@ Driver& Session::driver()
 /// A refused statement spoils the transaction that it ran in, on either engine: nothing more runs in it until it is
 /// rolled back, and its commit fails. PostgreSQL would refuse them anyway, and SQLite then behaves alike.
 template <class Action>
-auto Session::attempt(std::span<const Sql> statements, Action action)
+auto Session::attempt(std::span<const Sql> statements, Action action, std::size_t observed)
 {
     try {
         if (spoiled_ > 0)
             throw Error{"", "La base de datos canceló la transacción"};
-        for (reached_ = 0; statement_observer && reached_ < statements.size(); ++reached_)
+        for (reached_ = observed; statement_observer && reached_ < statements.size(); ++reached_)
             statement_observer(statements[reached_]);
         reached_ = 0;
         return action(driver());
@@ -216,17 +217,42 @@ auto Session::attempt(std::span<const Sql> statements, Action action)
 
 int Session::run(const Sql& statement, const detail::NextRow& next_row)
 {
+    send_held();
     return attempt(statement, [&](Driver& driver) { return driver.run(statement, next_row); });
 }
 
 void Session::run_together(std::span<const Sql> statements)
 {
-    if (!statements.empty())
-        attempt(statements, [&](Driver& driver) { driver.run_together(statements, reached_); });
+    if (statements.empty())
+        return;
+    if (held_.empty())
+        return attempt(statements, [&](Driver& driver) { driver.run_together(statements, reached_); });
+    std::vector<Sql> all = std::exchange(held_, {});
+    const std::size_t held = all.size();
+    all.insert(all.end(), statements.begin(), statements.end());
+    attempt(
+        all, [&](Driver& driver) { driver.run_together(all, reached_); }, held);
+}
+
+void Session::run_later(std::span<const Sql> statements)
+{
+    if (depth_ == 0)
+        return run_together(statements);
+    attempt(statements, [&](Driver&) { held_.insert(held_.end(), statements.begin(), statements.end()); });
+}
+
+void Session::send_held()
+{
+    if (held_.empty())
+        return;
+    const std::vector<Sql> held = std::exchange(held_, {});
+    attempt(
+        held, [&](Driver& driver) { driver.run_together(held, reached_); }, held.size());
 }
 
 std::optional<int> Session::insert(const Table& table, Sql statement)
 {
+    send_held();
     if (!table.has_identity())
         return run(statement, {}) > 0 ? std::optional{0} : std::nullopt;
     const auto identity = attempt(
@@ -238,6 +264,7 @@ std::optional<int> Session::insert(const Table& table, Sql statement)
 
 std::vector<int> Session::identities(const Table& table, int count)
 {
+    send_held();
     const Sql statement{"-- identities of " + table.name()};
     return attempt(statement,
                    [&](Driver& driver) { return driver.identities(table.name(), table.primary_key()[0].name, count); });
@@ -251,6 +278,7 @@ int Session::last_identity(std::string_view table) const
 
 void Session::begin(int outer)
 {
+    send_held();
     const Sql statement{outer == 0 ? "BEGIN" : "SAVEPOINT step"};
     attempt(statement, [&](Driver& driver) { driver.control(outer == 0 ? driver.begin_statement() : statement.text); });
     depth_ = outer + 1;
@@ -258,6 +286,16 @@ void Session::begin(int outer)
 
 void Session::commit(int outer)
 {
+    if (outer == 0 && !held_.empty()) {
+        std::vector<Sql> all = std::exchange(held_, {});
+        const std::size_t held = all.size();
+        all.emplace_back("COMMIT");
+        attempt(
+            all, [&](Driver& driver) { driver.commit_with(std::span{all}.first(held), reached_); }, held);
+        depth_ = outer;
+        return;
+    }
+    send_held();
     const Sql statement{outer == 0 ? "COMMIT" : "RELEASE step"};
     attempt(statement, [&](Driver& driver) { driver.control(statement.text); });
     depth_ = outer;
@@ -265,6 +303,7 @@ void Session::commit(int outer)
 
 void Session::roll_back(int outer) noexcept
 {
+    held_.clear(); // nothing since the last statement sent is of an outer transaction
     depth_ = outer;
     if (spoiled_ > outer)
         spoiled_ = 0;

@@ -52,6 +52,8 @@ void execute_together(std::span<const Sql> statements)
     together.commit();
 }
 
+void execute_later(std::span<const Sql> statements) { Session::current().run_later(statements); }
+
 void detail::select(const Table& table, const Columns* only, const Sql& clauses, const std::function<void*()>& next_row)
 {
     const auto& columns = only ? only->columns : table.columns();

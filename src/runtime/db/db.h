@@ -151,6 +151,11 @@ std::vector<Sql> joined(Lists&&... lists)
     return all;
 }
 
+/// Statements whose counts nobody needs, which inside a transaction wait to travel with whatever this thread sends
+/// next, its commit included: on PostgreSQL they then take no round trip of their own. A refusal comes to light there,
+/// and spoils the transaction alike.
+void execute_later(std::span<const Sql> statements);
+
 /// `for (const auto& [form, total] : db::rows<Text<16>, double>("SELECT FORMAPAGO, SUM(VALOR) FROM ..."))`
 template <class... Types, class... Arguments>
 std::vector<std::tuple<Types...>> rows(const Arguments&... statement)

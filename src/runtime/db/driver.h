@@ -19,6 +19,13 @@ public:
             run(statements[reached], {});
     }
 
+    /// Runs them as `run_together` does, and commits the transaction, which the last refusal or the commit's spoils.
+    virtual void commit_with(std::span<const Sql> statements, std::size_t& reached)
+    {
+        run_together(statements, reached);
+        control("COMMIT");
+    }
+
     /// Runs an INSERT into a table with an identity, and returns the one given; nothing when no row went in.
     virtual std::optional<int> insert(Sql statement, const std::string& identity) = 0;
 

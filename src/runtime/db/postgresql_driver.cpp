@@ -130,10 +130,18 @@ public:
         run_in_one_trip(statements, {}, reached);
     }
 
-    /// The statements travel in one round trip, each with its preparation the first time, and after the transaction's
-    /// and savepoints' statements that wait for them. Reads the rows of the last, and returns the number that it
-    /// changed.
-    int run_in_one_trip(std::span<const Sql> statements, const detail::NextRow& next_row, std::size_t& reached)
+    void commit_with(std::span<const Sql> statements, std::size_t& reached) override
+    {
+        if (statements.empty())
+            return control("COMMIT");
+        run_in_one_trip(statements, {}, reached, "COMMIT");
+    }
+
+    /// The statements travel in one round trip, each with its preparation the first time, after the transaction's
+    /// and savepoints' statements that wait for them and before `closing`, a transaction's own. Reads the rows of the
+    /// last, and returns the number that it changed.
+    int run_in_one_trip(std::span<const Sql> statements, const detail::NextRow& next_row, std::size_t& reached,
+                        const char* closing = nullptr)
     {
         forget_statements_when_many();
         const std::vector<std::string> waiting = std::exchange(waiting_, {});
@@ -179,8 +187,10 @@ public:
                      at))
                 answering.push_back(at);
         }
+        if (closing && !unsent && sent(send(closing), statements.size() - 1))
+            answering.push_back(statements.size() - 1);
         const auto results = finish_pipeline(answering.size());
-        count_traffic(std::ssize(statements) + std::ssize(waiting), 1);
+        count_traffic(std::ssize(statements) + std::ssize(waiting) + (closing != nullptr), 1);
 
         for (Preparation& each : prepared)
             if (succeeded(results[each.result].get()))

@@ -13,6 +13,7 @@ public:
 
     int run(const Sql& statement, const detail::NextRow& next_row);
     void run_together(std::span<const Sql> statements);
+    void run_later(std::span<const Sql> statements);
     std::optional<int> insert(const Table& table, Sql statement);
     std::vector<int> identities(const Table& table, int count);
 
@@ -27,8 +28,10 @@ public:
     void disconnect() { driver_.reset(); }
 
 private:
+    /// The observer is shown the statements from `observed` on.
     template <class Action>
-    auto attempt(std::span<const Sql> statements, Action action);
+    auto attempt(std::span<const Sql> statements, Action action, std::size_t observed = 0);
+    void send_held();
     template <class Action>
     auto attempt(const Sql& statement, Action action)
     {
@@ -41,6 +44,7 @@ private:
     int spoiled_ = 0;         // the depth at which a statement was refused, 0 when none was
     std::size_t reached_ = 0; // of the statements attempted together, the one being run or refused
     std::map<std::string, int, std::less<>> last_identities_;
+    std::vector<Sql> held_; // to travel with what is sent next
 };
 
 } // namespace db

@@ -158,9 +158,16 @@ void trenor::CONTROLCUENTAS(int, const dicta::StockLine&)
 {
     const MCH& line = buffer<MCH>();
     const bool is_debit = line.TIPO == "DB";
-    db::execute("INSERT INTO SAC (COMPANIA, CUENTA, ANO, MES, DEBITO, CREDITO) VALUES (?, ?, ?, ?, ?, ?) "
-                "ON CONFLICT (COMPANIA, CUENTA, ANO, MES) DO UPDATE "
-                "SET DEBITO = ROUND((SAC.DEBITO + EXCLUDED.DEBITO) * 100) / 100, "
-                "CREDITO = ROUND((SAC.CREDITO + EXCLUDED.CREDITO) * 100) / 100",
-                line.COMPANIA, line.CUENTA, line.ANO, line.MES, is_debit ? line.VALOR : 0, is_debit ? 0 : line.VALOR);
+    // Nothing is read back, so the change may travel with what is sent next.
+    const db::Sql change{"INSERT INTO SAC (COMPANIA, CUENTA, ANO, MES, DEBITO, CREDITO) VALUES (?, ?, ?, ?, ?, ?) "
+                         "ON CONFLICT (COMPANIA, CUENTA, ANO, MES) DO UPDATE "
+                         "SET DEBITO = ROUND((SAC.DEBITO + EXCLUDED.DEBITO) * 100) / 100, "
+                         "CREDITO = ROUND((SAC.CREDITO + EXCLUDED.CREDITO) * 100) / 100",
+                         line.COMPANIA,
+                         line.CUENTA,
+                         line.ANO,
+                         line.MES,
+                         is_debit ? line.VALOR : 0,
+                         is_debit ? 0 : line.VALOR};
+    db::execute_later({&change, 1});
 }
