@@ -107,22 +107,22 @@ Count count_payments(bool is_closed)
     return count;
 }
 
-void write_closing_line(const Takings& takings, bool trace)
+CIE closing_line(const Takings& takings, bool trace)
 {
     const FAF& last = takings.last_payment;
-    db::insert(CIE{.CAJA = GLO.CAJA,
-                   .TURNO = GLO.TURNO,
-                   .FEC_MOV = GLO.FEC_APERT,
-                   .FORMAPAGO = takings.form.FORMAPAGO,
-                   .VLR_DB = takings.debits,
-                   .VLR_CR = takings.credits,
-                   .BANCO = last.BANCO,
-                   .SUCURSAL = last.SUCURSAL,
-                   .CTA_BCO = last.CTA_BCO});
     for (int payment = 0; trace && payment < takings.payments; ++payment)
         frame::log(payment == 0 ? "CIE CREADO, CIE:CAJA = " : "CIE ACTUALIZADO, CIE:CAJA = ", GLO.CAJA,
                    " CIE:TURNO = ", GLO.TURNO, " CIE:FEC_MOV = ", GLO.FEC_APERT,
                    " CIE:FORMAPAGO = ", takings.form.FORMAPAGO);
+    return {.CAJA = GLO.CAJA,
+            .TURNO = GLO.TURNO,
+            .FEC_MOV = GLO.FEC_APERT,
+            .FORMAPAGO = takings.form.FORMAPAGO,
+            .VLR_DB = takings.debits,
+            .VLR_CR = takings.credits,
+            .BANCO = last.BANCO,
+            .SUCURSAL = last.SUCURSAL,
+            .CTA_BCO = last.CTA_BCO};
 }
 
 MEJ with_sums_of(const std::vector<Takings>& all, MEJ balance)
@@ -142,12 +142,12 @@ MEJ with_sums_of(const std::vector<Takings>& all, MEJ balance)
     return balance;
 }
 
-void write_day_balance(const MEJ& balance, bool trace)
+db::Sql day_balance(const MEJ& balance, bool trace)
 {
-    db::update(balance, &MEJ::VLR_DB_EF, &MEJ::VLR_CR_EF, &MEJ::VLR_DBDISPON, &MEJ::VLR_CRDISPON);
     if (trace)
         frame::log("MEJ ACTUALIZADO, MEJ:CAJA = ", balance.CAJA, " MEJ:VLR_CR_EF = ", balance.VLR_CR_EF,
                    " MEJ:FEC_MOV = ", format(balance.FEC_MOV, "d6."));
+    return db::update_of(balance, &MEJ::VLR_DB_EF, &MEJ::VLR_CR_EF, &MEJ::VLR_DBDISPON, &MEJ::VLR_CRDISPON);
 }
 
 } // namespace
@@ -180,14 +180,19 @@ std::optional<MEJ> rebuild_totals(const std::optional<SCJ>& opening, bool trace)
     if (count.met_annulled)
         close_annulled_documents();
 
-    db::execute("DELETE FROM CIE WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
+    // The lines and the day's balance are written with whatever is sent next, which for a balance is its commit.
+    std::vector<db::Sql> writes{
+        {"DELETE FROM CIE WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT}};
+    std::vector<CIE> lines;
     for (const Takings& takings : count.takings)
-        write_closing_line(takings, trace);
-
+        lines.push_back(closing_line(takings, trace));
+    if (!lines.empty())
+        writes = db::joined(std::move(writes), db::insertions_of<CIE>(lines));
     if (balance) {
         balance = with_sums_of(count.takings, *balance);
-        write_day_balance(*balance, trace);
+        writes.push_back(day_balance(*balance, trace));
     }
+    db::execute_later(writes);
     if (!opening)
         frame::log("SCJ no encontrado para ", GLO.CAJA, GLO.TURNO, format(GLO.FEC_APERT, "d6."));
     return balance;
