@@ -125,10 +125,10 @@ Outcome VoucherMaker::draft(int document) const
 Outcome VoucherMaker::post(int document) const
 {
     db::Transaction transaction;
-    const auto [header, is_period_closed] = lock_for_ledger(document);
+    const auto [lock, items] = lock_for_ledger_with_items(document);
+    const auto& [header, is_period_closed] = lock;
     if (header && is_period_closed)
         return {.document = *header, .objection = "Periodo Ya Cerrado", .ends_run = true};
-    const auto items = items_of(document);
     if (!header || std::ranges::all_of(items, is_posted))
         return {};
 

@@ -234,6 +234,12 @@ void Session::run_together(std::span<const Sql> statements)
         all, [&](Driver& driver) { driver.run_together(all, reached_); }, held);
 }
 
+void Session::run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
+{
+    send_held();
+    attempt(statements, [&](Driver& driver) { driver.run_reading(statements, rows, reached_); });
+}
+
 void Session::run_later(std::span<const Sql> statements)
 {
     if (depth_ == 0)

@@ -54,19 +54,42 @@ void execute_together(std::span<const Sql> statements)
 
 void execute_later(std::span<const Sql> statements) { Session::current().run_later(statements); }
 
-void detail::select(const Table& table, const Columns* only, const Sql& clauses, const std::function<void*()>& next_row)
+namespace {
+
+/// The statement that selects the columns, and what reads its rows.
+std::pair<Sql, detail::NextRow> selection(const Table& table, const Columns* only, const Sql& clauses,
+                                          const std::function<void*()>& next_row)
 {
     const auto& columns = only ? only->columns : table.columns();
     const std::string list =
         only ? table.name() + "." + listed(columns, "", ", " + table.name() + ".") : table.select_list();
+    return {Sql{"SELECT " + list + " FROM " + table.name()} + clauses,
+            [&table, &columns, &next_row, fields = std::vector<Variable>(columns.size())]() mutable {
+                const void* row = next_row();
+                for (std::size_t at = 0; at < columns.size(); ++at)
+                    fields[at] = table.field(columns[at], row);
+                return std::span<const Variable>{fields};
+            }};
+}
 
-    std::vector<Variable> fields(columns.size());
-    run(Sql{"SELECT " + list + " FROM " + table.name()} + clauses, [&] {
-        const void* row = next_row();
-        for (std::size_t at = 0; at < columns.size(); ++at)
-            fields[at] = table.field(columns[at], row);
-        return std::span<const Variable>{fields};
-    });
+} // namespace
+
+void detail::select(const Table& table, const Columns* only, const Sql& clauses, const std::function<void*()>& next_row)
+{
+    const auto [statement, rows] = selection(table, only, clauses, next_row);
+    run(statement, rows);
+}
+
+void detail::select_together(std::span<const Selection> selections)
+{
+    std::vector<Sql> statements;
+    std::vector<NextRow> rows;
+    for (const Selection& each : selections) {
+        auto [statement, reader] = selection(each.table, nullptr, each.clauses, each.next_row);
+        statements.push_back(std::move(statement));
+        rows.push_back(std::move(reader));
+    }
+    Session::current().run_reading(statements, rows);
 }
 
 bool detail::find(const Table& table, const std::vector<Value>& key, bool lock, void* row)

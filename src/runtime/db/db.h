@@ -10,6 +10,7 @@
 // A refused statement throws `db::Error` and spoils the transaction that it ran in (see `db::Transaction`).
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -92,6 +93,15 @@ bool update(const Table& table, const void* row, const std::vector<Column>& colu
 Sql updating(const Table& table, const void* row, const std::vector<Column>& columns);
 std::vector<Column> differences(const Table& table, const void* one, const void* other);
 bool remove(const Table& table, const void* row);
+
+/// A selection of rows of a table, each read into what `next_row` gives.
+struct Selection {
+    const Table& table;
+    Sql clauses;
+    std::function<void*()> next_row;
+};
+
+void select_together(std::span<const Selection> selections);
 
 template <Record T>
 std::vector<T> select(const Columns* only, const Sql& clauses)
@@ -225,6 +235,19 @@ template <Record T, class... Arguments>
 std::vector<T> select(const Columns& only, const Arguments&... clauses)
 {
     return detail::select<T>(&only, Sql{clauses...});
+}
+
+/// Two selections in one round trip, the second run after the first, and so under the locks that it takes:
+/// `const auto [documents, items] = db::select_together<FACJ, FAIJ>(locking, of_items)`.
+template <Record A, Record B>
+std::pair<std::vector<A>, std::vector<B>> select_together(const Sql& first, const Sql& second)
+{
+    std::pair<std::vector<A>, std::vector<B>> rows;
+    const std::array<detail::Selection, 2> selections{
+        {{A::table(), first, [&] { return static_cast<void*>(&rows.first.emplace_back()); }},
+         {B::table(), second, [&] { return static_cast<void*>(&rows.second.emplace_back()); }}}};
+    detail::select_together(selections);
+    return rows;
 }
 
 template <Record T, class... Arguments>

@@ -19,6 +19,14 @@ public:
             run(statements[reached], {});
     }
 
+    /// Runs them in turn, reading the rows of each into its receiver, and stops at the first that is refused.
+    virtual void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows,
+                             std::size_t& reached)
+    {
+        for (reached = 0; reached < statements.size(); ++reached)
+            run(statements[reached], rows[reached]);
+    }
+
     /// Runs them as `run_together` does, and commits the transaction, which the last refusal or the commit's spoils.
     virtual void commit_with(std::span<const Sql> statements, std::size_t& reached)
     {

@@ -122,12 +122,18 @@ public:
     int run(const Sql& sql, const detail::NextRow& next_row) override
     {
         std::size_t reached = 0;
-        return run_in_one_trip({&sql, 1}, next_row, reached);
+        return run_in_one_trip({&sql, 1}, {&next_row, 1}, reached);
     }
 
     void run_together(std::span<const Sql> statements, std::size_t& reached) override
     {
         run_in_one_trip(statements, {}, reached);
+    }
+
+    void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows,
+                     std::size_t& reached) override
+    {
+        run_in_one_trip(statements, rows, reached);
     }
 
     void commit_with(std::span<const Sql> statements, std::size_t& reached) override
@@ -138,11 +144,12 @@ public:
     }
 
     /// The statements travel in one round trip, each with its preparation the first time, after the transaction's
-    /// and savepoints' statements that wait for them and before `closing`, a transaction's own. Reads the rows of the
-    /// last, and returns the number that it changed.
-    int run_in_one_trip(std::span<const Sql> statements, const detail::NextRow& next_row, std::size_t& reached,
+    /// and savepoints' statements that wait for them and before `closing`, a transaction's own. Reads the rows of each
+    /// that has a receiver, and returns the number that the last changed.
+    int run_in_one_trip(std::span<const Sql> statements, std::span<const detail::NextRow> rows, std::size_t& reached,
                         const char* closing = nullptr)
     {
+        std::vector<std::size_t> executed(statements.size()); // the result of each
         forget_statements_when_many();
         const std::vector<std::string> waiting = std::exchange(waiting_, {});
         std::vector<std::size_t> answering; // the statement that each result is of
@@ -184,8 +191,10 @@ public:
             }
             if (sent(PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(),
                                          nullptr, nullptr, 0),
-                     at))
+                     at)) {
+                executed[at] = answering.size();
                 answering.push_back(at);
+            }
         }
         if (closing && !unsent && sent(send(closing), statements.size() - 1))
             answering.push_back(statements.size() - 1);
@@ -204,10 +213,10 @@ public:
         if (unsent)
             throw *unsent;
 
-        PGresult* result = results.back().get();
-        if (next_row)
-            read_rows(result, next_row);
-        return std::atoi(PQcmdTuples(result));
+        for (std::size_t at = 0; at < rows.size(); ++at)
+            if (rows[at])
+                read_rows(results[executed[at]].get(), rows[at]);
+        return std::atoi(PQcmdTuples(results[executed.back()].get()));
     }
 
     std::optional<int> insert(Sql statement, const std::string& identity) override

@@ -13,6 +13,7 @@ public:
 
     int run(const Sql& statement, const detail::NextRow& next_row);
     void run_together(std::span<const Sql> statements);
+    void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
     void run_later(std::span<const Sql> statements);
     std::optional<int> insert(const Table& table, Sql statement);
     std::vector<int> identities(const Table& table, int count);
