@@ -47,38 +47,23 @@ struct Count {
     bool met_annulled = false;
 };
 
-/// The bank of each form's last payment, read in one statement.
-void name_banks(std::vector<Takings>& all)
-{
-    if (all.empty())
-        return; // every payment was in a form that the table no longer holds
-    db::Sql last_payments{"WHERE CNSFAF IN ("};
-    for (const Takings& takings : all) {
-        last_payments.text += last_payments.values.empty() ? "?" : ", ?";
-        last_payments.values.emplace_back(takings.last_payment.CNSFAF);
-    }
-    last_payments.text += ")";
-    for (const FAF& payment :
-         db::select<FAF>(db::only(&FAF::CNSFAF, &FAF::BANCO, &FAF::SUCURSAL, &FAF::CTA_BCO), last_payments))
-        for (Takings& takings : all)
-            if (takings.last_payment.CNSFAF == payment.CNSFAF)
-                takings.last_payment = payment;
-}
-
-/// What each form of payment took, in the order of their codes. The payments are added up here rather than grouped by
-/// the database: exact to the cent, and as quick beside years of documents as beside none, whatever either engine
-/// guesses of how many documents are waiting.
+/// What each form of payment took, in the order of their codes, and the bank of its last payment. The payments are
+/// added up here rather than grouped by the database: exact to the cent, and as quick beside years of documents as
+/// beside none, whatever either engine guesses of how many documents are waiting.
 Count count_payments(bool is_closed)
 {
     struct Tally {
         Decimal total;
-        int payments = 0, last_payment = 0;
+        int payments = 0;
+        FAF last_payment;
     };
     std::map<std::string, Tally> by_form;
     Count count;
-    for (const auto& [code, is_annulled, amount, payment] : db::rows<decltype(FAF::FORMAPAGO), int, double, int>(
-             db::Sql{"SELECT FAF.FORMAPAGO, CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END, FAF.VALOR, FAF.CNSFAF "
-                     "FROM FAF LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE",
+    for (const auto& [code, is_annulled, amount, payment, bank, branch, account] :
+         db::rows<decltype(FAF::FORMAPAGO), int, double, int, decltype(FAF::BANCO), decltype(FAF::SUCURSAL),
+                  decltype(FAF::CTA_BCO)>(
+             db::Sql{"SELECT FAF.FORMAPAGO, CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END, FAF.VALOR, FAF.CNSFAF, "
+                     "FAF.BANCO, FAF.SUCURSAL, FAF.CTA_BCO FROM FAF LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE",
                      annulled_mark} +
              taken_in_opening() + db::Sql{"AND"} + counted(is_closed))) {
         if (is_annulled) {
@@ -88,7 +73,8 @@ Count count_payments(bool is_closed)
         Tally& tally = by_form[std::string{code}];
         tally.total += amount;
         ++tally.payments;
-        tally.last_payment = std::max(tally.last_payment, payment);
+        if (payment > tally.last_payment.CNSFAF)
+            tally.last_payment = {.CNSFAF = payment, .BANCO = bank, .SUCURSAL = branch, .CTA_BCO = account};
     }
     if (by_form.empty())
         return count;
@@ -101,9 +87,8 @@ Count count_payments(bool is_closed)
                                      .debits = sign_of(form->second) > 0 ? total : 0,
                                      .credits = sign_of(form->second) < 0 ? total : 0,
                                      .payments = tally.payments,
-                                     .last_payment = {.CNSFAF = tally.last_payment}});
+                                     .last_payment = tally.last_payment});
         }
-    name_banks(count.takings);
     return count;
 }
 
@@ -175,8 +160,11 @@ bool is_taken_in_opening(const FAF& payment)
 
 std::optional<MEJ> rebuild_totals(const std::optional<SCJ>& opening, bool trace)
 {
-    auto balance = db::lock<MEJ>(GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
-    const Count count = count_payments(has_closed(opening, db::find_or_blank<CDJ>(GLO.CAJA)));
+    auto [balances, desks] = db::select_together<MEJ, CDJ>(
+        db::Sql{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT},
+        db::Sql{"WHERE CAJA = ?", GLO.CAJA});
+    auto balance = balances.empty() ? std::nullopt : std::optional{std::move(balances.front())};
+    const Count count = count_payments(has_closed(opening, desks.empty() ? CDJ{} : desks.front()));
     if (count.met_annulled)
         close_annulled_documents();
 
