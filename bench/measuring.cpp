@@ -11,6 +11,7 @@
 #include "runtime/db/database.h"
 #include "runtime/db/pages.h"
 #include "runtime/db/transaction.h"
+#include "runtime/ui/application.h"
 #include "suite/dicta/tables.h"
 
 namespace bench {
@@ -91,10 +92,28 @@ Figures in_turns(int rounds, const Trial& measured, const Trial& against)
     return {middle_mean(ones), middle_mean(others)};
 }
 
-double Referee::watch(const Trial& procedure)
+Figures::Sent Tally::per_unit() const
+{
+    const auto units = static_cast<double>(std::max(units_, 1L));
+    return {static_cast<double>(sent_.statements) / units, static_cast<double>(sent_.trips) / units};
+}
+
+db::Traffic product_traffic()
+{
+    db::Traffic windows;
+    ui::on_gui_thread([&] { windows = db::traffic(); });
+    const db::Traffic here = db::traffic();
+    return {here.statements + windows.statements, here.trips + windows.trips};
+}
+
+double Referee::watch(const Trial& procedure, std::function<void()> on_statement)
 {
     const auto made = std::make_shared<int>();
-    db::on_statement([made](const db::Sql& statement) { *made += commits(statement.text, db::in_transaction()); });
+    db::on_statement([made, on_statement = std::move(on_statement)](const db::Sql& statement) {
+        *made += commits(statement.text, db::in_transaction());
+        if (on_statement)
+            on_statement();
+    });
     const double figure = procedure();
     db::on_statement({});
     compare(*made);

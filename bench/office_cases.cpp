@@ -1,4 +1,6 @@
 // The long runs, each on a new stage: they may grow only in step with their documents.
+#include <chrono>
+
 #include "cases.h"
 #include "floors.h"
 
@@ -10,39 +12,110 @@ constexpr int very_many = 100'000, many = 10'000, few = 1000;
 /// A run of the product, and the stage that it starts from.
 struct Run {
     void (*prepare)(Stage&, int documents);
-    void (*perform)(Stage&);
-    int rounds;
+    void (*perform)(Stage&);                  // what is timed
+    void (*finish)(Stage&) = nullptr;         // what the user does next
+    void (*floor)(BareConnection&) = nullptr; // leaves the same rows
+    int rounds = 5;
 };
 
-Figures against_floor(const Run& run, void (*floor)(BareConnection&))
-{
-    Referee referee;
-    const auto ours = [&] {
-        Stage stage;
-        run.prepare(stage, many);
-        return referee.watch([&] { return milliseconds([&] { run.perform(stage); }); });
-    };
-    const auto bare = [&] {
-        Stage stage;
-        run.prepare(stage, many);
-        const auto connection = stage.bare_connection();
-        return referee.watch(*connection, [&] { return milliseconds([&] { floor(*connection); }); });
-    };
-    return in_turns(run.rounds, ours, bare);
-}
+/// The rows that the runs of each size are to leave: those of the floor's run, where there is a floor.
+class Checks {
+public:
+    explicit Checks(const Run& run) : run_{run} {}
 
-double timed(const Run& run, int documents)
+    Referee& of(int documents)
+    {
+        const auto [entry, is_new] = referees_.try_emplace(documents);
+        if (is_new && run_.floor) {
+            Stage stage;
+            run_.prepare(stage, documents);
+            const auto connection = stage.bare_connection();
+            entry->second.watch(*connection, [&] { return run_.floor(*connection), 0.0; });
+        }
+        return entry->second;
+    }
+
+private:
+    const Run& run_;
+    std::map<int, Referee> referees_;
+};
+
+/// A run of the product on a new stage, checked. `tally` counts what it sent, and `on_statement` is told of each
+/// statement.
+double timed(const Run& run, int documents, Referee& referee, Tally& tally, std::function<void()> on_statement = {})
 {
     Stage stage;
     run.prepare(stage, documents);
-    return milliseconds([&] { run.perform(stage); });
+    return referee.watch(
+        [&] {
+            const db::Traffic before = product_traffic();
+            const double figure = milliseconds([&] { run.perform(stage); });
+            tally.add(product_traffic() - before, documents);
+            if (run.finish)
+                run.finish(stage);
+            return figure;
+        },
+        std::move(on_statement));
+}
+
+double timed(const Run& run, int documents, Referee& referee)
+{
+    Tally uncounted;
+    return timed(run, documents, referee, uncounted);
+}
+
+Figures against_floor(const Run& run)
+{
+    Referee referee;
+    Tally ours, bare;
+    const auto product = [&] { return timed(run, many, referee, ours); };
+    const auto floor = [&] {
+        Stage stage;
+        run.prepare(stage, many);
+        const auto connection = stage.bare_connection();
+        const double figure = referee.watch(*connection, [&] { return milliseconds([&] { run.floor(*connection); }); });
+        bare.add(connection->traffic(), many);
+        return figure;
+    };
+    Figures figures = in_turns(run.rounds, product, floor);
+    figures.sent = {ours.per_unit(), bare.per_unit()};
+    return figures;
 }
 
 Figures growth(const Run& run)
 {
+    Checks checks{run};
     return in_turns(
-        run.rounds, [&] { return timed(run, many); }, [&] { return median(3, [&] { return timed(run, few); }); });
+        run.rounds, [&] { return timed(run, many, checks.of(many)); },
+        [&] { return median(3, [&] { return timed(run, few, checks.of(few)); }); });
 }
+
+/// When a long run's progress reached each hundredth, in milliseconds from its first statement.
+class Timeline {
+public:
+    Timeline() { GLO.TREG = 0; }
+
+    /// On the thread of the run.
+    void note()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const auto since = std::chrono::duration<double, std::milli>{now - start_.value_or(now)}.count();
+        start_ = start_.value_or(now);
+        while (std::ssize(reached_) <= GLO.TREG)
+            reached_.push_back(since);
+    }
+
+    /// From one hundredth to another.
+    double between(int first, int last) const
+    {
+        expect(std::ssize(reached_) > last, "the progress of the run");
+        return reached_[last] - reached_[first];
+    }
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> start_;
+    std::vector<double> reached_;
+};
 
 /// Up to the preview, which stays open.
 void print(Stage& stage, const std::function<void()>& report)
@@ -52,18 +125,38 @@ void print(Stage& stage, const std::function<void()>& report)
     expect(stage.user.title() == "Vista Previa", "the report");
 }
 
-void sell(Stage& stage, int documents) { stage.add_sales({.count = documents, .state = document_state::complete}); }
+/// A member's credit is one payment in ten, as at a club's restaurant.
+void sell(Stage& stage, int documents)
+{
+    stage.add_sales({.count = documents, .state = document_state::complete, .credit_every = 10});
+}
 
+/// Until the closing is done, and offers to print the commitments that it billed.
 void close(Stage& stage)
 {
     stage.user.opens([] { zolta::BALANCAJA("S", false); });
-    expect(stage.user.title().empty() && db::exists("SCJ WHERE ESTADO = ?", opening_state::closed), "the closing");
+    expect(db::exists("SCJ WHERE ESTADO = ?", opening_state::closed), "the closing");
+}
+
+void print_commitments(Stage& stage)
+{
+    const int commitments = db::count("FCT");
+    const std::string text = stage.user.prints().text();
+    expect(commitments > 0 && stage.user.title().empty() &&
+               text.find(concat("Total General (", commitments, ")")) != std::string::npos,
+           "the closing's commitments");
+}
+
+void sell_plainly(Stage& stage, int documents)
+{
+    stage.add_sales({.count = documents, .state = document_state::complete});
 }
 
 void sell_and_close(Stage& stage, int documents)
 {
-    sell(stage, documents);
+    sell_plainly(stage, documents);
     close(stage);
+    expect(stage.user.title().empty(), "the closing");
     stage.settle({"FACJ", "FAIJ", "FAF"});
 }
 
@@ -76,7 +169,7 @@ void post(Stage& stage)
 /// Ten payments to a member, so that the commitments grow with them.
 void defer(Stage& stage, int payments)
 {
-    stage.add_sales({.count = payments, .state = document_state::closed, .members = payments / 10, .on_credit = true});
+    stage.add_sales({.count = payments, .state = document_state::closed, .members = payments / 10, .credit_every = 1});
 }
 
 void generate(Stage& stage)
@@ -86,7 +179,9 @@ void generate(Stage& stage)
     expect(!db::exists("FAF WHERE ESTADO = 'D'"), "the generation");
 }
 
-constexpr Run closing{sell, close, 5}, posting{sell_and_close, post, 3}, generation{defer, generate, 5};
+constexpr Run closing{.prepare = sell, .perform = close, .finish = print_commitments, .floor = bare_closing},
+    posting{.prepare = sell_and_close, .perform = post, .floor = bare_posting, .rounds = 3},
+    generation{.prepare = defer, .perform = generate};
 
 struct Printing {
     double peak;
@@ -118,22 +213,25 @@ Figures peaks_of(void (*report)())
 
 } // namespace
 
-Figures closing_floor() { return against_floor(closing, bare_closing); }
+Figures closing_floor() { return against_floor(closing); }
 
 Figures closing_growth() { return growth(closing); }
 
-/// A day of a hundred thousand documents, which takes minutes: it runs once, against the mean of four of 10,000, two
-/// before it and two after, so that a change in the machine's pace along the way weighs on both sides alike. The
-/// median of two is their mean.
+/// A day of a hundred thousand documents, which takes minutes: the time that its closing takes for its last tenth
+/// against its first. On PostgreSQL a connection runs at one of two paces, so that closings on two connections may
+/// differ by half as much again; here one connection runs both. Each tenth is taken from its two passes, over the
+/// payments and over the documents, a little way from their edges.
 Figures closing_scale()
 {
-    const Trial day = [] { return timed(closing, many); };
-    const double before = median(2, day);
-    const double large_day = timed(closing, very_many);
-    return {large_day, (before + median(2, day)) / 2};
+    Checks checks{closing};
+    Referee& referee = checks.of(very_many);
+    Timeline timeline;
+    Tally uncounted;
+    timed(closing, very_many, referee, uncounted, [&] { timeline.note(); });
+    return {timeline.between(44, 49) + timeline.between(94, 99), timeline.between(1, 6) + timeline.between(51, 56)};
 }
 
-Figures posting_floor() { return against_floor(posting, bare_posting); }
+Figures posting_floor() { return against_floor(posting); }
 
 Figures posting_growth() { return growth(posting); }
 
