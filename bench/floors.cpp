@@ -1,7 +1,6 @@
 #include "floors.h"
 
 #include <algorithm>
-#include <cctype>
 #include <span>
 
 namespace bench {
@@ -9,23 +8,15 @@ namespace {
 
 using Row = BareConnection::Row;
 
-/// `row` repeated `count` times, with its marks numbered on from $1: "($1, $2), ($3, $4)".
-std::string rows_of_marks(std::string_view row, int marks, int count)
+/// `row` repeated `count` times, each of its marks ? numbered on after `marks_before`: "(?, ?)" twice is
+/// "($1, $2), ($3, $4)".
+std::string rows_of_marks(std::string_view row, int count, int marks_before = 0)
 {
     std::string text;
-    for (int at = 0; at < count; ++at) {
+    for (int at = 0, mark = marks_before; at < count; ++at) {
         text += at == 0 ? "" : ", ";
-        for (std::size_t from = 0;;) {
-            const std::size_t mark = row.find('$', from);
-            text += row.substr(from, mark - from);
-            if (mark == std::string_view::npos)
-                break;
-            std::size_t end = mark + 1;
-            while (end < row.size() && std::isdigit(static_cast<unsigned char>(row[end])))
-                ++end;
-            text += concat("$", std::stoi(std::string{row.substr(mark + 1, end - mark - 1)}) + at * marks);
-            from = end;
-        }
+        for (const char character : row)
+            text += character == '?' ? concat("$", ++mark) : std::string(1, character);
     }
     return text;
 }
@@ -62,23 +53,24 @@ void queue_discharge(BareConnection& database, const Sale& sale, Discharge& disc
     database.queue("INSERT INTO MVI (COMPANIA, BODEGA, ANO, MES, TRANS, F_TRANS, USUARIO, GRUPOUS, DIA) "
                    "VALUES ('01', '01', '2026', '03', 'SV', '2026-03-10', 'ANA', 'CAJ', '10')");
 
-    std::vector<Value> lines, items;
+    std::vector<Value> lines, items{header};
     for (const Row& item : sale.items) {
         const double quantity = item[6].number();
-        lines.insert(lines.end(),
-                     {header, item[5], document[1], document[2], "00000" + item[4].text(), quantity, quantity * 1000});
+        lines.insert(lines.end(), {header, item[5], document[1], document[1], document[2], "00000" + item[4].text(),
+                                   quantity, quantity * 1000});
         items.insert(items.end(), {item[3], std::to_string(++discharge.lines)});
     }
-    database.queue(concat("INSERT INTO MVM (COMPANIA, BODEGA, ANO, MES, DIA, TRANS, F_TRANS, PRIORIDAD, CRONOLOGIA, "
-                          "COSTO, UND, DB_CR, USUARIO, FECHA, HORA, PROGRAMA, CNSMVI, ARTICULO, DOCTO, N_FACTURA, "
-                          "IDTERCERO, LOTE, Q_MVMES, COSTO_TOTAL) VALUES ",
-                          rows_of_marks("('01', '01', '2026', '03', '10', 'SV', '2026-03-10', '2', '3780001', 1000, "
-                                        "'UND', 'CR', 'ANA', '2026-03-10', 3780001, 'Zolta:BrwFAC', $1, $2, $3, $3, "
-                                        "$4, $5, $6, $7)",
-                                        7, count)),
-                   std::move(lines));
-    database.queue(concat("UPDATE FAIJ SET NROINVENT = ITEMS.column2, CNSMVI = '", header, "' FROM (VALUES ",
-                          rows_of_marks("(CAST($1 AS INTEGER), $2)", 2, count),
+    database.queue(
+        concat("INSERT INTO MVM (COMPANIA, BODEGA, ANO, MES, DIA, TRANS, F_TRANS, PRIORIDAD, CRONOLOGIA, "
+               "COSTO, UND, DB_CR, USUARIO, FECHA, HORA, PROGRAMA, CNSMVI, ARTICULO, DOCTO, N_FACTURA, "
+               "IDTERCERO, LOTE, Q_MVMES, COSTO_TOTAL) VALUES ",
+               rows_of_marks("('01', '01', '2026', '03', '10', 'SV', '2026-03-10', '2', '3780001', 1000, "
+                             "'UND', 'CR', 'ANA', '2026-03-10', 3780001, 'Zolta:BrwFAC', ?, ?, ?, ?, ?, ?, ?, "
+                             "?)",
+                             count)),
+        std::move(lines));
+    database.queue(concat("UPDATE FAIJ SET NROINVENT = ITEMS.column2, CNSMVI = $1 FROM (VALUES ",
+                          rows_of_marks("(CAST(? AS INTEGER), ?)", count, 1),
                           ") AS ITEMS WHERE CNSFAIJ = ITEMS.column1"),
                    std::move(items));
 }

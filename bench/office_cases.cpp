@@ -90,12 +90,13 @@ Figures growth(const Run& run)
         [&] { return median(3, [&] { return timed(run, few, checks.of(few)); }); });
 }
 
-/// When a long run's progress reached each hundredth, in milliseconds from its first statement.
+/// When a closing's progress reached each hundredth, in milliseconds from its first statement. Its progress runs
+/// over the payments and then over the documents, a half for each.
 class Timeline {
 public:
     Timeline() { GLO.TREG = 0; }
 
-    /// On the thread of the run.
+    /// On the thread of the closing.
     void note()
     {
         const auto now = std::chrono::steady_clock::now();
@@ -105,14 +106,34 @@ public:
             reached_.push_back(since);
     }
 
-    /// From one hundredth to another.
-    double between(int first, int last) const
+    /// The time that its last tenth of the documents took against its first, on the straight line that fits the
+    /// hundredths of each pass best, which weighs what the machine did meanwhile far less than two tenths alone would.
+    /// The first and the last hundredth of a pass hold what it does once, and are left out.
+    Figures tenths() const
     {
-        expect(std::ssize(reached_) > last, "the progress of the run");
-        return reached_[last] - reached_[first];
+        expect(reached_.size() == 101, "the progress of the closing");
+        constexpr int first = 1, last = 48;
+        std::vector<std::pair<double, double>> points; // a hundredth's place in its pass, and the time of both
+        for (int at = first; at <= last; ++at)
+            points.emplace_back(at, reached_[at + 1] - reached_[at] + reached_[at + 51] - reached_[at + 50]);
+        const auto [intercept, slope] = straight_line(points);
+        // Each tenth of the documents is five hundredths of each pass.
+        return {5 * (intercept + slope * 47.5), 5 * (intercept + slope * 2.5)};
     }
 
 private:
+    static std::pair<double, double> straight_line(const std::vector<std::pair<double, double>>& points)
+    {
+        double x = 0, y = 0;
+        for (const auto& [at, time] : points)
+            x += at, y += time;
+        x /= std::ssize(points), y /= std::ssize(points);
+        double covariance = 0, variance = 0;
+        for (const auto& [at, time] : points)
+            covariance += (at - x) * (time - y), variance += (at - x) * (at - x);
+        return {y - covariance / variance * x, covariance / variance};
+    }
+
     std::optional<std::chrono::steady_clock::time_point> start_;
     std::vector<double> reached_;
 };
@@ -217,10 +238,9 @@ Figures closing_floor() { return against_floor(closing); }
 
 Figures closing_growth() { return growth(closing); }
 
-/// A day of a hundred thousand documents, which takes minutes: the time that its closing takes for its last tenth
-/// against its first. On PostgreSQL a connection runs at one of two paces, so that closings on two connections may
-/// differ by half as much again; here one connection runs both. Each tenth is taken from its two passes, over the
-/// payments and over the documents, a little way from their edges.
+/// A day of a hundred thousand documents, which takes minutes: the pace of its closing at the end against that at the
+/// start. On PostgreSQL a connection runs at one of two paces, so that closings on two connections may differ by half
+/// as much again; here one connection runs both sides.
 Figures closing_scale()
 {
     Checks checks{closing};
@@ -228,7 +248,7 @@ Figures closing_scale()
     Timeline timeline;
     Tally uncounted;
     timed(closing, very_many, referee, uncounted, [&] { timeline.note(); });
-    return {timeline.between(44, 49) + timeline.between(94, 99), timeline.between(1, 6) + timeline.between(51, 56)};
+    return timeline.tenths();
 }
 
 Figures posting_floor() { return against_floor(posting); }
