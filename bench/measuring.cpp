@@ -17,12 +17,6 @@
 namespace bench {
 namespace {
 
-double median_of(std::vector<double> figures)
-{
-    std::ranges::sort(figures);
-    return (figures[(figures.size() - 1) / 2] + figures[figures.size() / 2]) / 2;
-}
-
 /// The mean of the middle half of four or more figures. Where a machine's pace comes in two modes, which a round may
 /// meet either of, a median falls now in one, now in the other, now between them.
 double middle_mean(std::vector<double> figures)
@@ -52,6 +46,12 @@ std::size_t digest_of(const db::Table& table)
 }
 
 } // namespace
+
+double median_of(std::vector<double> figures)
+{
+    std::ranges::sort(figures);
+    return (figures[(figures.size() - 1) / 2] + figures[figures.size() / 2]) / 2;
+}
 
 double milliseconds(const std::function<void()>& work)
 {

@@ -31,6 +31,7 @@ double milliseconds(const std::function<void()>& work);
 /// The most that the process holds in memory during `work`.
 double peak_megabytes(const std::function<void()>& work);
 
+double median_of(std::vector<double> figures);
 double median(int trials, const Trial& trial);
 
 /// The middle means of two trials that take turns, so that whatever else the machine is doing weighs on both alike.

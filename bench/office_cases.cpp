@@ -1,4 +1,5 @@
 // The long runs, each on a new stage: they may grow only in step with their documents.
+#include <algorithm>
 #include <chrono>
 
 #include "cases.h"
@@ -106,8 +107,8 @@ public:
             reached_.push_back(since);
     }
 
-    /// The time that its last tenth of the documents took against its first, on the straight line that fits the
-    /// hundredths of each pass best, which weighs what the machine did meanwhile far less than two tenths alone would.
+    /// The time that its last tenth of the documents took against its first, on a straight line through the hundredths
+    /// of the two passes, which weighs what the machine did meanwhile far less than two tenths alone would.
     /// The first and the last hundredth of a pass hold what it does once, and are left out.
     Figures tenths() const
     {
@@ -122,16 +123,18 @@ public:
     }
 
 private:
+    /// Its intercept and slope: the median of the slopes between any two points, which a few slow moments do not
+    /// tilt, and the line's median height over the points.
     static std::pair<double, double> straight_line(const std::vector<std::pair<double, double>>& points)
     {
-        double x = 0, y = 0;
+        std::vector<double> slopes, heights;
+        for (auto one = points.begin(); one != points.end(); ++one)
+            for (auto other = std::next(one); other != points.end(); ++other)
+                slopes.push_back((other->second - one->second) / (other->first - one->first));
+        const double slope = median_of(slopes);
         for (const auto& [at, time] : points)
-            x += at, y += time;
-        x /= std::ssize(points), y /= std::ssize(points);
-        double covariance = 0, variance = 0;
-        for (const auto& [at, time] : points)
-            covariance += (at - x) * (time - y), variance += (at - x) * (at - x);
-        return {y - covariance / variance * x, covariance / variance};
+            heights.push_back(time - slope * at);
+        return {median_of(heights), slope};
     }
 
     std::optional<std::chrono::steady_clock::time_point> start_;
@@ -240,15 +243,21 @@ Figures closing_growth() { return growth(closing); }
 
 /// A day of a hundred thousand documents, which takes minutes: the pace of its closing at the end against that at the
 /// start. On PostgreSQL a connection runs at one of two paces, so that closings on two connections may differ by half
-/// as much again; here one connection runs both sides.
+/// as much again; here one connection runs both sides. A closing on SQLite is over in seconds, in which a change in the
+/// machine's pace weighs more: there the row is the closing of the median ratio of three.
 Figures closing_scale()
 {
     Checks checks{closing};
     Referee& referee = checks.of(very_many);
-    Timeline timeline;
-    Tally uncounted;
-    timed(closing, very_many, referee, uncounted, [&] { timeline.note(); });
-    return timeline.tenths();
+    std::vector<Figures> closings(Stage::on_postgresql() ? 1 : 3);
+    std::ranges::generate(closings, [&] {
+        Timeline timeline;
+        Tally uncounted;
+        timed(closing, very_many, referee, uncounted, [&] { timeline.note(); });
+        return timeline.tenths();
+    });
+    std::ranges::sort(closings, {}, &Figures::ratio);
+    return closings[closings.size() / 2];
 }
 
 Figures posting_floor() { return against_floor(posting); }
