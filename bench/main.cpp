@@ -53,8 +53,8 @@ try {
                 each.name.data(), figures.measured, figures.against, result, each.bound,
                 result <= each.bound ? "ok" : "over");
     if (const auto& sent = figures.sent)
-        std::printf("%-18s %9.2f in %5.2f trips a unit, its floor %6.2f in %5.2f\n", "", sent->first.statements,
-                    sent->first.trips, sent->second.statements, sent->second.trips);
+        std::printf("%-18s each: ours %.2f statements in %.2f round trips, its floor %.2f in %.2f\n", "",
+                    sent->first.statements, sent->first.trips, sent->second.statements, sent->second.trips);
     std::fflush(stdout);
     return result <= each.bound ? ok : over;
 } catch (const std::exception& error) {
