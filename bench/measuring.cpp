@@ -11,7 +11,6 @@
 #include "runtime/db/database.h"
 #include "runtime/db/pages.h"
 #include "runtime/db/transaction.h"
-#include "runtime/ui/application.h"
 #include "suite/dicta/tables.h"
 
 namespace bench {
@@ -98,13 +97,7 @@ Figures::Sent Tally::per_unit() const
     return {static_cast<double>(sent_.statements) / units, static_cast<double>(sent_.trips) / units};
 }
 
-db::Traffic product_traffic()
-{
-    db::Traffic windows;
-    ui::on_gui_thread([&] { windows = db::traffic(); });
-    const db::Traffic here = db::traffic();
-    return {here.statements + windows.statements, here.trips + windows.trips};
-}
+db::Traffic product_traffic() { return db::traffic(); } // of every thread's connection
 
 double Referee::watch(const Trial& procedure, std::function<void()> on_statement)
 {
