@@ -200,6 +200,7 @@ private:
     void settle_payments(Sale& sale, std::span<FAF> payments, const Forms& forms)
     {
         DocumentOnDemand document{sale.document};
+        bool waiting = false; // a state of the document's own payments that is not written yet
         for (FAF& payment : payments) {
             const auto form = forms.find(payment.FORMAPAGO);
             if (form == forms.end())
@@ -207,10 +208,11 @@ private:
             sale.is_counted = true;
             if (payment.ESTADO == payment_state::settled)
                 continue;
-            if (!is_plain(form->second))
-                payment_states_.write(); // what billing or lending reads is to be as it is
+            if (!is_plain(form->second) && std::exchange(waiting, false))
+                payment_states_.write(); // billing reads the document's payments as they are
             payment.ESTADO = settle_payment(document, payment, form->second);
             payment_states_.set(payment.CNSFAF, payment.ESTADO);
+            waiting = true;
             sale.has_loose_ends |= payment.ESTADO != payment_state::settled;
         }
     }
