@@ -225,13 +225,11 @@ void Session::run_together(std::span<const Sql> statements)
 {
     if (statements.empty())
         return;
-    if (held_.empty())
+    if (held_.empty() && makers_.empty())
         return attempt(statements, [&](Driver& driver) { driver.run_together(statements, reached_); });
-    std::vector<Sql> all = std::exchange(held_, {});
-    const std::size_t held = all.size();
+    std::vector<Sql> all = take_held();
     all.insert(all.end(), statements.begin(), statements.end());
-    attempt(
-        all, [&](Driver& driver) { driver.run_together(all, reached_); }, held);
+    attempt(all, [&](Driver& driver) { driver.run_together(all, reached_); });
 }
 
 void Session::run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
@@ -244,16 +242,36 @@ void Session::run_later(std::span<const Sql> statements)
 {
     if (depth_ == 0)
         return run_together(statements);
-    attempt(statements, [&](Driver&) { held_.insert(held_.end(), statements.begin(), statements.end()); });
+    attempt(
+        statements, [&](Driver&) { held_.insert(held_.end(), statements.begin(), statements.end()); },
+        statements.size());
+}
+
+void Session::run_later(std::function<std::vector<Sql>()> make)
+{
+    if (depth_ == 0)
+        return run_together(make());
+    attempt(std::span<const Sql>{}, [&](Driver&) { makers_.emplace_back(held_.size(), std::move(make)); });
+}
+
+std::vector<Sql> Session::take_held()
+{
+    std::vector<Sql> held = std::exchange(held_, {});
+    const auto makers = std::exchange(makers_, {});
+    for (auto maker = makers.rbegin(); maker != makers.rend(); ++maker) {
+        std::vector<Sql> made = maker->second();
+        held.insert(held.begin() + static_cast<std::ptrdiff_t>(maker->first), made.begin(), made.end());
+    }
+    return held;
 }
 
 void Session::send_held()
 {
-    if (held_.empty())
+    if (held_.empty() && makers_.empty())
         return;
-    const std::vector<Sql> held = std::exchange(held_, {});
-    attempt(
-        held, [&](Driver& driver) { driver.run_together(held, reached_); }, held.size());
+    const std::vector<Sql> held = take_held();
+    if (!held.empty())
+        attempt(held, [&](Driver& driver) { driver.run_together(held, reached_); });
 }
 
 std::optional<int> Session::insert(const Table& table, Sql statement)
@@ -292,12 +310,11 @@ void Session::begin(int outer)
 
 void Session::commit(int outer)
 {
-    if (outer == 0 && !held_.empty()) {
-        std::vector<Sql> all = std::exchange(held_, {});
+    if (outer == 0 && !(held_.empty() && makers_.empty())) {
+        std::vector<Sql> all = take_held();
         const std::size_t held = all.size();
         all.emplace_back("COMMIT");
-        attempt(
-            all, [&](Driver& driver) { driver.commit_with(std::span{all}.first(held), reached_); }, held);
+        attempt(all, [&](Driver& driver) { driver.commit_with(std::span{all}.first(held), reached_); });
         depth_ = outer;
         return;
     }
@@ -310,6 +327,7 @@ void Session::commit(int outer)
 void Session::roll_back(int outer) noexcept
 {
     held_.clear(); // nothing since the last statement sent is of an outer transaction
+    makers_.clear();
     depth_ = outer;
     if (spoiled_ > outer)
         spoiled_ = 0;

@@ -54,6 +54,8 @@ void execute_together(std::span<const Sql> statements)
 
 void execute_later(std::span<const Sql> statements) { Session::current().run_later(statements); }
 
+void execute_later(std::function<std::vector<Sql>()> make) { Session::current().run_later(std::move(make)); }
+
 namespace {
 
 /// The statement that selects the columns, and what reads its rows.

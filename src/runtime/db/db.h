@@ -166,6 +166,9 @@ std::vector<Sql> joined(Lists&&... lists)
 /// and spoils the transaction alike.
 void execute_later(std::span<const Sql> statements);
 
+/// The same for statements that `make` writes when they are sent, so that changes that come after may join them.
+void execute_later(std::function<std::vector<Sql>()> make);
+
 /// `for (const auto& [form, total] : db::rows<Text<16>, double>("SELECT FORMAPAGO, SUM(VALOR) FROM ..."))`
 template <class... Types, class... Arguments>
 std::vector<std::tuple<Types...>> rows(const Arguments&... statement)

@@ -15,6 +15,7 @@ public:
     void run_together(std::span<const Sql> statements);
     void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
     void run_later(std::span<const Sql> statements);
+    void run_later(std::function<std::vector<Sql>()> make);
     std::optional<int> insert(const Table& table, Sql statement);
     std::vector<int> identities(const Table& table, int count);
 
@@ -33,6 +34,7 @@ private:
     template <class Action>
     auto attempt(std::span<const Sql> statements, Action action, std::size_t observed = 0);
     void send_held();
+    std::vector<Sql> take_held();
     template <class Action>
     auto attempt(const Sql& statement, Action action)
     {
@@ -45,7 +47,9 @@ private:
     int spoiled_ = 0;         // the depth at which a statement was refused, 0 when none was
     std::size_t reached_ = 0; // of the statements attempted together, the one being run or refused
     std::map<std::string, int, std::less<>> last_identities_;
-    std::vector<Sql> held_; // to travel with what is sent next
+    // To travel with what is sent next, shown to the observer then: statements, and what makes more at their places.
+    std::vector<Sql> held_;
+    std::vector<std::pair<std::size_t, std::function<std::vector<Sql>()>>> makers_;
 };
 
 } // namespace db
