@@ -50,7 +50,7 @@ struct Count {
 /// What each form of payment took, in the order of their codes, and the bank of its last payment. The payments are
 /// added up here rather than grouped by the database: exact to the cent, and as quick beside years of documents as
 /// beside none, whatever either engine guesses of how many documents are waiting.
-Count count_payments(bool is_closed)
+Count count_payments(bool is_closed, const Forms& forms)
 {
     struct Tally {
         Decimal total;
@@ -79,7 +79,6 @@ Count count_payments(bool is_closed)
     if (by_form.empty())
         return count;
 
-    const Forms forms = forms_of_payment();
     for (const auto& [code, tally] : by_form)
         if (const auto form = forms.find(code); form != forms.end()) {
             const double total = tally.total.to_double();
@@ -158,13 +157,24 @@ bool is_taken_in_opening(const FAF& payment)
     return payment.CAJA == GLO.CAJA && payment.FEC_APERT == GLO.FEC_APERT && payment.TURNO == GLO.TURNO;
 }
 
-std::optional<MEJ> rebuild_totals(const std::optional<SCJ>& opening, bool trace)
+BalanceStart start_balance()
 {
-    auto [balances, desks] = db::select_together<MEJ, CDJ>(
+    auto [openings, balances, desks, forms] = db::select_together<SCJ, MEJ, CDJ, FPF>(
+        db::Sql{"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT},
         db::Sql{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT},
-        db::Sql{"WHERE CAJA = ?", GLO.CAJA});
-    auto balance = balances.empty() ? std::nullopt : std::optional{std::move(balances.front())};
-    const Count count = count_payments(has_closed(opening, desks.empty() ? CDJ{} : desks.front()));
+        db::Sql{"WHERE CAJA = ?", GLO.CAJA}, db::Sql{});
+    const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
+    BalanceStart start{first(openings), first(balances), first(desks).value_or(CDJ{}), {}};
+    for (FPF& form : forms)
+        start.forms.emplace(form.FORMAPAGO, std::move(form));
+    return start;
+}
+
+std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace)
+{
+    const auto& opening = start.opening;
+    auto balance = start.balance;
+    const Count count = count_payments(has_closed(opening, start.desk), start.forms);
     if (count.met_annulled)
         close_annulled_documents();
 

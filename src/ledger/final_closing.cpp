@@ -326,15 +326,14 @@ MEJ close_opening(bool trace)
     const frame::OperationLog log; // what is left undone has to be seen, even when the caller keeps no log
     db::Transaction transaction;
     db::after_transaction([] { GLO.TREG = 0; });
-    const auto opening = lock_opening();
-    const CDJ desk = db::find_or_blank<CDJ>(GLO.CAJA);
-    const Forms forms = forms_of_payment();
+    const BalanceStart start = start_balance();
+    const CDJ& desk = start.desk;
     std::vector<Sale> sales = lock_sales();
 
-    const auto balance = rebuild_totals(opening, trace);
+    const auto balance = rebuild_totals(start, trace);
     if (balance && cash_of(*balance) < desk.MONT_FOFI)
         db::after_commit(warn_of_short_fund);
-    Settlement{desk, trace}.settle(std::move(sales), forms);
+    Settlement{desk, trace}.settle(std::move(sales), start.forms);
     record_closing(desk);
     transaction.commit();
     return balance.value_or(MEJ{});

@@ -240,16 +240,20 @@ std::vector<T> select(const Columns& only, const Arguments&... clauses)
     return detail::select<T>(&only, Sql{clauses...});
 }
 
-/// Two selections in one round trip, the second run after the first, and so under the locks that it takes:
-/// `const auto [documents, items] = db::select_together<FACJ, FAIJ>(locking, of_items)`.
-template <Record A, Record B>
-std::pair<std::vector<A>, std::vector<B>> select_together(const Sql& first, const Sql& second)
+/// Selections of rows of some tables in one round trip, each run after those before it, and so under the locks that
+/// they take: `const auto [documents, items] = db::select_together<FACJ, FAIJ>(locking, of_items)`.
+template <Record... T, class... Clauses>
+std::tuple<std::vector<T>...> select_together(const Clauses&... clauses)
 {
-    std::pair<std::vector<A>, std::vector<B>> rows;
-    const std::array<detail::Selection, 2> selections{
-        {{A::table(), first, [&] { return static_cast<void*>(&rows.first.emplace_back()); }},
-         {B::table(), second, [&] { return static_cast<void*>(&rows.second.emplace_back()); }}}};
-    detail::select_together(selections);
+    static_assert(sizeof...(T) == sizeof...(Clauses), "a selection's clauses for each table");
+    std::tuple<std::vector<T>...> rows;
+    std::apply(
+        [&](std::vector<T>&... each) {
+            const std::array<detail::Selection, sizeof...(T)> selections{detail::Selection{
+                T::table(), Sql{clauses}, [&each] { return static_cast<void*>(&each.emplace_back()); }}...};
+            detail::select_together(selections);
+        },
+        rows);
     return rows;
 }
 
