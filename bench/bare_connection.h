@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/values/values.h"
+#include "runtime/db/db.h"
 
 namespace bench {
 
@@ -12,6 +12,8 @@ namespace bench {
 bool commits(std::string_view statement, bool in_transaction);
 
 /// A connection that goes straight to the engine, past everything of ours, with the durability that ours has.
+///
+/// Statements are queued and then sent together: on PostgreSQL in one round trip, each result checked.
 class BareConnection {
 public:
     using Row = std::vector<Value>;
@@ -19,20 +21,43 @@ public:
     static std::unique_ptr<BareConnection> to(const std::string& address);
     virtual ~BareConnection() = default;
 
-    /// `statement` is a literal, prepared the first time. Its marks are $1, $2 ..., and first appear in that order.
-    std::vector<Row> run(const char* statement, std::initializer_list<Value> values = {})
+    /// `statement` is prepared the first time. Its marks are $1, $2 ..., and first appear in that order.
+    void queue(std::string statement, std::vector<Value> values = {});
+
+    /// Sends what is queued, and gives the rows of each statement.
+    std::vector<std::vector<Row>> send_all();
+    /// The same, with the rows of the last statement only.
+    std::vector<Row> send()
     {
-        commits_ += commits(statement, in_transaction());
-        return execute(statement, values);
+        auto rows = send_all();
+        return rows.empty() ? std::vector<Row>{} : std::move(rows.back());
+    }
+
+    /// Sends `statement` with what is queued before it.
+    std::vector<Row> run(std::string statement, std::vector<Value> values = {})
+    {
+        queue(std::move(statement), std::move(values));
+        return send();
     }
 
     int commits_made() const { return commits_; }
+    const db::Traffic& traffic() const { return traffic_; }
+
+protected:
+    struct Statement {
+        std::string text;
+        std::vector<Value> values;
+    };
 
 private:
-    virtual std::vector<Row> execute(const char* statement, std::initializer_list<Value> values) = 0;
-    virtual bool in_transaction() const = 0;
+    /// Whether statements sent together share a round trip: SQLite has no server, so each is a trip into the engine.
+    virtual bool shares_trips() const = 0;
+    virtual std::vector<std::vector<Row>> execute(const std::vector<Statement>& statements) = 0;
 
+    std::vector<Statement> queued_;
+    bool in_transaction_ = false;
     int commits_ = 0;
+    db::Traffic traffic_;
 };
 
 } // namespace bench

@@ -7,8 +7,8 @@ namespace bench {
 namespace {
 
 /// A balance is over in a millisecond or two, most of it the disk's, whose pace changes from one moment to the next.
-/// Each round opens the database again, and on PostgreSQL a connection then runs at one of two paces: many rounds give
-/// each side its share of both.
+/// Each round opens the database again, on both sides, and on PostgreSQL a connection then runs at one of two paces:
+/// many rounds give each side its share of both.
 constexpr int balance_rounds = 201, window_rounds = 7;
 
 /// The median of some trials on a connection that has done it before, as a cashier's has. PostgreSQL may change a
@@ -28,22 +28,27 @@ Figures beside_history(int rounds, Stage& old, Stage& young, const std::function
 constexpr Stage::Sales days_payments{.count = 1000, .state = document_state::complete};
 
 /// Each balance finds a payment changed, as after a sale: SQLite writes nothing to the disk for a row that stays as it
-/// is. `change` runs a statement on the connection that is measured.
-double time_balances(const std::function<void(const char*)>& change, const std::function<void()>& balance)
+/// is. `change` runs a statement on the connection that is measured, and `sent` tells what that has sent.
+double time_balances(const std::function<void(const char*)>& change, const std::function<void()>& balance,
+                     const std::function<db::Traffic()>& sent, Tally& tally)
 {
     change("DELETE FROM CIE WHERE CAJA = '01' AND TURNO = 'NN' AND FEC_MOV = '2026-03-10'");
     change("UPDATE MEJ SET VLR_DB_EF = 0, VLR_DBDISPON = 0 WHERE CAJA = '01' AND FEC_MOV = '2026-03-10'");
     const double figure = warmed_up(11, [&] {
         change("UPDATE FAF SET VALOR = 18001 - VALOR WHERE CNSFAF > (SELECT MAX(CNSFAF) - 2 FROM FAF)");
-        return milliseconds(balance);
+        const db::Traffic before = sent();
+        const double time = milliseconds(balance);
+        tally.add(sent() - before, 1);
+        return time;
     });
     expect(db::value<double>("SELECT SUM(VLR_DB) FROM CIE WHERE FEC_MOV = ?", today()) == 9'000'000, "the balance");
     return figure;
 }
 
-double time_our_balances()
+double time_our_balances(Tally& tally)
 {
-    return time_balances([](const char* statement) { db::execute(statement); }, [] { zolta::BALANCAJA("N", false); });
+    return time_balances([](const char* statement) { db::execute(statement); }, [] { zolta::BALANCAJA("N", false); },
+                         db::traffic, tally);
 }
 
 double time_sales(Stage& stage)
@@ -93,22 +98,31 @@ Figures balance_history(OldClub& club)
     old.add_sales(days_payments);
     Stage young;
     young.add_sales(days_payments);
-    return beside_history(balance_rounds, old, young, [](Stage&) { return time_our_balances(); });
+    Tally uncounted;
+    return beside_history(balance_rounds, old, young, [&](Stage&) { return time_our_balances(uncounted); });
 }
 
+/// Both sides open their connection anew for each round.
 Figures balance_floor(OldClub& club)
 {
     Stage& old = club.stage();
     old.add_sales(days_payments);
     Referee referee{{"CIE", "MEJ", "SCJ"}};
+    Tally ours, bare;
+    const auto product = [&] {
+        old.enter();
+        return referee.watch([&] { return time_our_balances(ours); });
+    };
     const auto floor = [&] {
-        const auto bare = old.bare_connection();
-        return referee.watch(*bare, [&] {
-            return time_balances([&](const char* statement) { bare->run(statement); }, [&] { bare_balance(*bare); });
+        const auto connection = old.bare_connection();
+        return referee.watch(*connection, [&] {
+            return time_balances([&](const char* statement) { connection->run(statement); },
+                                 [&] { bare_balance(*connection); }, [&] { return connection->traffic(); }, bare);
         });
     };
-    return in_turns(
-        balance_rounds, [&] { return referee.watch(time_our_balances); }, floor);
+    Figures figures = in_turns(balance_rounds, product, floor);
+    figures.sent = {ours.per_unit(), bare.per_unit()};
+    return figures;
 }
 
 Figures sale_history(OldClub& club)

@@ -1,6 +1,8 @@
-// The least that the database can be asked to do for the rows that a procedure leaves on a `Stage`: one query, then
-// each row written once in its transaction, by prepared statements in which all that is the same for every row is
-// already spelt out. They check nothing, look nothing up and print nothing.
+// The least that the database can be asked to do for the rows that a procedure leaves on a `Stage`: it reads what the
+// rows depend on, then writes each row once in its transaction, those that are alike in one statement, with all that
+// is the same for every row spelt out. A transaction's statements travel together, in one round trip, but for those of
+// each document of a closing, which has a trip of its own: the closing must be able to leave any one document undone
+// and go on with the others. They check nothing, look nothing up and print nothing.
 #pragma once
 
 #include "bare_connection.h"

@@ -35,7 +35,7 @@ std::vector<Case> all_cases(OldClub& old)
             {"list-history", [&] { return list_history(old); }, 1.5, Measure::time, true},
             {"closing-floor", closing_floor, 3},
             {"closing-growth", closing_growth, 10.5},
-            {"closing-scale", closing_scale, 10.5},
+            {"closing-scale", closing_scale, 1.1},
             {"posting-floor", posting_floor, 2.5},
             {"posting-growth", posting_growth, 10.5},
             {"generation-growth", generation_growth, 10.5},
@@ -52,6 +52,9 @@ try {
     std::printf(is_time ? "%-18s %9.2f ms %9.2f ms %9.2f %9g  %s\n" : "%-18s %9.1f MB %9.1f MB %+6.0f MB %+6g MB  %s\n",
                 each.name.data(), figures.measured, figures.against, result, each.bound,
                 result <= each.bound ? "ok" : "over");
+    if (const auto& sent = figures.sent)
+        std::printf("%-18s each: ours %.2f statements in %.2f round trips, its floor %.2f in %.2f\n", "",
+                    sent->first.statements, sent->first.trips, sent->second.statements, sent->second.trips);
     std::fflush(stdout);
     return result <= each.bound ? ok : over;
 } catch (const std::exception& error) {

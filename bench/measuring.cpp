@@ -16,12 +16,6 @@
 namespace bench {
 namespace {
 
-double median_of(std::vector<double> figures)
-{
-    std::ranges::sort(figures);
-    return (figures[(figures.size() - 1) / 2] + figures[figures.size() / 2]) / 2;
-}
-
 /// The mean of the middle half of four or more figures. Where a machine's pace comes in two modes, which a round may
 /// meet either of, a median falls now in one, now in the other, now between them.
 double middle_mean(std::vector<double> figures)
@@ -51,6 +45,12 @@ std::size_t digest_of(const db::Table& table)
 }
 
 } // namespace
+
+double median_of(std::vector<double> figures)
+{
+    std::ranges::sort(figures);
+    return (figures[(figures.size() - 1) / 2] + figures[figures.size() / 2]) / 2;
+}
 
 double milliseconds(const std::function<void()>& work)
 {
@@ -91,10 +91,22 @@ Figures in_turns(int rounds, const Trial& measured, const Trial& against)
     return {middle_mean(ones), middle_mean(others)};
 }
 
-double Referee::watch(const Trial& procedure)
+Figures::Sent Tally::per_unit() const
+{
+    const auto units = static_cast<double>(std::max(units_, 1L));
+    return {static_cast<double>(sent_.statements) / units, static_cast<double>(sent_.trips) / units};
+}
+
+db::Traffic product_traffic() { return db::traffic(); } // of every thread's connection
+
+double Referee::watch(const Trial& procedure, std::function<void()> on_statement)
 {
     const auto made = std::make_shared<int>();
-    db::on_statement([made](const db::Sql& statement) { *made += commits(statement.text, db::in_transaction()); });
+    db::on_statement([made, on_statement = std::move(on_statement)](const db::Sql& statement) {
+        *made += commits(statement.text, db::in_transaction());
+        if (on_statement)
+            on_statement();
+    });
     const double figure = procedure();
     db::on_statement({});
     compare(*made);

@@ -13,6 +13,12 @@ namespace bench {
 struct Figures {
     double measured = 0, against = 0;
 
+    /// What a side sent to its database for each document, or each balance.
+    struct Sent {
+        double statements = 0, trips = 0;
+    };
+    std::optional<std::pair<Sent, Sent>> sent{}; // where the row counts them
+
     double ratio() const { return measured / against; }
     double excess() const { return measured - against; }
 };
@@ -25,10 +31,29 @@ double milliseconds(const std::function<void()>& work);
 /// The most that the process holds in memory during `work`.
 double peak_megabytes(const std::function<void()>& work);
 
+double median_of(std::vector<double> figures);
 double median(int trials, const Trial& trial);
 
 /// The middle means of two trials that take turns, so that whatever else the machine is doing weighs on both alike.
 Figures in_turns(int rounds, const Trial& measured, const Trial& against);
+
+/// What a side sends, and for how many documents or balances.
+class Tally {
+public:
+    void add(const db::Traffic& traffic, long units)
+    {
+        sent_ = {sent_.statements + traffic.statements, sent_.trips + traffic.trips};
+        units_ += units;
+    }
+    Figures::Sent per_unit() const;
+
+private:
+    db::Traffic sent_;
+    long units_ = 0;
+};
+
+/// What the product has sent from this thread and from the windows' own.
+db::Traffic product_traffic();
 
 /// Times a procedure and its floor, and throws unless all the runs that it sees make the same number of commits and
 /// leave the same rows in the open database.
@@ -37,7 +62,8 @@ public:
     /// It looks at the tables named, or with none at all of them.
     explicit Referee(std::vector<std::string> tables = {}) : tables_{std::move(tables)} {}
 
-    double watch(const Trial& procedure);
+    /// `on_statement` is told of each of the procedure's statements, before it runs, on the thread that runs it.
+    double watch(const Trial& procedure, std::function<void()> on_statement = {});
     double watch(BareConnection& connection, const Trial& floor);
 
 private:

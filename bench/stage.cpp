@@ -1,5 +1,7 @@
 #include "stage.h"
 
+#include <limits>
+
 namespace bench {
 namespace {
 
@@ -92,7 +94,6 @@ void Stage::add_documents(Date date, const Sales& sales)
     const std::string year = format(date.year(), "n04"), month = format(date.month(), "n02"),
                       day = format(date.day(), "n02");
     const bool is_past = date < the_day;
-    const char* settled = sales.on_credit ? payment_state::deferred : payment_state::settled;
     const db::Sql added{"WHERE CNSFACJ > ? ORDER BY CNSFACJ", db::value<int>("SELECT MAX(CNSFACJ) FROM FACJ")};
 
     db::execute(with_numbers(documents_ + 1, documents_ + sales.count) +
@@ -115,11 +116,15 @@ void Stage::add_documents(Date date, const Sales& sales)
                         sold_articles} +
                 added + db::Sql{", N"});
 
+    // A credit payment of a closed document waits for the generation of commitments.
+    const int credit_every = sales.credit_every > 0 ? sales.credit_every : std::numeric_limits<int>::max();
+    const bool is_closed = sales.state == document_state::closed;
     db::execute(db::Sql{"INSERT INTO FAF (CNSFACJ, CAJA, FEC_APERT, TURNO, COMPANIA, IDTERCERO, ANO, MES, DIA, VALOR, "
                         "N_CBTE, FORMAPAGO, ESTADO) SELECT CNSFACJ, CAJA, F_EMISION, TURNO, COMPANIA, IDTERCERO, ANO, "
-                        "MES, DIA, TOTAL_FRA, FACTURA, CASE CNSFACJ % 2 WHEN 0 THEN ? ELSE ? END, ? FROM FACJ",
-                        sales.on_credit ? "CS" : "EF", sales.on_credit ? "CS" : "TC",
-                        sales.state == document_state::closed ? settled : payment_state::pending} +
+                        "MES, DIA, TOTAL_FRA, FACTURA, CASE WHEN CNSFACJ % ? = 0 THEN 'CS' WHEN CNSFACJ % 2 = 0 "
+                        "THEN 'EF' ELSE 'TC' END, CASE WHEN CNSFACJ % ? = 0 THEN ? ELSE ? END FROM FACJ",
+                        credit_every, credit_every, is_closed ? payment_state::deferred : payment_state::pending,
+                        is_closed ? payment_state::settled : payment_state::pending} +
                 added);
 }
 

@@ -8,7 +8,8 @@ namespace bench {
 /// The tests' club with its ledger, on a database of its own that goes with it, and the means to fill it in bulk.
 /// Several may stand at once, so that the two sides of a ratio can take turns.
 ///
-/// Its desk is open and discharges stock at the closing. It has 1,000 members, and 100 articles at 3,000 with stock.
+/// Its desk is open, discharges stock at the closing and bills a member's credit there. It has 1,000 members, and 100
+/// articles at 3,000 with stock.
 class Stage : public support::Books {
 public:
     Stage();
@@ -23,8 +24,8 @@ public:
         int count;
         std::string_view state;
         int items = 3;
-        int members = 1000;     // how many they are spread over
-        bool on_credit = false; // otherwise in cash and by card, in turn
+        int members = 1000;   // how many they are spread over
+        int credit_every = 0; // one document in so many is paid on a member's credit, the others in cash and by card
     };
     /// Today's documents, each with one payment.
     void add_sales(const Sales& sales);
@@ -38,6 +39,7 @@ public:
 
     std::unique_ptr<BareConnection> bare_connection() const { return BareConnection::to(database); }
 
+    using Books::on_postgresql;
     using Books::set_desk;
     using Books::user;
 

@@ -23,18 +23,22 @@ void announce(const MEJ& balance)
 
 std::optional<SCJ> lock_opening() { return db::lock<SCJ>(GLO.CAJA, GLO.FEC_APERT); }
 
+bool has_closed(const std::optional<SCJ>& opening, bool is_on_record)
+{
+    return opening && (opening->ESTADO == opening_state::closed || is_on_record);
+}
+
 bool has_closed(const std::optional<SCJ>& opening)
 {
-    return opening && (opening->ESTADO == opening_state::closed ||
-                       db::exists("CLOSED_SHIFT WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", opening->CAJA, GLO.TURNO,
-                                  opening->FEC_MOV));
+    return has_closed(opening, opening && db::exists("CLOSED_SHIFT WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?",
+                                                     opening->CAJA, GLO.TURNO, opening->FEC_MOV));
 }
 
 MEJ recompute_balance(bool trace)
 {
     GLO.TREG = 0;
     db::Transaction transaction;
-    const auto balance = rebuild_totals(lock_opening(), trace);
+    const auto balance = rebuild_totals(start_balance(), trace);
     if (balance)
         db::after_commit([balance] { announce(*balance); });
     transaction.commit();

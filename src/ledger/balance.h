@@ -15,6 +15,8 @@ std::optional<SCJ> lock_opening();
 /// Whether the working shift has had its final closing. The opening of a date closes with the last of its shifts; one
 /// that closed before has its row among the closed shifts.
 bool has_closed(const std::optional<SCJ>& opening);
+/// The same, where the closed shifts have been read: `is_on_record` tells whether the working one is among them.
+bool has_closed(const std::optional<SCJ>& opening, bool is_on_record);
 
 /// Rebuilds the closing lines and the day balance, refreshes GLO:VLR_DISPON and warns when the cash is outside the
 /// desk's limits. Returns the day balance, which is blank when the shift has none.

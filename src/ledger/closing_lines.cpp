@@ -47,38 +47,23 @@ struct Count {
     bool met_annulled = false;
 };
 
-/// The bank of each form's last payment, read in one statement.
-void name_banks(std::vector<Takings>& all)
-{
-    if (all.empty())
-        return; // every payment was in a form that the table no longer holds
-    db::Sql last_payments{"WHERE CNSFAF IN ("};
-    for (const Takings& takings : all) {
-        last_payments.text += last_payments.values.empty() ? "?" : ", ?";
-        last_payments.values.emplace_back(takings.last_payment.CNSFAF);
-    }
-    last_payments.text += ")";
-    for (const FAF& payment :
-         db::select<FAF>(db::only(&FAF::CNSFAF, &FAF::BANCO, &FAF::SUCURSAL, &FAF::CTA_BCO), last_payments))
-        for (Takings& takings : all)
-            if (takings.last_payment.CNSFAF == payment.CNSFAF)
-                takings.last_payment = payment;
-}
-
-/// What each form of payment took, in the order of their codes. The payments are added up here rather than grouped by
-/// the database: exact to the cent, and as quick beside years of documents as beside none, whatever either engine
-/// guesses of how many documents are waiting.
-Count count_payments(bool is_closed)
+/// What each form of payment took, in the order of their codes, and the bank of its last payment. The payments are
+/// added up here rather than grouped by the database: exact to the cent, and as quick beside years of documents as
+/// beside none, whatever either engine guesses of how many documents are waiting.
+Count count_payments(bool is_closed, const Forms& forms)
 {
     struct Tally {
         Decimal total;
-        int payments = 0, last_payment = 0;
+        int payments = 0;
+        FAF last_payment;
     };
     std::map<std::string, Tally> by_form;
     Count count;
-    for (const auto& [code, is_annulled, amount, payment] : db::rows<decltype(FAF::FORMAPAGO), int, double, int>(
-             db::Sql{"SELECT FAF.FORMAPAGO, CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END, FAF.VALOR, FAF.CNSFAF "
-                     "FROM FAF LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE",
+    for (const auto& [code, is_annulled, amount, payment, bank, branch, account] :
+         db::rows<decltype(FAF::FORMAPAGO), int, double, int, decltype(FAF::BANCO), decltype(FAF::SUCURSAL),
+                  decltype(FAF::CTA_BCO)>(
+             db::Sql{"SELECT FAF.FORMAPAGO, CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END, FAF.VALOR, FAF.CNSFAF, "
+                     "FAF.BANCO, FAF.SUCURSAL, FAF.CTA_BCO FROM FAF LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE",
                      annulled_mark} +
              taken_in_opening() + db::Sql{"AND"} + counted(is_closed))) {
         if (is_annulled) {
@@ -88,12 +73,12 @@ Count count_payments(bool is_closed)
         Tally& tally = by_form[std::string{code}];
         tally.total += amount;
         ++tally.payments;
-        tally.last_payment = std::max(tally.last_payment, payment);
+        if (payment > tally.last_payment.CNSFAF)
+            tally.last_payment = {.CNSFAF = payment, .BANCO = bank, .SUCURSAL = branch, .CTA_BCO = account};
     }
     if (by_form.empty())
         return count;
 
-    const Forms forms = forms_of_payment();
     for (const auto& [code, tally] : by_form)
         if (const auto form = forms.find(code); form != forms.end()) {
             const double total = tally.total.to_double();
@@ -101,28 +86,27 @@ Count count_payments(bool is_closed)
                                      .debits = sign_of(form->second) > 0 ? total : 0,
                                      .credits = sign_of(form->second) < 0 ? total : 0,
                                      .payments = tally.payments,
-                                     .last_payment = {.CNSFAF = tally.last_payment}});
+                                     .last_payment = tally.last_payment});
         }
-    name_banks(count.takings);
     return count;
 }
 
-void write_closing_line(const Takings& takings, bool trace)
+CIE closing_line(const Takings& takings, bool trace)
 {
     const FAF& last = takings.last_payment;
-    db::insert(CIE{.CAJA = GLO.CAJA,
-                   .TURNO = GLO.TURNO,
-                   .FEC_MOV = GLO.FEC_APERT,
-                   .FORMAPAGO = takings.form.FORMAPAGO,
-                   .VLR_DB = takings.debits,
-                   .VLR_CR = takings.credits,
-                   .BANCO = last.BANCO,
-                   .SUCURSAL = last.SUCURSAL,
-                   .CTA_BCO = last.CTA_BCO});
     for (int payment = 0; trace && payment < takings.payments; ++payment)
         frame::log(payment == 0 ? "CIE CREADO, CIE:CAJA = " : "CIE ACTUALIZADO, CIE:CAJA = ", GLO.CAJA,
                    " CIE:TURNO = ", GLO.TURNO, " CIE:FEC_MOV = ", GLO.FEC_APERT,
                    " CIE:FORMAPAGO = ", takings.form.FORMAPAGO);
+    return {.CAJA = GLO.CAJA,
+            .TURNO = GLO.TURNO,
+            .FEC_MOV = GLO.FEC_APERT,
+            .FORMAPAGO = takings.form.FORMAPAGO,
+            .VLR_DB = takings.debits,
+            .VLR_CR = takings.credits,
+            .BANCO = last.BANCO,
+            .SUCURSAL = last.SUCURSAL,
+            .CTA_BCO = last.CTA_BCO};
 }
 
 MEJ with_sums_of(const std::vector<Takings>& all, MEJ balance)
@@ -142,12 +126,12 @@ MEJ with_sums_of(const std::vector<Takings>& all, MEJ balance)
     return balance;
 }
 
-void write_day_balance(const MEJ& balance, bool trace)
+db::Sql day_balance(const MEJ& balance, bool trace)
 {
-    db::update(balance, &MEJ::VLR_DB_EF, &MEJ::VLR_CR_EF, &MEJ::VLR_DBDISPON, &MEJ::VLR_CRDISPON);
     if (trace)
         frame::log("MEJ ACTUALIZADO, MEJ:CAJA = ", balance.CAJA, " MEJ:VLR_CR_EF = ", balance.VLR_CR_EF,
                    " MEJ:FEC_MOV = ", format(balance.FEC_MOV, "d6."));
+    return db::update_of(balance, &MEJ::VLR_DB_EF, &MEJ::VLR_CR_EF, &MEJ::VLR_DBDISPON, &MEJ::VLR_CRDISPON);
 }
 
 } // namespace
@@ -173,21 +157,42 @@ bool is_taken_in_opening(const FAF& payment)
     return payment.CAJA == GLO.CAJA && payment.FEC_APERT == GLO.FEC_APERT && payment.TURNO == GLO.TURNO;
 }
 
-std::optional<MEJ> rebuild_totals(const std::optional<SCJ>& opening, bool trace)
+BalanceStart start_balance()
 {
-    auto balance = db::lock<MEJ>(GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
-    const Count count = count_payments(has_closed(opening));
+    auto [openings, balances, desks, forms, closings] = db::select_together<SCJ, MEJ, CDJ, FPF, CLOSED_SHIFT>(
+        db::Sql{"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT},
+        db::Sql{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT},
+        db::Sql{"WHERE CAJA = ?", GLO.CAJA}, db::Sql{},
+        db::Sql{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT});
+    const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
+    BalanceStart start{first(openings), first(balances), first(desks).value_or(CDJ{}), {}, false};
+    start.has_closed = has_closed(start.opening, !closings.empty());
+    for (FPF& form : forms)
+        start.forms.emplace(form.FORMAPAGO, std::move(form));
+    return start;
+}
+
+std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace)
+{
+    const auto& opening = start.opening;
+    auto balance = start.balance;
+    const Count count = count_payments(start.has_closed, start.forms);
     if (count.met_annulled)
         close_annulled_documents();
 
-    db::execute("DELETE FROM CIE WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
+    // The lines and the day's balance are written with whatever is sent next, which for a balance is its commit.
+    std::vector<db::Sql> writes{
+        {"DELETE FROM CIE WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT}};
+    std::vector<CIE> lines;
     for (const Takings& takings : count.takings)
-        write_closing_line(takings, trace);
-
+        lines.push_back(closing_line(takings, trace));
+    if (!lines.empty())
+        writes = db::joined(std::move(writes), db::insertions_of<CIE>(lines));
     if (balance) {
         balance = with_sums_of(count.takings, *balance);
-        write_day_balance(*balance, trace);
+        writes.push_back(day_balance(*balance, trace));
     }
+    db::execute_later(writes);
     if (!opening)
         frame::log("SCJ no encontrado para ", GLO.CAJA, GLO.TURNO, format(GLO.FEC_APERT, "d6."));
     return balance;

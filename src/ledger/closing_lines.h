@@ -17,8 +17,19 @@ Forms forms_of_payment();
 db::Sql taken_in_opening();
 bool is_taken_in_opening(const FAF& payment);
 
-/// Rebuilds the closing lines and the day balance of the locked `opening`, and closes its annulled complete documents.
+/// What a balance goes by, read in one round trip: the working opening and the shift's day balance, locked, the desk,
+/// the forms of payment, and whether the shift has had its final closing.
+struct BalanceStart {
+    std::optional<SCJ> opening;
+    std::optional<MEJ> balance;
+    CDJ desk;
+    Forms forms;
+    bool has_closed;
+};
+BalanceStart start_balance();
+
+/// Rebuilds the closing lines and the day balance of the locked opening, and closes its annulled complete documents.
 /// Returns the day balance, when the shift has one.
-std::optional<MEJ> rebuild_totals(const std::optional<SCJ>& opening, bool trace);
+std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace);
 
 } // namespace ledger

@@ -73,8 +73,9 @@ public:
         : first_{first}, last_{last}, options_{options}, collector_{first, last}
     {}
 
-    /// A run is one transaction. `payment` is the CNSFAF of the one payment.
-    Outcome run(Scope scope, int payment = 0)
+    /// A run is one transaction. `payment` is the CNSFAF of the one payment, and `document` its CNSFACJ when the
+    /// caller knows it.
+    Outcome run(Scope scope, int payment = 0, int document = 0)
     {
         scope_ = scope;
         outcome_ = {};
@@ -88,7 +89,9 @@ public:
         if (scope == Scope::deferred)
             collect_deferred();
         else
-            collect(payment, db::value<int>("SELECT CNSFACJ FROM FAF WHERE CNSFAF = ?", payment), options_.trace);
+            collect(payment,
+                    document != 0 ? document : db::value<int>("SELECT CNSFACJ FROM FAF WHERE CNSFAF = ?", payment),
+                    options_.trace);
         bill_accounts();
         if (outcome_.failed && scope == Scope::one_payment)
             return {.failed = true}; // billed in part, the rest of its document would never be
@@ -135,11 +138,13 @@ private:
     /// Decides on the rows as they are under the lock: another workstation may have billed or annulled them.
     void collect(int payment_key, int document_key, bool trace)
     {
-        const auto document = db::lock<FACJ>(document_key);
-        const auto payments = db::select<FAF>("WHERE CNSFACJ = ? ORDER BY CNSFAF FOR UPDATE", document_key);
+        const auto [documents, payments] =
+            db::select_together<FACJ, FAF>(db::Sql{"WHERE CNSFACJ = ? FOR UPDATE", document_key},
+                                           db::Sql{"WHERE CNSFACJ = ? ORDER BY CNSFAF FOR UPDATE", document_key});
         const auto payment = std::ranges::find(payments, payment_key, &FAF::CNSFAF);
-        if (!document || is_annulled(*document) || payment == payments.end() || !is_billable(*payment))
+        if (documents.empty() || is_annulled(documents.front()) || payment == payments.end() || !is_billable(*payment))
             return;
+        const auto document = std::optional{documents.front()};
         const auto& form = form_of(*payment);
         if (!form ||
             (scope_ == Scope::deferred && (document->ESTADO != document_state::closed || !is_credit(*payment))))
@@ -190,11 +195,11 @@ private:
     {
         if (options_.trace)
             log_commitment(commitment);
-        if (options_.invoice) {
-            db::insert(commitment.header);
-            for (const FCTI& line : commitment.lines)
-                db::insert(line);
-        }
+        // The commitment's rows and the settled payments travel with what is sent next.
+        if (options_.invoice)
+            db::execute_later(db::joined(db::insertions_of<FCT>({&commitment.header, 1}),
+                                         commitment.lines.empty() ? std::vector<db::Sql>{}
+                                                                  : db::insertions_of<FCTI>(commitment.lines)));
         for (const int payment : account.payments)
             settle(payment, commitment.header.CNSFCT);
         outcome_.commitments.push_back(std::move(commitment));
@@ -202,9 +207,11 @@ private:
 
     void settle(int payment, const Text<40>& key)
     {
-        if (options_.invoice)
-            db::update(FAF{.CNSFAF = payment, .ESTADO = payment_state::settled, .CNSFCT = key}, &FAF::ESTADO,
-                       &FAF::CNSFCT);
+        if (options_.invoice) {
+            const db::Sql settled = db::update_of(
+                FAF{.CNSFAF = payment, .ESTADO = payment_state::settled, .CNSFCT = key}, &FAF::ESTADO, &FAF::CNSFCT);
+            db::execute_later({&settled, 1});
+        }
         outcome_.keys[payment] = key;
     }
 
@@ -258,7 +265,7 @@ ClosingCommitments::~ClosingCommitments() = default;
 
 ClosingCommitments::Billed ClosingCommitments::bill(const FAF& payment)
 {
-    Outcome outcome = billing_->run(Billing::Scope::one_payment, payment.CNSFAF);
+    Outcome outcome = billing_->run(Billing::Scope::one_payment, payment.CNSFAF, payment.CNSFACJ);
     if (!outcome.commitments.empty())
         report(std::move(outcome.commitments), true);
     return {outcome.keys[payment.CNSFAF], outcome.failed};

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <span>
+#include <utility>
 
 #include "frame/codes.h"
 #include "frame/controls.h"
@@ -45,15 +47,47 @@ void in_pages(std::vector<Sale>& sales, const std::function<void(std::span<Sale>
         work(std::span{sales}.subspan(first, std::min(page, sales.size() - first)));
 }
 
-db::Sql sold_in(std::span<const Sale> sales)
+/// `column IN (...)` of a page's keys, the last repeated to fill the page.
+db::Sql among(std::string_view column, std::span<const int> keys)
 {
-    db::Sql among{"CNSFACJ IN (?", sales.front().document};
+    db::Sql among{concat(column, " IN (?"), keys.front()};
     for (std::size_t at = 1; at < page; ++at) {
         among.text += ", ?";
-        among.values.emplace_back(sales[std::min(at, sales.size() - 1)].document);
+        among.values.emplace_back(keys[std::min(at, keys.size() - 1)]);
     }
     return among + db::Sql{")"};
 }
+
+db::Sql sold_in(std::span<const Sale> sales)
+{
+    std::vector<int> documents;
+    for (const Sale& sale : sales)
+        documents.push_back(sale.document);
+    return among("CNSFACJ", documents);
+}
+
+/// The states that rows are left in, written together: a statement a page of rows that end in the same state.
+class States {
+public:
+    States(std::string_view table, std::string_view key)
+        : update_{concat("UPDATE ", table, " SET ESTADO = ? WHERE")}, key_{key}
+    {}
+
+    void set(int row, std::string_view state) { rows_[std::string{state}].push_back(row); }
+
+    /// Before anything that may read them.
+    void write()
+    {
+        for (const auto& [state, rows] : std::exchange(rows_, {}))
+            for (std::size_t first = 0; first < rows.size(); first += page)
+                db::execute(db::Sql{update_, state} +
+                            among(key_, std::span{rows}.subspan(first, std::min(page, rows.size() - first))));
+    }
+
+private:
+    std::string update_, key_;
+    std::map<std::string, std::vector<int>> rows_;
+};
 
 /// Their payments that were taken in the opening, by document and in the order of their keys. They are reached by their
 /// documents: the opening's own index would have an engine walk all of its payments for each page.
@@ -69,6 +103,16 @@ std::vector<FAF> payments_of(std::span<const Sale> sales)
 std::vector<FACJ> documents_of(std::span<const Sale> sales)
 {
     return db::select<FACJ>(db::Sql{"WHERE"} + sold_in(sales) + db::Sql{"ORDER BY CNSFACJ"});
+}
+
+/// The items that their stock is discharged from, locked, by document and in the order of their numbers.
+std::vector<FAIJ> stock_items_of(std::span<const Sale> sales)
+{
+    return db::select<FAIJ>(
+        db::only(&FAIJ::CNSFACJ, &FAIJ::CNSFAIJ, &FAIJ::TIPO_P, &FAIJ::ITEM_F, &FAIJ::ARTICULO, &FAIJ::Q_FACTURA,
+                 &FAIJ::NROINVENT),
+        db::Sql{"WHERE"} + sold_in(sales) +
+            db::Sql{"AND (TIPO_P = ? OR NROINVENT <> '') ORDER BY CNSFACJ, ITEM_F FOR UPDATE", item_kind::article});
 }
 
 /// Which documents of a page have vouchers to move or advances to note: few have, and the others are spared a reading
@@ -131,18 +175,23 @@ public:
                 settle_payments(sale, paid, forms);
                 frame::show_progress(++done, steps);
             }
+            payment_states_.write();
         });
         std::erase_if(sales, [](const Sale& sale) { return !sale.is_counted; });
         steps = done + sales.size();
         in_pages(sales, [&](std::span<Sale> some) {
             std::vector<FACJ> documents = documents_of(some);
             const Leads leads{some, documents};
+            const std::vector<FAIJ> items = discharges() ? stock_items_of(some) : std::vector<FAIJ>{};
+            stock_.expect(std::ssize(some));
             for (Sale& sale : some) {
                 const auto document = std::ranges::lower_bound(documents, sale.document, {}, &FACJ::CNSFACJ);
                 if (document != documents.end() && document->CNSFACJ == sale.document)
-                    settle_document(sale, *document, leads);
+                    settle_document(sale, *document, std::ranges::equal_range(items, sale.document, {}, &FAIJ::CNSFACJ),
+                                    leads);
                 frame::show_progress(++done, steps);
             }
+            document_states_.write();
         });
         stock_.write_book();
     }
@@ -151,6 +200,7 @@ private:
     void settle_payments(Sale& sale, std::span<FAF> payments, const Forms& forms)
     {
         DocumentOnDemand document{sale.document};
+        bool waiting = false; // a state of the document's own payments that is not written yet
         for (FAF& payment : payments) {
             const auto form = forms.find(payment.FORMAPAGO);
             if (form == forms.end())
@@ -158,10 +208,19 @@ private:
             sale.is_counted = true;
             if (payment.ESTADO == payment_state::settled)
                 continue;
+            if (!is_plain(form->second) && std::exchange(waiting, false))
+                payment_states_.write(); // billing reads the document's payments as they are
             payment.ESTADO = settle_payment(document, payment, form->second);
-            db::update(payment, &FAF::ESTADO);
+            payment_states_.set(payment.CNSFAF, payment.ESTADO);
+            waiting = true;
             sale.has_loose_ends |= payment.ESTADO != payment_state::settled;
         }
+    }
+
+    /// It asks nothing of the database to be settled.
+    static bool is_plain(const FPF& form)
+    {
+        return !alike(form.TIPO_FP, payment_kind::commitment) && !alike(form.TIPO_FP, payment_kind::loan);
     }
 
     /// Returns the state that the payment is left in.
@@ -205,10 +264,12 @@ private:
                    " por ", payment.VALOR, " queda sin compromiso");
     }
 
-    void settle_document(Sale& sale, FACJ& document, const Leads& leads)
+    bool discharges() const { return desk_.IND_BALANCEO == discharge::at_closing; }
+
+    void settle_document(Sale& sale, FACJ& document, std::span<const FAIJ> items, const Leads& leads)
     {
-        if (desk_.IND_BALANCEO == discharge::at_closing)
-            sale.has_loose_ends |= !stock_.discharge(document);
+        if (discharges())
+            sale.has_loose_ends |= !stock_.discharge(document, items);
 
         if (desk_.IND_BORRAR == "1" && !sale.has_loose_ends) {
             db::remove(document);
@@ -216,7 +277,10 @@ private:
             return;
         }
         document.ESTADO = document_state::closed;
-        db::update(document, &FACJ::ESTADO);
+        document_states_.set(document.CNSFACJ, document.ESTADO);
+        if (!leads.names_vouchers(document) && !leads.has_advances(document))
+            return;
+        document_states_.write();
         if (leads.names_vouchers(document))
             move_vouchers(document, movement_clock_);
         if (leads.has_advances(document))
@@ -229,6 +293,7 @@ private:
     ClosingCommitments commitments_;
     long library_result_ = 0; // of the last commitment or amortisation library
     StockRun stock_;
+    States payment_states_{"FAF", "CNSFAF"}, document_states_{"FACJ", "CNSFACJ"};
     int movement_clock_ = 0;
 };
 
@@ -264,15 +329,14 @@ MEJ close_opening(bool trace)
     const frame::OperationLog log; // what is left undone has to be seen, even when the caller keeps no log
     db::Transaction transaction;
     db::after_transaction([] { GLO.TREG = 0; });
-    const auto opening = lock_opening();
-    const CDJ desk = db::find_or_blank<CDJ>(GLO.CAJA);
-    const Forms forms = forms_of_payment();
+    const BalanceStart start = start_balance();
+    const CDJ& desk = start.desk;
     std::vector<Sale> sales = lock_sales();
 
-    const auto balance = rebuild_totals(opening, trace);
+    const auto balance = rebuild_totals(start, trace);
     if (balance && cash_of(*balance) < desk.MONT_FOFI)
         db::after_commit(warn_of_short_fund);
-    Settlement{desk, trace}.settle(std::move(sales), forms);
+    Settlement{desk, trace}.settle(std::move(sales), start.forms);
     record_closing(desk);
     transaction.commit();
     return balance.value_or(MEJ{});

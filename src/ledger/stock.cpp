@@ -1,6 +1,7 @@
 #include "ledger/stock.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "frame/codes.h"
@@ -24,6 +25,7 @@ struct Order {
     const FACJ& document;
     const FAIJ* item = nullptr; // none for the whole document
     bool annulling = false;
+    std::optional<std::span<const FAIJ>> items{}; // the whole document's, when the caller has read them
 };
 
 MVI header_of(const MVM& line)
@@ -70,8 +72,9 @@ std::vector<MVM> lines_beside(const MVM& own)
 /// One order, from its log's title to its log's end.
 class Update {
 public:
-    Update(StockLines& lines, const Order& order, Manner manner, StockBook* book = nullptr)
-        : lines_{lines}, order_{order}, manner_{manner}, problems_{manner, order.document}, run_book_{book}
+    Update(StockLines& lines, const Order& order, Manner manner, MovementNumbers& numbers, StockBook* book = nullptr)
+        : lines_{lines}, order_{order}, manner_{manner}, problems_{manner, order.document}, numbers_{numbers},
+          run_book_{book}
     {}
 
     bool run()
@@ -85,10 +88,15 @@ public:
             as_step(StockStep::any, [this] { manner_ == Manner::logged ? move_whole() : move(); });
         } catch (const StockRefusal& refusal) {
             problems_.add(refusal);
+        } catch (...) {
+            numbers_.forget();
+            throw;
         }
         problems_.conclude();
-        if (problems_.any())
+        if (problems_.any()) {
+            numbers_.forget();
             return false;
+        }
         if (run_book_)
             run_book_->add(own_book_);
         return true;
@@ -124,6 +132,11 @@ private:
     /// Two workstations may be completing the same document: what the items say must stay true.
     std::vector<FAIJ> locked_items()
     {
+        if (order_.items) {
+            if (lines_.settings().trace)
+                frame::log(selection_text());
+            return {order_.items->begin(), order_.items->end()};
+        }
         db::Sql selection{"WHERE CNSFACJ = ? AND (TIPO_P = ? OR NROINVENT <> '')", order_.document.CNSFACJ,
                           item_kind::article};
         if (order_.item)
@@ -166,7 +179,14 @@ private:
             write(planned);
     }
 
-    /// The lines of one transaction share a header.
+    /// A statement of the movement, and what it does, should the database refuse it.
+    struct Written {
+        StockStep step;
+        const FAIJ* item;
+    };
+
+    /// The lines of one transaction share a header. Headers, lines and the items' numbers go to the database
+    /// together, under identities drawn for them.
     void write(std::vector<PlannedLine>& planned)
     {
         std::vector<PlannedLine*> sorted;
@@ -174,29 +194,72 @@ private:
             sorted.push_back(&each);
         std::ranges::stable_sort(sorted, {},
                                  [](auto* each) { return std::tie(each->line.TRANS, each->line.ARTICULO); });
+        std::set<Text<2>> transactions;
+        for (const PlannedLine* each : sorted)
+            transactions.insert(each->line.TRANS);
+        const auto [header_numbers, line_numbers] = numbers_.take(std::ssize(transactions), std::ssize(sorted));
 
         std::map<Text<2>, int> headers;
+        std::vector<MVM> lines;
+        std::vector<db::Sql> statements;
+        std::vector<Written> written;
+        std::vector<std::size_t> ends; // of each line's statements
         for (PlannedLine* each : sorted) {
-            problems_.concern(*each->item);
             int& header = headers[each->line.TRANS];
-            if (header == 0)
-                header = as_step(StockStep::insert_header, [&] { return db::insert(header_of(each->line)); });
-            const int number = insert(std::move(each->line), header);
-            if (!each->is_component)
-                number_item(*each->item, concat(number), concat(header));
+            if (header == 0) {
+                MVI row = header_of(each->line);
+                row.CNSMVI = header = header_numbers[headers.size() - 1];
+                statements.push_back(std::move(db::insertions_with_identities<MVI>({&row, 1}).front()));
+                written.push_back({StockStep::insert_header, each->item});
+            }
+            MVM& line = lines.emplace_back(std::move(each->line));
+            line.CNSMVI = header;
+            line.CNSMVM = line_numbers[lines.size() - 1];
+            line.FECHA = today();
+            line.HORA = now();
+            line.CRONOLOGIA = concat(line.HORA);
+            statements.push_back(std::move(db::insertions_with_identities<MVM>({&line, 1}).front()));
+            written.push_back({StockStep::insert_line, each->item});
+            if (!each->is_component) {
+                const FAIJ numbered{
+                    .CNSFAIJ = each->item->CNSFAIJ, .NROINVENT = concat(line.CNSMVM), .CNSMVI = concat(header)};
+                statements.push_back(db::update_of(numbered, &FAIJ::NROINVENT, &FAIJ::CNSMVI));
+                written.push_back({StockStep::number_item, each->item});
+            }
+            ends.push_back(statements.size());
+        }
+
+        // Outside a transaction, as a copy may run, each line is written and posted alone, and those before a refusal
+        // stay.
+        const bool apart = !db::in_transaction();
+        std::size_t sent = 0, posted = 0;
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            if (!apart && line + 1 < lines.size())
+                continue;
+            send(std::span{statements}.subspan(sent, ends[line] - sent),
+                 std::span{written}.subspan(sent, ends[line] - sent));
+            sent = ends[line];
+            for (; posted <= line; ++posted) {
+                MVM& moved = lines[posted];
+                lines_.trace("Crea Mvm ", moved.ARTICULO, "  LOC:CNSMVI ", moved.CNSMVI, " MVM:CNSMVM ", moved.CNSMVM);
+                post_to_stock(operation::discharge, std::move(moved), own_book());
+            }
         }
     }
 
-    int insert(MVM line, int header)
+    /// The items were read under lock, so none can have gone since.
+    void send(std::span<const db::Sql> statements, std::span<const Written> written)
     {
-        line.CNSMVI = header;
-        line.FECHA = today();
-        line.HORA = now();
-        line.CRONOLOGIA = concat(line.HORA);
-        const int number = line.CNSMVM = as_step(StockStep::insert_line, [&] { return db::insert(line); });
-        lines_.trace("Crea Mvm ", line.ARTICULO, "  LOC:CNSMVI ", header, " MVM:CNSMVM ", number);
-        post_to_stock(operation::discharge, std::move(line), own_book());
-        return number;
+        try {
+            db::execute_together(statements);
+        } catch (const db::Error& error) {
+            if (error.busy)
+                throw;
+            const auto refused = std::ranges::find(statements, error.statement, db::spelled_out);
+            const Written& step = written[std::min<std::size_t>(refused - statements.begin(), written.size() - 1)];
+            problems_.concern(*step.item);
+            throw StockRefusal{step.step, error};
+        }
     }
 
     void number_item(const FAIJ& item, std::string_view line, std::string_view header)
@@ -237,13 +300,14 @@ private:
     const Order order_;
     const Manner manner_;
     StockProblems problems_;
+    MovementNumbers& numbers_;
     StockBook* run_book_;
     StockBook own_book_; // what this update has moved, for the run's book
 };
 
-bool update(StockLines& lines, const Order& order, std::optional<StockBook>& book)
+bool update(StockLines& lines, const Order& order, MovementNumbers& numbers, std::optional<StockBook>& book)
 {
-    return Update{lines, order, Manner::logged, book ? &*book : nullptr}.run();
+    return Update{lines, order, Manner::logged, numbers, book ? &*book : nullptr}.run();
 }
 
 /// The order that the record buffers spell.
@@ -257,7 +321,8 @@ bool update_buffered(std::uint8_t operation, Manner manner)
     // The row of a deleted item is gone by now. One that is still there belongs to a document being annulled.
     const bool annulling = taking_back && db::exists("FAIJ WHERE CNSFAIJ = ?", item.CNSFAIJ);
     const Order order{operation, dicta::buffer<FACJ>(), one_item ? &item : nullptr, annulling};
-    const bool done = Update{lines, order, manner}.run();
+    MovementNumbers numbers;
+    const bool done = Update{lines, order, manner, numbers}.run();
     if (done && one_item && !taking_back)
         item = db::find<FAIJ>(item.CNSFAIJ).value_or(item); // with its new numbers
     return done;
@@ -288,26 +353,57 @@ void StockBook::post()
     dicta::buffer<MVM>() = kept;
 }
 
-bool StockRun::discharge(const FACJ& document) { return update(lines_, {operation::discharge, document}, book_); }
+std::pair<std::vector<int>, std::vector<int>> MovementNumbers::take(int headers, int lines)
+{
+    const int documents = std::max(expected_, 1);
+    expected_ = std::max(expected_ - 1, 0);
+    const auto taken = [&]<db::Record T>(std::deque<int>& pool, int needed, const T&) {
+        if (std::ssize(pool) < needed) {
+            const auto drawn = db::identities<T>(needed * documents - static_cast<int>(pool.size()));
+            pool.insert(pool.end(), drawn.begin(), drawn.end());
+        }
+        std::vector<int> numbers{pool.begin(), pool.begin() + needed};
+        pool.erase(pool.begin(), pool.begin() + needed);
+        return numbers;
+    };
+    auto header_numbers = taken(headers_, headers, MVI{});
+    return {std::move(header_numbers), taken(lines_, lines, MVM{})};
+}
+
+void MovementNumbers::forget()
+{
+    headers_.clear();
+    lines_.clear();
+}
+
+bool StockRun::discharge(const FACJ& document)
+{
+    return update(lines_, {operation::discharge, document}, numbers_, book_);
+}
+
+bool StockRun::discharge(const FACJ& document, std::span<const FAIJ> items)
+{
+    return update(lines_, {.operation = operation::discharge, .document = document, .items = items}, numbers_, book_);
+}
 
 bool StockRun::discharge(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, {operation::discharge, document, &item}, book_);
+    return update(lines_, {operation::discharge, document, &item}, numbers_, book_);
 }
 
 bool StockRun::discharge_again(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, {operation::discharge_again, document, &item}, book_);
+    return update(lines_, {operation::discharge_again, document, &item}, numbers_, book_);
 }
 
 bool StockRun::take_back(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, {operation::take_back, document, &item}, book_);
+    return update(lines_, {operation::take_back, document, &item}, numbers_, book_);
 }
 
 bool StockRun::annul(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, {operation::take_back, document, &item, true}, book_);
+    return update(lines_, {operation::take_back, document, &item, true}, numbers_, book_);
 }
 
 void StockRun::write_book()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <optional>
+#include <span>
 #include <tuple>
 
 #include "ledger/stock_lines.h"
@@ -21,6 +23,25 @@ public:
 private:
     using Key = std::tuple<Text<2>, Text<16>, Text<4>, Text<2>>; // warehouse, article, year and month
     std::map<Key, double> changes_;
+};
+
+/// Identities of movement headers and lines, drawn for the documents that a run expects, so that each document's
+/// movement goes to the database in one trip.
+class MovementNumbers {
+public:
+    /// The number of documents still to come in the run's next stretch.
+    void expect(int documents) { expected_ = documents; }
+
+    /// For one document's movement. What is drawn beyond it is for the documents expected after it, which are assumed
+    /// to need as many.
+    std::pair<std::vector<int>, std::vector<int>> take(int headers, int lines);
+
+    /// After a refusal, whose savepoint may have given back to the database what was drawn in it.
+    void forget();
+
+private:
+    std::deque<int> headers_, lines_;
+    int expected_ = 0;
 };
 
 /// Keeps the stock of the working warehouse in step with the article items of a desk's documents. Whether it is the
@@ -45,6 +66,12 @@ public:
 
     /// Moves the items that have no movement yet, and writes its numbers into them.
     bool discharge(const FACJ& document);
+    /// The same, with the document's items already read under lock: those of its article kind, and those that carry
+    /// a movement, in the order of their numbers.
+    bool discharge(const FACJ& document, std::span<const FAIJ> items);
+
+    /// The run will discharge about that many documents next, and draws their identities together.
+    void expect(int documents) { numbers_.expect(documents); }
     bool discharge(const FACJ& document, const FAIJ& item);
 
     /// For an item that was changed: its earlier movement goes back first.
@@ -64,6 +91,7 @@ public:
 private:
     StockLines lines_;
     std::optional<StockBook> book_;
+    MovementNumbers numbers_;
 };
 
 } // namespace ledger

@@ -27,7 +27,9 @@ std::vector<int> waiting_documents(DocumentTypes types, const db::Sql& condition
     return db::values<int>(query + condition + db::Sql{"ORDER BY CNSFACJ"});
 }
 
-std::vector<FAIJ> items_of(int document) { return db::select<FAIJ>("WHERE CNSFACJ = ? ORDER BY ITEM_F", document); }
+db::Sql items_selection(int document) { return {"WHERE CNSFACJ = ? ORDER BY ITEM_F", document}; }
+
+std::vector<FAIJ> items_of(int document) { return db::select<FAIJ>(items_selection(document)); }
 
 std::vector<MCH> posted_lines(int document)
 {

@@ -30,7 +30,9 @@ enum class DocumentTypes { all, posted_by_cash };
 /// The closed documents with an item that is not posted, oldest first. Annulled ones are among them.
 std::vector<int> waiting_documents(DocumentTypes types, const db::Sql& condition = {});
 
+/// A document's items, in the order of their numbers.
 std::vector<FAIJ> items_of(int document);
+db::Sql items_selection(int document);
 
 /// The ledger lines that came from a document, voucher by voucher.
 std::vector<MCH> posted_lines(int document);

@@ -72,8 +72,8 @@ std::array<db::Sql, 2> stamps(const FACJ& document, const std::vector<ItemEntrie
             db::Sql{"UPDATE NDCH SET MCPCNS = ? WHERE NDCCNS = ? AND ITEM", voucher, concat(key)} + numbers};
 }
 
-/// Under the number just drawn, with line keys from `clock` on: the voucher and the stamps of what it posts go to the
-/// database together, and then its accounts' balances.
+/// Under the number just drawn, with line keys from `clock` on: the voucher, the stamps of what it posts and its
+/// accounts' balances go to the database together, with the commit.
 void store_voucher(const FACJ& document, const std::vector<ItemEntries>& handled, std::vector<MCH>& lines,
                    bool is_first_key_taken, int& clock)
 {
@@ -97,8 +97,8 @@ void store_voucher(const FACJ& document, const std::vector<ItemEntries>& handled
     }
     number_lines(lines, line_key_front(), clock);
 
-    db::execute_together(db::joined(db::insertions_of<MCP>({&header, 1}), db::insertions_of<MCH>(lines),
-                                    stamps(document, handled, header.MCPCNS)));
+    db::execute_later(db::joined(db::insertions_of<MCP>({&header, 1}), db::insertions_of<MCH>(lines),
+                                 stamps(document, handled, header.MCPCNS)));
     dicta::buffer<MCP>() = header;
     add_to_balances(lines);
 }
@@ -125,10 +125,10 @@ Outcome VoucherMaker::draft(int document) const
 Outcome VoucherMaker::post(int document) const
 {
     db::Transaction transaction;
-    const auto [header, is_period_closed] = lock_for_ledger(document);
+    const auto [lock, items] = lock_for_ledger_with_items(document);
+    const auto& [header, is_period_closed] = lock;
     if (header && is_period_closed)
         return {.document = *header, .objection = "Periodo Ya Cerrado", .ends_run = true};
-    const auto items = items_of(document);
     if (!header || std::ranges::all_of(items, is_posted))
         return {};
 

@@ -5,6 +5,7 @@
 #include "frame/clock_key.h"
 #include "frame/module_state.h"
 #include "platform/treno.h"
+#include "posting/items.h"
 
 namespace posting {
 namespace {
@@ -42,18 +43,40 @@ bool is_numbered_per_month() { return !db::find_or_blank<CBT>(GLO.CIAUSR, own::G
 
 std::optional<CPC> chosen_period() { return db::find<CPC>(GLO.CIAUSR, GLO.ANO, GLO.MES); }
 
+namespace {
+
 /// One statement locks both rows. The period goes first, as on every path, so that postings and a period's closing
-/// never wait for each other in a circle: PostgreSQL locks in the order that FOR UPDATE names the tables. Only when it
-/// finds no open period beside the document is each locked alone, to tell why.
-LedgerLock lock_for_ledger(int document)
+/// never wait for each other in a circle: PostgreSQL locks in the order that FOR UPDATE names the tables.
+db::Sql both_locked(int document)
 {
-    if (const auto both = db::select<FACJ>("JOIN CPC ON CPC.COMPANIA = ? AND CPC.ANO = ? AND CPC.MES = ? AND "
-                                           "CPC.CERRADO = 0 WHERE FACJ.CNSFACJ = ? FOR UPDATE OF CPC, FACJ",
-                                           GLO.CIAUSR, GLO.ANO, GLO.MES, document);
-        !both.empty())
-        return {both.front(), false};
+    return {"JOIN CPC ON CPC.COMPANIA = ? AND CPC.ANO = ? AND CPC.MES = ? AND CPC.CERRADO = 0 "
+            "WHERE FACJ.CNSFACJ = ? FOR UPDATE OF CPC, FACJ",
+            GLO.CIAUSR, GLO.ANO, GLO.MES, document};
+}
+
+/// Only when the statement finds no open period beside the document is each locked alone, to tell why.
+LedgerLock each_locked(int document)
+{
     const auto period = db::lock<CPC>(GLO.CIAUSR, GLO.ANO, GLO.MES);
     return {db::lock<FACJ>(document), period && period->CERRADO != 0};
+}
+
+} // namespace
+
+LedgerLock lock_for_ledger(int document)
+{
+    if (const auto both = db::select<FACJ>(both_locked(document)); !both.empty())
+        return {both.front(), false};
+    return each_locked(document);
+}
+
+std::pair<LedgerLock, std::vector<FAIJ>> lock_for_ledger_with_items(int document)
+{
+    auto [both, items] = db::select_together<FACJ, FAIJ>(both_locked(document), items_selection(document));
+    if (!both.empty())
+        return {{both.front(), false}, std::move(items)};
+    LedgerLock lock = each_locked(document);
+    return {std::move(lock), items_of(document)}; // as they are under the lock
 }
 
 Text<20> voucher_type_of(const FACJ& document) { return db::find_or_blank<JTFJ>(document.TIPO_FAC).COMPROBANTE; }

@@ -22,6 +22,9 @@ struct LedgerLock {
 };
 LedgerLock lock_for_ledger(int document);
 
+/// The same, and the document's items read under its lock, in the same round trip.
+std::pair<LedgerLock, std::vector<FAIJ>> lock_for_ledger_with_items(int document);
+
 /// The voucher type of the document's own type; blank when it has none.
 Text<20> voucher_type_of(const FACJ& document);
 

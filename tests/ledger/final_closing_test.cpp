@@ -261,6 +261,31 @@ TEST_F(FinalClosing, ClosesWhenNoPaymentIsInAFormStillHeld)
     EXPECT_THAT(closing_lines(), IsEmpty());
 }
 
+TEST_F(FinalClosing, ADischargeRefusedAmongOthersIsUndoneAloneAndNoNumberIsGivenTwice)
+{
+    set_desk(&CDJ::IND_BALANCEO, discharge::at_closing);
+    for (int number = 1; number <= 4; ++number)
+        sale().line("VINO", 10).paid("EF", 10).complete();
+    int movements = 0;
+    db::on_statement([&](const db::Sql& statement) {
+        if (statement.text.starts_with("INSERT INTO MVM") && ++movements == 2)
+            throw db::Error{"90", "refused"};
+    });
+
+    close();
+    db::on_statement({});
+
+    EXPECT_THAT(user.reads_log(), Contains("CONSECUTIVO DE INVENTARIO (MVM.CNSMVM) NO GENERADO"));
+    EXPECT_EQ(db::count("FACJ WHERE ESTADO = ?", document_state::closed), 1 + 4);
+    EXPECT_THAT(rows("ORDER BY CNS", &MVM::N_FACTURA), ElementsAre("1", "3", "4"));
+    EXPECT_EQ(db::count("MVI"), 3);
+    EXPECT_EQ(db::count("FAIJ JOIN MVM ON MVM.CNS || '' = FAIJ.NROINVENT AND MVM.CNSMVI || '' = FAIJ.CNSMVI "
+                        "AND MVM.N_FACTURA = (SELECT FACTURA FROM FACJ WHERE FACJ.CNSFACJ = FAIJ.CNSFACJ)"),
+              3);
+    EXPECT_THAT(stock(), Contains("VINO|97"));
+    EXPECT_GT(db::insert(MVM{}), db::value<int>("SELECT MAX(CNS) FROM MVM WHERE N_FACTURA > ''"));
+}
+
 TEST_F(FinalClosing, ADayOfManyPagesOfDocumentsIsSettledWhole)
 {
     for (int number = 1; number <= 1200; ++number) {

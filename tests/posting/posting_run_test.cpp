@@ -135,7 +135,7 @@ TEST_F(Posting, AFailureUndoesItsDocumentAloneAndTheNextRunPostsIt)
 {
     int posted = 0;
     for (const auto& [statement, spared, message] : {std::tuple{"INSERT INTO MCH", 1, "90 refused by the test"},
-                                                     {"INSERT INTO SAC", 3, "90 refused by the test"},
+                                                     {"INSERT INTO SAC", 1, "90 refused by the test"},
                                                      {"UPDATE FAIJ", 1, "UPDATE FAIJ refused by the test"},
                                                      {"UPDATE NDCH", 1, "UPDATE NDCH refused by the test"}}) {
         for (int documents = 0; documents < 3; ++documents)

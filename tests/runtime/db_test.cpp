@@ -65,6 +65,29 @@ TEST_F(Database, AnIdentityIsNeverGivenTwice)
     EXPECT_EQ(db::value<int>("SELECT CNS FROM MVM"), db::last_identity("MVM"));
 }
 
+TEST_F(Database, DrawnIdentitiesAreNeverGivenAgain)
+{
+    for (const bool first_use : {true, false}) {
+        db::Transaction transaction;
+        const auto drawn = db::identities<MVM>(2);
+        ASSERT_EQ(drawn.size(), 2U);
+        EXPECT_LT(drawn[0], drawn[1]);
+        const std::array lines{MVM{.CNSMVM = drawn[1], .ARTICULO = "B"}, MVM{.CNSMVM = drawn[0], .ARTICULO = "A"}};
+        db::execute_together(db::insertions_with_identities<MVM>(lines));
+        EXPECT_GT(db::insert(MVM{}), drawn[1]) << first_use;
+        transaction.commit();
+        EXPECT_EQ(db::find<MVM>(drawn[0]).value().ARTICULO, "A");
+    }
+    // Those of a transaction that went back may be given again, since no row can hold them.
+    const int kept = db::value<int>("SELECT MAX(CNS) FROM MVM");
+    {
+        db::Transaction transaction;
+        db::identities<MVM>(5);
+    }
+    db::Transaction transaction;
+    EXPECT_GT(db::identities<MVM>(1).front(), kept);
+}
+
 TEST_F(Database, AnUpdateLeavesTheColumnsThatItDoesNotName)
 {
     const PRO before{.IDTERCERO = "S1", .RAZONSOCIAL = "Sofía"};
@@ -139,6 +162,23 @@ TEST_F(Database, StatementsRunTogetherAreOneAndTellWhichWasRefused)
     EXPECT_THAT(currencies(), ElementsAre("A", "B"));
 }
 
+TEST_F(Database, TheConnectionCountsItsStatementsAndTheTripsThatTheyTook)
+{
+    const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+    db::count("MND"); // connected
+    const db::Traffic before = db::traffic();
+    {
+        db::Transaction transaction;
+        db::execute_together(std::array{insert("A"), insert("B"), insert("C")});
+        transaction.commit();
+    }
+    const db::Traffic sent = db::traffic() - before;
+
+    // BEGIN, three inserts, COMMIT; on PostgreSQL the BEGIN travels with the inserts.
+    EXPECT_EQ(sent.statements, 5);
+    EXPECT_EQ(sent.trips, on_postgresql() ? 2 : 5);
+}
+
 // Some thousands of a voucher's lines hold more values than either engine takes in one statement.
 TEST_F(Database, ThousandsOfRowsGoInTogetherAndAllOrNone)
 {
@@ -162,6 +202,34 @@ TEST_F(Database, ThousandsOfRowsGoInTogetherAndAllOrNone)
     db::execute_together(
         db::joined(db::insertions_of<MCH>(eight), std::array{db::Sql{"DELETE FROM MCH WHERE NROASIENTO = ?", "0"}}));
     EXPECT_EQ(stored(), std::tuple(7998, 15'999'999.0));
+}
+
+TEST_F(Database, StatementsSentLaterTravelWithTheCommitAndGoBackWithTheirWork)
+{
+    const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+    db::insert(MND{"A"});
+    const db::Traffic before = db::traffic();
+    {
+        db::Transaction transaction;
+        db::execute_later(std::array{insert("B")});
+        {
+            db::Transaction step;
+            db::execute_later(std::array{insert("X")});
+        }
+        db::execute_later(std::array{insert("C")});
+        transaction.commit();
+    }
+    // On PostgreSQL: BEGIN with B, as a savepoint begins; the savepoint and its rollback; C with the commit.
+    EXPECT_EQ((db::traffic() - before).trips, on_postgresql() ? 3 : 7);
+    EXPECT_THAT(currencies(), ElementsAre("A", "B", "C"));
+
+    {
+        db::Transaction transaction;
+        db::execute_later(std::array{insert("D"), insert("A")});
+        EXPECT_THAT([&] { transaction.commit(); },
+                    Throws<db::Error>(Field(&db::Error::statement, "INSERT INTO MND (MONEDA) VALUES ('A')")));
+    }
+    EXPECT_THAT(currencies(), ElementsAre("A", "B", "C"));
 }
 
 TEST_F(Database, NothingIsWrittenAfterTheEngineGaveTheTransactionUp)

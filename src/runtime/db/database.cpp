@@ -4,6 +4,7 @@
 #include <chrono>
 #include <mutex>
 #include <regex>
+#include <utility>
 
 #include "runtime/db/session.h"
 
@@ -201,12 +202,12 @@ Driver& Session::driver()
 /// A refused statement spoils the transaction that it ran in, on either engine: nothing more runs in it until it is
 /// rolled back, and its commit fails. PostgreSQL would refuse them anyway, and SQLite then behaves alike.
 template <class Action>
-auto Session::attempt(std::span<const Sql> statements, Action action)
+auto Session::attempt(std::span<const Sql> statements, Action action, std::size_t observed)
 {
     try {
         if (spoiled_ > 0)
             throw Error{"", "La base de datos canceló la transacción"};
-        for (reached_ = 0; statement_observer && reached_ < statements.size(); ++reached_)
+        for (reached_ = observed; statement_observer && reached_ < statements.size(); ++reached_)
             statement_observer(statements[reached_]);
         reached_ = 0;
         return action(driver());
@@ -222,17 +223,66 @@ auto Session::attempt(std::span<const Sql> statements, Action action)
 
 int Session::run(const Sql& statement, const detail::NextRow& next_row)
 {
+    send_held();
     return attempt(statement, [&](Driver& driver) { return driver.run(statement, next_row); });
 }
 
 void Session::run_together(std::span<const Sql> statements)
 {
-    if (!statements.empty())
-        attempt(statements, [&](Driver& driver) { driver.run_together(statements, reached_); });
+    if (statements.empty())
+        return;
+    if (held_.empty() && makers_.empty())
+        return attempt(statements, [&](Driver& driver) { driver.run_together(statements, reached_); });
+    std::vector<Sql> all = take_held();
+    all.insert(all.end(), statements.begin(), statements.end());
+    attempt(all, [&](Driver& driver) { driver.run_together(all, reached_); });
+}
+
+void Session::run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
+{
+    send_held();
+    attempt(statements, [&](Driver& driver) { driver.run_reading(statements, rows, reached_); });
+}
+
+void Session::run_later(std::span<const Sql> statements)
+{
+    if (depth_ == 0)
+        return run_together(statements);
+    attempt(
+        statements, [&](Driver&) { held_.insert(held_.end(), statements.begin(), statements.end()); },
+        statements.size());
+}
+
+void Session::run_later(std::function<std::vector<Sql>()> make)
+{
+    if (depth_ == 0)
+        return run_together(make());
+    attempt(std::span<const Sql>{}, [&](Driver&) { makers_.emplace_back(held_.size(), std::move(make)); });
+}
+
+std::vector<Sql> Session::take_held()
+{
+    std::vector<Sql> held = std::exchange(held_, {});
+    const auto makers = std::exchange(makers_, {});
+    for (auto maker = makers.rbegin(); maker != makers.rend(); ++maker) {
+        std::vector<Sql> made = maker->second();
+        held.insert(held.begin() + static_cast<std::ptrdiff_t>(maker->first), made.begin(), made.end());
+    }
+    return held;
+}
+
+void Session::send_held()
+{
+    if (held_.empty() && makers_.empty())
+        return;
+    const std::vector<Sql> held = take_held();
+    if (!held.empty())
+        attempt(held, [&](Driver& driver) { driver.run_together(held, reached_); });
 }
 
 std::optional<int> Session::insert(const Table& table, Sql statement)
 {
+    send_held();
     if (!table.has_identity())
         return run(statement, {}) > 0 ? std::optional{0} : std::nullopt;
     const auto identity = attempt(
@@ -240,6 +290,14 @@ std::optional<int> Session::insert(const Table& table, Sql statement)
     if (identity)
         last_identities_[table.name()] = *identity;
     return identity;
+}
+
+std::vector<int> Session::identities(const Table& table, int count)
+{
+    send_held();
+    const Sql statement{"-- identities of " + table.name()};
+    return attempt(statement,
+                   [&](Driver& driver) { return driver.identities(table.name(), table.primary_key()[0].name, count); });
 }
 
 int Session::last_identity(std::string_view table) const
@@ -250,6 +308,7 @@ int Session::last_identity(std::string_view table) const
 
 void Session::begin(int outer)
 {
+    send_held();
     const Sql statement{outer == 0 ? "BEGIN" : "SAVEPOINT step"};
     attempt(statement, [&](Driver& driver) { driver.control(outer == 0 ? driver.begin_statement() : statement.text); });
     depth_ = outer + 1;
@@ -257,6 +316,15 @@ void Session::begin(int outer)
 
 void Session::commit(int outer)
 {
+    if (outer == 0 && !(held_.empty() && makers_.empty())) {
+        std::vector<Sql> all = take_held();
+        const std::size_t held = all.size();
+        all.emplace_back("COMMIT");
+        attempt(all, [&](Driver& driver) { driver.commit_with(std::span{all}.first(held), reached_); });
+        depth_ = outer;
+        return;
+    }
+    send_held();
     const Sql statement{outer == 0 ? "COMMIT" : "RELEASE step"};
     attempt(statement, [&](Driver& driver) { driver.control(statement.text); });
     depth_ = outer;
@@ -264,6 +332,8 @@ void Session::commit(int outer)
 
 void Session::roll_back(int outer) noexcept
 {
+    held_.clear(); // nothing since the last statement sent is of an outer transaction
+    makers_.clear();
     depth_ = outer;
     if (spoiled_ > outer)
         spoiled_ = 0;

@@ -52,19 +52,46 @@ void execute_together(std::span<const Sql> statements)
     together.commit();
 }
 
-void detail::select(const Table& table, const Columns* only, const Sql& clauses, const std::function<void*()>& next_row)
+void execute_later(std::span<const Sql> statements) { Session::current().run_later(statements); }
+
+void execute_later(std::function<std::vector<Sql>()> make) { Session::current().run_later(std::move(make)); }
+
+namespace {
+
+/// The statement that selects the columns, and what reads its rows.
+std::pair<Sql, detail::NextRow> selection(const Table& table, const Columns* only, const Sql& clauses,
+                                          const std::function<void*()>& next_row)
 {
     const auto& columns = only ? only->columns : table.columns();
     const std::string list =
         only ? table.name() + "." + listed(columns, "", ", " + table.name() + ".") : table.select_list();
+    return {Sql{"SELECT " + list + " FROM " + table.name()} + clauses,
+            [&table, &columns, &next_row, fields = std::vector<Variable>(columns.size())]() mutable {
+                const void* row = next_row();
+                for (std::size_t at = 0; at < columns.size(); ++at)
+                    fields[at] = table.field(columns[at], row);
+                return std::span<const Variable>{fields};
+            }};
+}
 
-    std::vector<Variable> fields(columns.size());
-    run(Sql{"SELECT " + list + " FROM " + table.name()} + clauses, [&] {
-        const void* row = next_row();
-        for (std::size_t at = 0; at < columns.size(); ++at)
-            fields[at] = table.field(columns[at], row);
-        return std::span<const Variable>{fields};
-    });
+} // namespace
+
+void detail::select(const Table& table, const Columns* only, const Sql& clauses, const std::function<void*()>& next_row)
+{
+    const auto [statement, rows] = selection(table, only, clauses, next_row);
+    run(statement, rows);
+}
+
+void detail::select_together(std::span<const Selection> selections)
+{
+    std::vector<Sql> statements;
+    std::vector<NextRow> rows;
+    for (const Selection& each : selections) {
+        auto [statement, reader] = selection(each.table, nullptr, each.clauses, each.next_row);
+        statements.push_back(std::move(statement));
+        rows.push_back(std::move(reader));
+    }
+    Session::current().run_reading(statements, rows);
 }
 
 bool detail::find(const Table& table, const std::vector<Value>& key, bool lock, void* row)
@@ -81,12 +108,12 @@ bool detail::find(const Table& table, const std::vector<Value>& key, bool lock, 
 
 namespace {
 
-/// The columns that an insert names, the identity aside, and a row's marks for them.
-std::pair<std::string, std::string> inserted_columns(const Table& table)
+/// The columns that an insert names, the identity aside unless it is given, and a row's marks for them.
+std::pair<std::string, std::string> inserted_columns(const Table& table, bool with_identity = false)
 {
     std::string columns, marks;
     for (const Column& column : table.columns()) {
-        if (table.is_identity(column))
+        if (table.is_identity(column) && !with_identity)
             continue;
         columns.append(marks.empty() ? "" : ", ").append(column.name);
         marks.append(marks.empty() ? "?" : ", ?");
@@ -94,10 +121,10 @@ std::pair<std::string, std::string> inserted_columns(const Table& table)
     return {columns, "(" + marks + ")"};
 }
 
-void add_inserted_values(Sql& sql, const Table& table, const void* row)
+void add_inserted_values(Sql& sql, const Table& table, const void* row, bool with_identity = false)
 {
     for (const Column& column : table.columns())
-        if (!table.is_identity(column))
+        if (!table.is_identity(column) || with_identity)
             sql.values.push_back(table.field(column, row).get());
 }
 
@@ -119,13 +146,13 @@ void detail::insert_all(const Table& table, const std::vector<const void*>& rows
         execute_together(insertions(table, rows));
 }
 
-std::vector<Sql> detail::insertions(const Table& table, const std::vector<const void*>& rows)
+std::vector<Sql> detail::insertions(const Table& table, const std::vector<const void*>& rows, bool with_identities)
 {
-    if (table.has_identity())
+    if (table.has_identity() && !with_identities)
         throw std::logic_error{"the rows of " + table.name() + " are given their identities one at a time"};
     if (rows.empty())
         throw std::logic_error{"no rows of " + table.name() + " to insert"};
-    const auto [columns, marks] = inserted_columns(table);
+    const auto [columns, marks] = inserted_columns(table, with_identities);
     const std::size_t width = table.columns().size();
     const std::size_t most_rows = std::max<std::size_t>(1, Session::current().driver().most_values() / width);
 
@@ -137,17 +164,30 @@ std::vector<Sql> detail::insertions(const Table& table, const std::vector<const 
             sql.text += ", " + marks;
         sql.values.reserve((last - first) * width);
         for (std::size_t row = first; row < last; ++row)
-            add_inserted_values(sql, table, rows[row]);
+            add_inserted_values(sql, table, rows[row], with_identities);
     }
     return statements;
 }
 
-bool detail::update(const Table& table, const void* row, const std::vector<Column>& columns)
+std::vector<int> detail::identities(const Table& table, int count)
+{
+    if (!table.has_identity())
+        throw std::logic_error{table.name() + " has no identity"};
+    return count > 0 ? Session::current().identities(table, count) : std::vector<int>{};
+}
+
+Sql detail::updating(const Table& table, const void* row, const std::vector<Column>& columns)
 {
     Sql sql{columns.empty() ? "SELECT 1 FROM " + table.name() + " " + where_key(table)
                             : "UPDATE " + table.name() + " SET " + listed(columns, " = ?") + " " + where_key(table)};
     add_values(sql, table, columns, row);
     add_values(sql, table, table.primary_key(), row);
+    return sql;
+}
+
+bool detail::update(const Table& table, const void* row, const std::vector<Column>& columns)
+{
+    const Sql sql = updating(table, row, columns);
     return columns.empty() ? value<bool>(sql) : run(sql) > 0;
 }
 

@@ -10,6 +10,7 @@
 // A refused statement throws `db::Error` and spoils the transaction that it ran in (see `db::Transaction`).
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -86,10 +87,21 @@ void select(const Table& table, const Columns* only, const Sql& clauses, const s
 bool find(const Table& table, const std::vector<Value>& key, bool lock, void* row);
 std::optional<int> insert(const Table& table, const void* row, bool unless_present);
 void insert_all(const Table& table, const std::vector<const void*>& rows);
-std::vector<Sql> insertions(const Table& table, const std::vector<const void*>& rows);
+std::vector<Sql> insertions(const Table& table, const std::vector<const void*>& rows, bool with_identities = false);
+std::vector<int> identities(const Table& table, int count);
 bool update(const Table& table, const void* row, const std::vector<Column>& columns);
+Sql updating(const Table& table, const void* row, const std::vector<Column>& columns);
 std::vector<Column> differences(const Table& table, const void* one, const void* other);
 bool remove(const Table& table, const void* row);
+
+/// A selection of rows of a table, each read into what `next_row` gives.
+struct Selection {
+    const Table& table;
+    Sql clauses;
+    std::function<void*()> next_row;
+};
+
+void select_together(std::span<const Selection> selections);
 
 template <Record T>
 std::vector<T> select(const Columns* only, const Sql& clauses)
@@ -123,6 +135,22 @@ int execute(const Arguments&... statement)
 /// that is refused throws, and those after it are not run.
 void execute_together(std::span<const Sql> statements);
 
+/// What the connections of this process have sent, on whichever thread: statements (a transaction's own included) and
+/// the round trips that they took. On PostgreSQL statements that travel together share a trip; on SQLite, which has no
+/// server, each statement is one trip into the engine.
+struct Traffic {
+    long statements = 0;
+    long trips = 0;
+
+    friend Traffic operator-(Traffic after, const Traffic& before)
+    {
+        return {after.statements - before.statements, after.trips - before.trips};
+    }
+};
+
+/// Since the process began: the difference of two readings is what was sent between them.
+Traffic traffic();
+
 /// The statements of some lists, one list after the other: `db::joined(db::insertions_of(lines), stamps)`.
 template <class... Lists>
 std::vector<Sql> joined(Lists&&... lists)
@@ -132,6 +160,14 @@ std::vector<Sql> joined(Lists&&... lists)
     (std::ranges::move(lists, std::back_inserter(all)), ...);
     return all;
 }
+
+/// Statements whose counts nobody needs, which inside a transaction wait to travel with whatever this thread sends
+/// next, its commit included: on PostgreSQL they then take no round trip of their own. A refusal comes to light there,
+/// and spoils the transaction alike.
+void execute_later(std::span<const Sql> statements);
+
+/// The same for statements that `make` writes when they are sent, so that changes that come after may join them.
+void execute_later(std::function<std::vector<Sql>()> make);
 
 /// `for (const auto& [form, total] : db::rows<Text<16>, double>("SELECT FORMAPAGO, SUM(VALOR) FROM ..."))`
 template <class... Types, class... Arguments>
@@ -204,6 +240,23 @@ std::vector<T> select(const Columns& only, const Arguments&... clauses)
     return detail::select<T>(&only, Sql{clauses...});
 }
 
+/// Selections of rows of some tables in one round trip, each run after those before it, and so under the locks that
+/// they take: `const auto [documents, items] = db::select_together<FACJ, FAIJ>(locking, of_items)`.
+template <Record... T, class... Clauses>
+std::tuple<std::vector<T>...> select_together(const Clauses&... clauses)
+{
+    static_assert(sizeof...(T) == sizeof...(Clauses), "a selection's clauses for each table");
+    std::tuple<std::vector<T>...> rows;
+    std::apply(
+        [&](std::vector<T>&... each) {
+            const std::array<detail::Selection, sizeof...(T)> selections{detail::Selection{
+                T::table(), Sql{clauses}, [&each] { return static_cast<void*>(&each.emplace_back()); }}...};
+            detail::select_together(selections);
+        },
+        rows);
+    return rows;
+}
+
 template <Record T, class... Arguments>
 std::optional<T> first(const Arguments&... clauses)
 {
@@ -267,6 +320,22 @@ std::vector<Sql> insertions_of(std::span<const T> rows)
     return detail::insertions(T::table(), detail::addresses(rows));
 }
 
+/// Identities for `count` rows of a table that the database will never give again, in ascending order: rows that are
+/// inserted with them can travel together with statements that name them. A transaction that is rolled back may give
+/// them back.
+template <Record T>
+std::vector<int> identities(int count)
+{
+    return detail::identities(T::table(), count);
+}
+
+/// The statements that insert rows with the identities that they hold, each drawn by `identities`.
+template <Record T>
+std::vector<Sql> insertions_with_identities(std::span<const T> rows)
+{
+    return detail::insertions(T::table(), detail::addresses(rows), true);
+}
+
 /// What this thread's last insert into `table` returned.
 int last_identity(std::string_view table);
 
@@ -283,6 +352,14 @@ bool update(const T& row, Types T::*... fields)
 {
     static_assert(sizeof...(fields) > 0, "an update names the columns that it changes");
     return detail::update(T::table(), &row, only(fields...).columns);
+}
+
+/// The statement of that update, to be run together with others.
+template <Record T, class... Types>
+Sql update_of(const T& row, Types T::*... fields)
+{
+    static_assert(sizeof...(fields) > 0, "an update names the columns that it changes");
+    return detail::updating(T::table(), &row, only(fields...).columns);
 }
 
 template <Record T>

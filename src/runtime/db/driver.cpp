@@ -1,11 +1,26 @@
 #include "runtime/db/driver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 #include "runtime/values/picture.h"
 
 namespace db {
+
+namespace {
+
+std::atomic<long> statements_sent = 0, trips_made = 0;
+
+} // namespace
+
+void count_traffic(long statements, long trips)
+{
+    statements_sent.fetch_add(statements, std::memory_order_relaxed);
+    trips_made.fetch_add(trips, std::memory_order_relaxed);
+}
+
+Traffic traffic() { return {statements_sent.load(), trips_made.load()}; }
 
 std::string iso_date(Date date)
 {

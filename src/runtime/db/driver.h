@@ -19,8 +19,26 @@ public:
             run(statements[reached], {});
     }
 
+    /// Runs them in turn, reading the rows of each into its receiver, and stops at the first that is refused.
+    virtual void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows,
+                             std::size_t& reached)
+    {
+        for (reached = 0; reached < statements.size(); ++reached)
+            run(statements[reached], rows[reached]);
+    }
+
+    /// Runs them as `run_together` does, and commits the transaction, which the last refusal or the commit's spoils.
+    virtual void commit_with(std::span<const Sql> statements, std::size_t& reached)
+    {
+        run_together(statements, reached);
+        control("COMMIT");
+    }
+
     /// Runs an INSERT into a table with an identity, and returns the one given; nothing when no row went in.
     virtual std::optional<int> insert(Sql statement, const std::string& identity) = 0;
+
+    /// Draws `count` identities of `column`, which the table's own inserts will not give, in ascending order.
+    virtual std::vector<int> identities(const std::string& table, const std::string& column, int count) = 0;
 
     /// Runs a statement that begins or ends a transaction or a savepoint.
     virtual void control(const std::string& statement) = 0;
@@ -45,6 +63,9 @@ public:
     /// Called once the database has proved to be ours: settings that may write to it belong here.
     virtual void adopt() = 0;
 };
+
+/// Adds to the process's count of what its connections sent.
+void count_traffic(long statements, long trips);
 
 std::unique_ptr<Driver> connect_sqlite(const std::string& path);
 std::unique_ptr<Driver> connect_postgresql(const std::string& address);

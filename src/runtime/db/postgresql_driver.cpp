@@ -122,7 +122,7 @@ public:
     int run(const Sql& sql, const detail::NextRow& next_row) override
     {
         std::size_t reached = 0;
-        return run_in_one_trip({&sql, 1}, next_row, reached);
+        return run_in_one_trip({&sql, 1}, {&next_row, 1}, reached);
     }
 
     void run_together(std::span<const Sql> statements, std::size_t& reached) override
@@ -130,12 +130,28 @@ public:
         run_in_one_trip(statements, {}, reached);
     }
 
-    /// The statements travel in one round trip, each with its preparation the first time, and with the transaction's
-    /// BEGIN when they are the first in it. Reads the rows of the last, and returns the number that it changed.
-    int run_in_one_trip(std::span<const Sql> statements, const detail::NextRow& next_row, std::size_t& reached)
+    void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows,
+                     std::size_t& reached) override
     {
+        run_in_one_trip(statements, rows, reached);
+    }
+
+    void commit_with(std::span<const Sql> statements, std::size_t& reached) override
+    {
+        if (statements.empty())
+            return control("COMMIT");
+        run_in_one_trip(statements, {}, reached, "COMMIT");
+    }
+
+    /// The statements travel in one round trip, each with its preparation the first time, after the transaction's
+    /// and savepoints' statements that wait for them and before `closing`, a transaction's own. Reads the rows of each
+    /// that has a receiver, and returns the number that the last changed.
+    int run_in_one_trip(std::span<const Sql> statements, std::span<const detail::NextRow> rows, std::size_t& reached,
+                        const char* closing = nullptr)
+    {
+        std::vector<std::size_t> executed(statements.size()); // the result of each
         forget_statements_when_many();
-        const bool begins = std::exchange(beginning_, false);
+        const std::vector<std::string> waiting = std::exchange(waiting_, {});
         std::vector<std::size_t> answering; // the statement that each result is of
         struct Preparation {
             std::size_t result;
@@ -154,8 +170,11 @@ public:
             }
             return accepted;
         };
-        if (begins && sent(send("BEGIN"), 0))
+        for (const std::string& control : waiting) {
+            if (!sent(send(control.c_str()), 0))
+                break;
             answering.push_back(0);
+        }
         for (std::size_t at = 0; at < statements.size() && !unsent; ++at) {
             const Sql& sql = statements[at];
             const Parameters parameters{sql.values};
@@ -172,10 +191,15 @@ public:
             }
             if (sent(PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(),
                                          nullptr, nullptr, 0),
-                     at))
+                     at)) {
+                executed[at] = answering.size();
                 answering.push_back(at);
+            }
         }
+        if (closing && !unsent && sent(send(closing), statements.size() - 1))
+            answering.push_back(statements.size() - 1);
         const auto results = finish_pipeline(answering.size());
+        count_traffic(std::ssize(statements) + std::ssize(waiting) + (closing != nullptr), 1);
 
         for (Preparation& each : prepared)
             if (succeeded(results[each.result].get()))
@@ -189,10 +213,10 @@ public:
         if (unsent)
             throw *unsent;
 
-        PGresult* result = results.back().get();
-        if (next_row)
-            read_rows(result, next_row);
-        return std::atoi(PQcmdTuples(result));
+        for (std::size_t at = 0; at < rows.size(); ++at)
+            if (rows[at])
+                read_rows(results[executed[at]].get(), rows[at]);
+        return std::atoi(PQcmdTuples(results[executed.back()].get()));
     }
 
     std::optional<int> insert(Sql statement, const std::string& identity) override
@@ -203,16 +227,36 @@ public:
         return run(statement, [&] { return std::span{&field, 1}; }) > 0 ? std::optional{given} : std::nullopt;
     }
 
-    /// A BEGIN waits for what follows it, to save a round trip.
+    std::vector<int> identities(const std::string& table, const std::string& column, int count) override
+    {
+        std::vector<int> drawn;
+        Variable field;
+        run({"SELECT nextval(pg_get_serial_sequence(?, lower(?))) FROM generate_series(1, ?)", table, column, count},
+            [&] {
+                return std::span{&(field = drawn.emplace_back()), 1};
+            });
+        std::ranges::sort(drawn);
+        return drawn;
+    }
+
+    /// A BEGIN, a SAVEPOINT and a RELEASE wait for what follows them, to save round trips: a step of work in a
+    /// savepoint then takes no trip of its own. A transaction or a savepoint that did nothing is never sent.
     void control(const std::string& statement) override
     {
-        if (statement == begin_statement())
-            return void(beginning_ = true);
-        const bool begins = std::exchange(beginning_, false);
+        const bool releases = statement.starts_with("RELEASE ");
+        if (releases && !waiting_.empty() && waiting_.back() == "SAVEPOINT " + statement.substr(8))
+            return waiting_.pop_back();
+        if (statement == begin_statement() || statement.starts_with("SAVEPOINT ") || releases)
+            return waiting_.push_back(statement);
+        const bool begins = !waiting_.empty() && waiting_.front() == begin_statement();
         if (begins && (statement == "COMMIT" || statement == "ROLLBACK"))
-            return; // the transaction did nothing
-        const std::string text = begins ? "BEGIN; " + statement : statement;
+            return waiting_.clear(); // the transaction did nothing
+        std::string text;
+        for (const std::string& each : std::exchange(waiting_, {}))
+            text += each + "; ";
+        text += statement;
         const Result result{PQexec(connection(), text.c_str()), PQclear};
+        count_traffic(std::ranges::count(text, ';') + 1, 1);
         if (!succeeded(result.get()))
             throw error(result.get(), text);
     }
@@ -222,7 +266,7 @@ public:
     bool in_transaction() const override
     {
         const auto status = PQtransactionStatus(connection());
-        return beginning_ || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+        return !waiting_.empty() || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
     }
 
     bool is_broken() const override
@@ -310,8 +354,8 @@ private:
     std::unique_ptr<PGconn, void (*)(PGconn*)> connection_{nullptr, PQfinish};
     std::unordered_map<std::string, std::string> names_;
     long last_name_ = 0;
-    bool beginning_ = false; // a transaction is begun, and the server not told yet
-    std::string lost_;       // why the connection was given up
+    std::vector<std::string> waiting_; // statements of transactions and savepoints that the server is not told yet
+    std::string lost_;                 // why the connection was given up
 };
 
 } // namespace

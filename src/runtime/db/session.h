@@ -13,7 +13,11 @@ public:
 
     int run(const Sql& statement, const detail::NextRow& next_row);
     void run_together(std::span<const Sql> statements);
+    void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
+    void run_later(std::span<const Sql> statements);
+    void run_later(std::function<std::vector<Sql>()> make);
     std::optional<int> insert(const Table& table, Sql statement);
+    std::vector<int> identities(const Table& table, int count);
 
     /// `outer` is the number of transactions around the one concerned.
     void begin(int outer);
@@ -26,8 +30,11 @@ public:
     void disconnect() { driver_.reset(); }
 
 private:
+    /// The observer is shown the statements from `observed` on.
     template <class Action>
-    auto attempt(std::span<const Sql> statements, Action action);
+    auto attempt(std::span<const Sql> statements, Action action, std::size_t observed = 0);
+    void send_held();
+    std::vector<Sql> take_held();
     template <class Action>
     auto attempt(const Sql& statement, Action action)
     {
@@ -40,6 +47,9 @@ private:
     int spoiled_ = 0;         // the depth at which a statement was refused, 0 when none was
     std::size_t reached_ = 0; // of the statements attempted together, the one being run or refused
     std::map<std::string, int, std::less<>> last_identities_;
+    // To travel with what is sent next, shown to the observer then: statements, and what makes more at their places.
+    std::vector<Sql> held_;
+    std::vector<std::pair<std::size_t, std::function<std::vector<Sql>()>>> makers_;
 };
 
 } // namespace db

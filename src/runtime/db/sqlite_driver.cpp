@@ -1,4 +1,5 @@
 #include <chrono>
+#include <numeric>
 #include <thread>
 #include <unordered_map>
 
@@ -114,6 +115,7 @@ public:
         for (int at = 0; at < std::ssize(sql.values); ++at)
             bind(statement.get(), at + 1, sql.values[at]);
 
+        count_traffic(1, 1);
         int result = SQLITE_OK;
         while ((result = sqlite3_step(statement.get())) == SQLITE_ROW)
             if (next_row)
@@ -128,6 +130,20 @@ public:
         if (run(statement, {}) == 0)
             return std::nullopt;
         return static_cast<int>(sqlite3_last_insert_rowid(connection_.get()));
+    }
+
+    /// The table's own inserts go on from the sequence's last number, which its transaction holds still.
+    std::vector<int> identities(const std::string& table, const std::string&, int count) override
+    {
+        int last = 0;
+        const Variable field{last};
+        if (run({"UPDATE sqlite_sequence SET seq = seq + ? WHERE name = ? RETURNING seq", count, table}, [&] {
+                return std::span{&field, 1};
+            }) == 0)
+            run({"INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)", table, last = count}, {});
+        std::vector<int> drawn(count);
+        std::iota(drawn.begin(), drawn.end(), last - count + 1);
+        return drawn;
     }
 
     void control(const std::string& statement) override { run(Sql{statement}, {}); }

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <tuple>
 
 #include "platform/treno.h"
 #include "runtime/values/picture.h"
@@ -154,13 +156,45 @@ int treno::OASIENTOSCON(std::string_view source, std::string_view voucher_type, 
     return 0;
 }
 
+namespace {
+
+/// What the lines of a transaction add to the balances, by company, account, year and month: debits and credits.
+using BalanceChanges =
+    std::map<std::tuple<std::string, std::string, std::string, std::string>, std::pair<Decimal, Decimal>>;
+
+/// Those not sent yet, which further lines join.
+thread_local std::weak_ptr<BalanceChanges> unsent_changes;
+
+/// One statement for all, in the order of their accounts, so that workstations lock the rows alike.
+db::Sql balance_update(const BalanceChanges& changes)
+{
+    db::Sql update{"INSERT INTO SAC (COMPANIA, CUENTA, ANO, MES, DEBITO, CREDITO) VALUES"};
+    for (const auto& [account, sums] : changes) {
+        const auto& [company, number, year, month] = account;
+        update.text += update.values.empty() ? " (?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
+        for (Value value : {Value{company}, Value{number}, Value{year}, Value{month}, Value{sums.first.to_double()},
+                            Value{sums.second.to_double()}})
+            update.values.push_back(std::move(value));
+    }
+    update.text += " ON CONFLICT (COMPANIA, CUENTA, ANO, MES) DO UPDATE "
+                   "SET DEBITO = ROUND((SAC.DEBITO + EXCLUDED.DEBITO) * 100) / 100, "
+                   "CREDITO = ROUND((SAC.CREDITO + EXCLUDED.CREDITO) * 100) / 100";
+    return update;
+}
+
+} // namespace
+
+/// Nothing is read back, so the change waits to travel with what is sent next, together with those of the lines that
+/// follow it.
 void trenor::CONTROLCUENTAS(int, const dicta::StockLine&)
 {
     const MCH& line = buffer<MCH>();
-    const bool is_debit = line.TIPO == "DB";
-    db::execute("INSERT INTO SAC (COMPANIA, CUENTA, ANO, MES, DEBITO, CREDITO) VALUES (?, ?, ?, ?, ?, ?) "
-                "ON CONFLICT (COMPANIA, CUENTA, ANO, MES) DO UPDATE "
-                "SET DEBITO = ROUND((SAC.DEBITO + EXCLUDED.DEBITO) * 100) / 100, "
-                "CREDITO = ROUND((SAC.CREDITO + EXCLUDED.CREDITO) * 100) / 100",
-                line.COMPANIA, line.CUENTA, line.ANO, line.MES, is_debit ? line.VALOR : 0, is_debit ? 0 : line.VALOR);
+    auto changes = unsent_changes.lock();
+    const bool is_first = !changes;
+    if (is_first)
+        unsent_changes = changes = std::make_shared<BalanceChanges>();
+    auto& [debits, credits] = (*changes)[{line.COMPANIA.str(), line.CUENTA.str(), line.ANO.str(), line.MES.str()}];
+    (line.TIPO == "DB" ? debits : credits) += line.VALOR;
+    if (is_first)
+        db::execute_later([changes] { return std::vector{balance_update(*changes)}; });
 }

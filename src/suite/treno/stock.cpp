@@ -47,15 +47,18 @@ struct Stock {
                 .COSTO = cost};
     }
 
+    /// To the period and to those after it, which start where it ends, in one statement.
     void add(double quantity) const
     {
-        const db::Sql to_period = db::Sql{"UPDATE SAI SET EXIST = EXIST + ?", quantity} + rows("=");
-        if (db::execute(to_period) == 0) {
+        const auto periods = db::values<int>(
+            db::Sql{"UPDATE SAI SET Q_INICIAL = Q_INICIAL + CASE WHEN (ANO, MES) > (?, ?) THEN ? ELSE 0 END, "
+                    "EXIST = EXIST + ?",
+                    year, month, quantity, quantity} +
+            rows(">=") + db::Sql{"RETURNING CASE WHEN ANO = ? AND MES = ? THEN 1 ELSE 0 END", year, month});
+        if (std::ranges::count(periods, 1) == 0) {
             db::insert_if_absent(row(" FOR UPDATE")); // the earlier period must hold still while it is carried over
-            db::execute(to_period);
+            db::execute(db::Sql{"UPDATE SAI SET EXIST = EXIST + ?", quantity} + rows("="));
         }
-        db::execute(db::Sql{"UPDATE SAI SET Q_INICIAL = Q_INICIAL + ?, EXIST = EXIST + ?", quantity, quantity} +
-                    rows(">"));
     }
 };
 
