@@ -243,13 +243,13 @@ Figures closing_growth() { return growth(closing); }
 
 /// A day of a hundred thousand documents, which takes minutes: the pace of its closing at the end against that at the
 /// start. On PostgreSQL a connection runs at one of two paces, so that closings on two connections may differ by half
-/// as much again; here one connection runs both sides. A closing on SQLite is over in seconds, in which a change in the
-/// machine's pace weighs more: there the row is the closing of the median ratio of three.
+/// as much again; here one connection runs both sides. The machine may still change its pace within a closing, by as
+/// much as a third on PostgreSQL: the row is the closing of the median ratio of three.
 Figures closing_scale()
 {
     Checks checks{closing};
     Referee& referee = checks.of(very_many);
-    std::vector<Figures> closings(Stage::on_postgresql() ? 1 : 3);
+    std::vector<Figures> closings(3);
     std::ranges::generate(closings, [&] {
         Timeline timeline;
         Tally uncounted;

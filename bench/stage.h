@@ -39,7 +39,6 @@ public:
 
     std::unique_ptr<BareConnection> bare_connection() const { return BareConnection::to(database); }
 
-    using Books::on_postgresql;
     using Books::set_desk;
     using Books::user;
 
