@@ -67,7 +67,7 @@ bool passes_checks(const FACJ& document, const CDJ& desk)
 /// can be closed again, but only on the same day.
 bool check_still_open(const std::optional<SCJ>& opening, const CDJ& desk)
 {
-    const bool is_closed = ledger::has_closed(opening, db::find_or_blank<CDJ>(GLO.CAJA));
+    const bool is_closed = ledger::has_closed(opening);
     const bool is_over = is_closed && (is_on(desk.INDCTLTURNO) || opening->FEC_MOV < today());
     return !is_over || refuse("Caja Ya Fue Cerrada en este Turno");
 }

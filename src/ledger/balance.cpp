@@ -23,17 +23,11 @@ void announce(const MEJ& balance)
 
 std::optional<SCJ> lock_opening() { return db::lock<SCJ>(GLO.CAJA, GLO.FEC_APERT); }
 
-bool has_closed(const std::optional<SCJ>& opening, const CDJ& desk)
+bool has_closed(const std::optional<SCJ>& opening)
 {
-    if (!opening)
-        return false;
-    if (opening->ESTADO == opening_state::closed || desk.ULT_FEC_APE != opening->FEC_MOV)
-        return opening->ESTADO == opening_state::closed;
-    // Another shift of the date may have closed after this one, which then knows its closing by what it settled.
-    return desk.ULT_TURNO == GLO.TURNO ||
-           db::exists("FAF JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE FAF.CAJA = ? AND FAF.FEC_APERT = ? "
-                      "AND FAF.TURNO = ? AND FACJ.ESTADO = ? AND FACJ.ANULADO <> ?",
-                      GLO.CAJA, opening->FEC_MOV, GLO.TURNO, document_state::closed, annulled_mark);
+    return opening && (opening->ESTADO == opening_state::closed ||
+                       db::exists("CLOSED_SHIFT WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", opening->CAJA, GLO.TURNO,
+                                  opening->FEC_MOV));
 }
 
 MEJ recompute_balance(bool trace)

@@ -13,8 +13,8 @@ namespace ledger {
 std::optional<SCJ> lock_opening();
 
 /// Whether the working shift has had its final closing. The opening of a date closes with the last of its shifts; one
-/// that closed before is the shift that the desk remembers as its last closed, or one whose sales its closing settled.
-bool has_closed(const std::optional<SCJ>& opening, const CDJ& desk);
+/// that closed before has its row among the closed shifts.
+bool has_closed(const std::optional<SCJ>& opening);
 
 /// Rebuilds the closing lines and the day balance, refreshes GLO:VLR_DISPON and warns when the cash is outside the
 /// desk's limits. Returns the day balance, which is blank when the shift has none.

@@ -174,7 +174,7 @@ std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace)
 {
     const auto& opening = start.opening;
     auto balance = start.balance;
-    const Count count = count_payments(has_closed(opening, start.desk), start.forms);
+    const Count count = count_payments(has_closed(opening), start.forms);
     if (count.met_annulled)
         close_annulled_documents();
 

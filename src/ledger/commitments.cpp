@@ -263,12 +263,12 @@ ClosingCommitments::ClosingCommitments(bool trace)
 
 ClosingCommitments::~ClosingCommitments() = default;
 
-std::string ClosingCommitments::bill(const FAF& payment)
+ClosingCommitments::Billed ClosingCommitments::bill(const FAF& payment)
 {
     Outcome outcome = billing_->run(Billing::Scope::one_payment, payment.CNSFAF, payment.CNSFACJ);
     if (!outcome.commitments.empty())
         report(std::move(outcome.commitments), true);
-    return outcome.keys[payment.CNSFAF];
+    return {outcome.keys[payment.CNSFAF], outcome.failed};
 }
 
 } // namespace ledger

@@ -29,12 +29,17 @@ public:
     explicit ClosingCommitments(bool trace);
     ~ClosingCommitments();
 
+    struct Billed {
+        std::string commitment; // its key
+        bool failed = false;    // a problem kept it from being billed, which is logged
+    };
+
     /// Marks the stored payment as settled, with the key of its commitment, and returns that key. A further payment of
     /// the same document and third party only receives the key.
     ///
-    /// Blank when it was not billed, and then nothing is written: it is a discount, it has no third party or nothing
-    /// to charge, or there was a problem, which is logged. A refused statement is undone too, and thrown.
-    std::string bill(const FAF& payment);
+    /// The key is blank when it was not billed, and then nothing is written: it is a discount, it has no third party
+    /// or nothing to charge, or it failed. A refused statement is undone too, and thrown.
+    Billed bill(const FAF& payment);
 
 private:
     std::unique_ptr<class Billing> billing_;

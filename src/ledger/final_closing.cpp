@@ -231,7 +231,8 @@ private:
         if (alike(form.TIPO_FP, payment_kind::commitment))
             return bill(*document, payment) ? payment_state::settled : payment_state::deferred;
         if (alike(form.TIPO_FP, payment_kind::loan))
-            return grant_loan(*document, payment, form, trace_) ? payment_state::settled : payment_state::pending;
+            return grant_loan(*document, payment, form, trace_, library_result_) ? payment_state::settled
+                                                                                 : payment_state::pending;
         return payment_state::settled;
     }
 
@@ -240,13 +241,13 @@ private:
     {
         if (is_discount(payment) || !payment.CNSFCT.empty())
             return true;
-        std::string commitment;
-        const bool billed =
-            attempt(document, "COMPROMISO NO GENERADO", [&] { commitment = commitments_.bill(payment); }) &&
-            !commitment.empty();
-        if (!billed)
+        ClosingCommitments::Billed billed;
+        const bool ran = attempt(document, "COMPROMISO NO GENERADO", [&] { billed = commitments_.bill(payment); });
+        library_result_ = ran && !billed.failed ? 0 : 1;
+        const bool is_billed = ran && !billed.commitment.empty();
+        if (!is_billed)
             log_unbilled(document, payment);
-        return billed;
+        return is_billed;
     }
 
     /// The generation bills it later, but only to a third party.
@@ -290,6 +291,7 @@ private:
     bool trace_;
     bool defers_commitments_ = frame::desk_number("Cdj:DiferirFCT", "Diferir Compromisos Finanacieros") == 1;
     ClosingCommitments commitments_;
+    long library_result_ = 0; // of the last commitment or amortisation library
     StockRun stock_;
     States payment_states_{"FAF", "CNSFAF"}, document_states_{"FACJ", "CNSFACJ"};
     int movement_clock_ = 0;
@@ -305,9 +307,10 @@ bool has_other_shifts_to_close(const CDJ& desk)
                       GLO.CAJA, GLO.FEC_APERT, GLO.TURNO, document_state::complete, annulled_mark);
 }
 
-/// The desk remembers the shift, so that it is not closed again while the opening waits for the other shifts.
+/// The shift is not closed again while the opening waits for the other shifts; the desk remembers it as its last.
 void record_closing(const CDJ& desk)
 {
+    db::insert_if_absent(CLOSED_SHIFT{GLO.CAJA, GLO.TURNO, GLO.FEC_APERT});
     if (!has_other_shifts_to_close(desk))
         db::update(SCJ{.CAJA = GLO.CAJA, .FEC_MOV = GLO.FEC_APERT, .ESTADO = opening_state::closed}, &SCJ::ESTADO);
     db::update(CDJ{.CAJA = GLO.CAJA, .ULT_TURNO = GLO.TURNO, .ULT_FEC_APE = GLO.FEC_APERT}, &CDJ::ULT_TURNO,

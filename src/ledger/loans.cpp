@@ -48,27 +48,30 @@ MSP new_loan(const FACJ& document, double amount, const FPF& form, const CMP& lo
             .VALOR3 = amount};
 }
 
-/// The library works on the stored loan, through the MSP buffer, and answers 0 when it could.
-MSP amortised_by_library(const MSP& loan, const MAM& type)
+/// The library works on the stored loan, through the MSP buffer; its answer is kept, not judged. One that cannot be run
+/// is told, with the last answer of the closing's commitments and libraries.
+MSP amortised_by_library(const MSP& loan, const MAM& type, long& library_result)
 {
     MSP& shared = dicta::buffer<MSP>() = loan;
     if (type.LIBRERIA.empty()) {
         ui::message("Revise Tipo de Amortizacion " + loan.TP_AMORTIZA, "Revise", ui::Icon::error);
-    } else if (const auto result = os::call_library_for_result(GLO.PATHDLL, type.LIBRERIA, ".DLL"); result != 0) {
-        const std::string answer = result ? concat(*result) : "No Cargada";
-        ui::message(concat("Error de Ejecución del DLL : ", answer, " ", clip(GLO.PATHDLL), type.LIBRERIA, ".DLL"), {},
-                    ui::Icon::error);
+    } else if (const auto answer = os::call_library_for_result(GLO.PATHDLL, type.LIBRERIA, ".DLL")) {
+        library_result = *answer;
+    } else {
+        ui::message(
+            concat("Error de Ejecución del DLL : ", library_result, " ", clip(GLO.PATHDLL), type.LIBRERIA, ".DLL"), {},
+            ui::Icon::error);
     }
     shared.NRO_PRESTAMO = loan.NRO_PRESTAMO;
     return shared;
 }
 
-MSP amortised(MSP loan, const MAM& type)
+MSP amortised(MSP loan, const MAM& type, long& library_result)
 {
     if ((type.REQ_AMORTIZA == 1 && loan.AMORTIZACION == 0) || (type.REQ_PLAZO == 1 && loan.PLAZO == 0))
         return loan;
     if (type.IND_CALCULO == "C")
-        return amortised_by_library(loan, type);
+        return amortised_by_library(loan, type, library_result);
     const int instalments = loan.AMORTIZACION > 0 ? std::max(1, loan.PLAZO / loan.AMORTIZACION) : 1;
     loan.CUOTA = loan.VALOR / instalments;
     return loan;
@@ -76,14 +79,14 @@ MSP amortised(MSP loan, const MAM& type)
 
 } // namespace
 
-bool grant_loan(const FACJ& document, const FAF& payment, const FPF& form, bool trace)
+bool grant_loan(const FACJ& document, const FAF& payment, const FPF& form, bool trace, long& library_result)
 {
     return attempt(document, "PRESTAMO NO CREADO", [&] {
         db::Transaction transaction;
         MSP loan = new_loan(document, payment.VALOR, form, db::find_or_blank<CMP>(form.CPTPRESTAMO));
         loan.NRO_PRESTAMO = draw_loan_number();
         db::insert(loan);
-        db::update_changes(loan, amortised(loan, db::find_or_blank<MAM>(form.TP_AMORTIZA)));
+        db::update_changes(loan, amortised(loan, db::find_or_blank<MAM>(form.TP_AMORTIZA), library_result));
         transaction.commit();
         if (trace)
             frame::log("PRESTAMO CREADO = ", loan.NRO_PRESTAMO, " MSP:Empleado = ", loan.EMPLEADO);

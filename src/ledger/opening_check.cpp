@@ -84,7 +84,7 @@ OpeningCheck judge_opening(const CDJ& desk, Purpose purpose)
     // A desk without shifts may go on working after its closing.
     if (!is_on(desk.INDCTLTURNO))
         return usable;
-    if (has_closed(stored, desk))
+    if (has_closed(stored))
         return judge_closed_shift(purpose);
     return is_open ? judge_open_shift(purpose) : usable;
 }

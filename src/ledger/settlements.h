@@ -10,7 +10,8 @@
 namespace ledger {
 
 /// Lends the payment's amount to the document's third party, an employee, and tells whether that was done.
-bool grant_loan(const FACJ& document, const FAF& payment, const FPF& form, bool trace);
+/// `library_result` takes the answer of its amortisation library; a library that cannot be run is told with it.
+bool grant_loan(const FACJ& document, const FAF& payment, const FPF& form, bool trace, long& library_result);
 
 /// Turns the authorised income vouchers that the document's items name into bank movements. `clock` is the clock part
 /// of the closing's last movement key, or 0: it makes them faster than the clock runs.

@@ -227,7 +227,7 @@ const Operation operations[] = {
      &Scenes::a_days_sales,
      [](Clerk& clerk) { clerk.closes_desk(); },
      {"Cierre de Caja", "?Button3"},
-     "CDJ CIGD CNS FACJ FAF FAIJ FCT FCTI GCSS MBC MBCD MSP MVI MVM NDC NDCH SAI SCJ",
+     "CDJ CIGD CLOSED_SHIFT CNS FACJ FAF FAIJ FCT FCTI GCSS MBC MBCD MSP MVI MVM NDC NDCH SAI SCJ",
      {discharge_of_first,
       {"FCT|GCSS 01 FCT|FAF 1", "Factura 1 PAGO DIFERIDO", "FAF 1 ESTADO +D"},
       {"MSP|CNS|FAF 2", "Factura 2 PRESTAMO NO CREADO"},
@@ -503,7 +503,7 @@ struct Killing : Rehearsals {
 
 TEST_F(Killing, AClosingLeavesNothingAndHoldsNothingBack)
 {
-    // After the commitment; after the loan and the stock; after the last write.
+    // After the commitment; after the loan and the stock's movements, before its balances; after the last write.
     for (const char* statement : {"INSERT INTO MSP", "INSERT INTO MBC", "COMMIT"}) {
         SCOPED_TRACE(statement);
         ASSERT_TRUE(starts_over());

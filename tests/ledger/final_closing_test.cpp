@@ -1,6 +1,7 @@
 #include "ledger/validation.h"
 #include "rows.h"
 #include "runtime/db/database.h"
+#include "runtime/os/files.h"
 #include "support/club.h"
 
 namespace {
@@ -358,6 +359,7 @@ TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
 {
     install_library("amortisation", "Decimo.DLL");
     install_library("amortisation", "Tope.DLL");
+    os::write_file(GLO.PATHDLL + "Rota.DLL", "no library");
     const struct {
         int term, period;
         MAM type;
@@ -375,12 +377,13 @@ TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
          1,
          {.IND_CALCULO = "C", .LIBRERIA = "Falta"},
          1,
-         "Error de Ejecución del DLL : No Cargada " + GLO.PATHDLL + "Falta.DLL"},
+         "Error de Ejecución del DLL : 0 " + GLO.PATHDLL + "Falta.DLL"},
         {10,
          1,
-         {.IND_CALCULO = "C", .LIBRERIA = "Tope"},
+         {.IND_CALCULO = "C", .LIBRERIA = "Rota"},
          1,
-         "Error de Ejecución del DLL : 7 " + GLO.PATHDLL + "Tope.DLL"},
+         "Error de Ejecución del DLL : 0 " + GLO.PATHDLL + "Rota.DLL"},
+        {10, 1, {.IND_CALCULO = "C", .LIBRERIA = "Tope"}, 1},
     };
     for (auto [term, period, type, instalment, message] : cases) {
         db::execute("UPDATE FPF SET PLAZO = ?, AMORTIZACION = ?", term, period);
@@ -394,8 +397,39 @@ TEST_F(FinalClosing, ALoansInstalmentFollowsItsTermAndItsAmortisationType)
         EXPECT_EQ(user.sees_message() ? user.dismisses_message() : "", message);
         EXPECT_EQ(db::first<MSP>("ORDER BY NRO_PRESTAMO DESC")->CUOTA, instalment) << term << '/' << period;
     }
-    EXPECT_EQ(db::count("MSP"), 9);
+    EXPECT_EQ(db::count("MSP"), 10);
     EXPECT_THAT(rows("WHERE TIPO = 'DECIMO'", &MSP::CUOTA), ElementsAre("11"));
+}
+
+TEST_F(FinalClosing, AMissingLibraryIsToldWithTheLastResultOfTheClosingsCommitmentsAndLibraries)
+{
+    install_library("amortisation", "Tope.DLL");
+    db::insert(FPF{.FORMAPAGO = "CX", .NTZ = "DB", .TIPO_FP = "Co", .TRANSACCION = "NADA"});
+    db::insert(
+        FPF{.FORMAPAGO = "PT", .NTZ = "DB", .TIPO_FP = "Pr", .PLAZO = 1, .AMORTIZACION = 1, .TP_AMORTIZA = "TOPE"});
+    db::insert(MAM{.TP_AMORTIZA = "FIJA", .IND_CALCULO = "C", .LIBRERIA = "Falta"});
+    db::insert(MAM{.TP_AMORTIZA = "TOPE", .IND_CALCULO = "C", .LIBRERIA = "Tope"});
+    // A commitment of "CX" fails, one of "CS" is made, and a loan of "PT" runs a library that answers 7.
+    const struct {
+        std::vector<const char*> before;
+        std::string code;
+    } cases[] = {{{}, "0"}, {{"CX"}, "1"}, {{"PT"}, "7"}, {{"CX", "PT"}, "7"}, {{"PT", "CS"}, "0"}};
+    for (const auto& [before, code] : cases) {
+        for (const char* form : before)
+            sale("S2").line("VINO", 100).paid(form, 100).complete();
+        sale().paid("PE", 100).complete();
+
+        close();
+
+        const auto has = [&](std::string_view form) { return std::ranges::count(before, form) > 0; };
+        if (has("CS"))
+            user.prints();
+        EXPECT_EQ(user.dismisses_message(), "Error de Ejecución del DLL : " + code + " " + GLO.PATHDLL + "Falta.DLL");
+        if (has("CX")) {
+            EXPECT_THAT(user.reads_log(), Contains("TRANSACCION NADA NO DEFINIDA PARA TERCERO S2"));
+        }
+    }
+    EXPECT_THAT(rows("WHERE TP_AMORTIZA = 'TOPE'", &MSP::CUOTA), ElementsAre("1", "1", "1"));
 }
 
 TEST_F(FinalClosing, AVouchersFormOfPaymentChoosesTheAccountsOfItsMovement)
@@ -461,22 +495,20 @@ class ShiftsOfADate : public support::Club {
 protected:
     ShiftsOfADate() { set_desk(&CDJ::INDCTLTURNO, "1"); }
 
-    /// A sale of 100 in the morning, of 40 in the afternoon, and of 7 at night when there is a night shift.
-    void sell(bool with_night = false)
+    /// A sale of 100 in the morning, of 40 in the afternoon and of 7 at night, in the shifts named.
+    void sell(std::initializer_list<std::string_view> shifts = {"AM", "PM"})
     {
-        for (const char* table : {"FACJ", "FAF", "SCJ", "MEJ", "CIE"})
+        for (const char* table : {"FACJ", "FAF", "SCJ", "MEJ", "CIE", "CLOSED_SHIFT"})
             db::execute(concat("DELETE FROM ", table));
         set_desk(&CDJ::ULT_TURNO, "");
         set_desk(&CDJ::ULT_FEC_APE, Date{});
         GLO.TURNO = "AM";
         open_desk();
-        sale().line("CENA", 100).paid("EF", 100).complete();
-        GLO.TURNO = "PM";
-        sale().line("CENA", 40).paid("EF", 40).complete();
-        if (with_night) {
-            GLO.TURNO = "NO";
-            sale().line("CENA", 7).paid("EF", 7).complete();
-        }
+        for (const auto& [shift, price] : {std::pair{"AM", 100}, {"PM", 40}, {"NO", 7}})
+            if (std::ranges::find(shifts, shift) != shifts.end()) {
+                GLO.TURNO = shift;
+                sale().line("CENA", price).paid("EF", price).complete();
+            }
     }
 
     void close(const char* shift)
@@ -485,12 +517,12 @@ protected:
         user.opens([] { zolta::BALANCAJA("S", false); });
     }
 
-    /// What the count or the closing of the shift is told: nothing when it may go on.
-    std::string check(const char* shift)
+    /// What the count or the closing of the shift is told, or the counter: nothing when it may go on.
+    std::string check(const char* shift, ledger::Purpose purpose = ledger::Purpose::count)
     {
         GLO.TURNO = shift;
         auto result = ledger::OpeningCheck::unreadable;
-        user.opens([&] { result = ledger::check_opening(desk(), ledger::Purpose::count); });
+        user.opens([&] { result = ledger::check_opening(desk(), purpose); });
         const std::string message = user.sees_message() ? user.dismisses_message() : "";
         EXPECT_EQ(result == ledger::OpeningCheck::usable, message.empty()) << shift;
         return message;
@@ -522,7 +554,7 @@ TEST_F(ShiftsOfADate, EachShiftClosesItsOwnInEitherOrderAndTheLastClosesTheDate)
 TEST_F(ShiftsOfADate, AShiftThatClosedStaysClosedWhileAnotherClosesAfterIt)
 {
     const std::string refused = "Caja Ya Fue Cerrada en este Turno";
-    sell(true);
+    sell({"AM", "PM", "NO"});
 
     close("AM");
     close("PM");
@@ -533,6 +565,47 @@ TEST_F(ShiftsOfADate, AShiftThatClosedStaysClosedWhileAnotherClosesAfterIt)
     close("NO");
     EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("C"));
     EXPECT_THAT(document_states(), ElementsAre("AM|2", "NO|2", "PM|2"));
+}
+
+TEST_F(ShiftsOfADate, AShiftThatClosedWithNothingToSettleStaysClosedWhenOthersCloseAfterIt)
+{
+    const std::string refused = "Caja Ya Fue Cerrada en este Turno";
+    for (const auto& [second, third] : {std::pair{"PM", "NO"}, {"NO", "PM"}}) {
+        sell({"PM", "NO"});
+        close("AM");
+        close(second);
+
+        dicta::open_database(database); // as after a restart
+        for (const auto purpose : {ledger::Purpose::count, ledger::Purpose::counter})
+            EXPECT_EQ(check("AM", purpose), refused) << second;
+        EXPECT_EQ(check(second), refused);
+        EXPECT_EQ(check(third), "");
+        EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("A"));
+
+        close(third);
+        EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("C"));
+        EXPECT_THAT(document_states(), ElementsAre("NO|2", "PM|2"));
+        EXPECT_EQ(check("AM"), refused);
+    }
+}
+
+TEST_F(ShiftsOfADate, AnOlderDatabaseKeepsTheClosingsThatItKnewOf)
+{
+    const std::string refused = "Caja Ya Fue Cerrada en este Turno";
+    sell({"AM", "PM", "NO"});
+    close("AM");
+    close("PM");
+    // It knew the morning's closing by its closed sales, and the afternoon's as the desk's last.
+    db::execute("DROP TABLE CLOSED_SHIFT");
+    db::execute("UPDATE SCHEMA_VERSION SET VERSION = 2");
+
+    dicta::open_database(database);
+
+    EXPECT_EQ(check("AM"), refused);
+    EXPECT_EQ(check("PM"), refused);
+    EXPECT_EQ(check("NO"), "");
+    close("NO");
+    EXPECT_THAT(rows("", &SCJ::ESTADO), ElementsAre("C"));
 }
 
 } // namespace

@@ -92,10 +92,16 @@ void upgrade(Driver& driver, const Schema& schema)
 {
     Transaction transaction;
     driver.start_creating();
-    if (!needs_upgrade(stored_version(), schema))
+    const int version = stored_version();
+    if (!needs_upgrade(version, schema))
         return; // another workstation was quicker
     for (const Table* table : schema.tables)
-        create_indexes(*table);
+        if (driver.has_table(table->name()))
+            create_indexes(*table);
+        else
+            create(driver, *table);
+    if (schema.fill_new_tables)
+        schema.fill_new_tables(version);
     execute("UPDATE SCHEMA_VERSION SET VERSION = ?", schema.version);
     transaction.commit();
 }

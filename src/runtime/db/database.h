@@ -7,13 +7,15 @@ namespace db {
 struct Schema {
     int version = 0;
     std::vector<const Table*> tables;
-    /// The versions from this one on differ from `version` only in indexes that it lacks.
+    /// The versions from this one on differ from `version` only in tables and indexes that they lack.
     int upgraded_from = version;
+    /// Writes what a new table of `version` is to hold of the rows of the version given, once the tables are made.
+    std::function<void(int)> fill_new_tables;
 };
 
 /// Makes the database at `address`, a file's path or a `postgresql://` address, the one that every thread works on.
-/// A new database gets `schema`, and one of a version that it upgrades gets the indexes that it lacks. One that cannot
-/// be used throws a `db::Error` worded for the user, and is not changed.
+/// A new database gets `schema`, and one of a version that it upgrades gets the tables and indexes that it lacks, in
+/// one transaction. One that cannot be used throws a `db::Error` worded for the user, and is not changed.
 void open(const std::string& address, const Schema& schema);
 
 /// Runs `fill` in a transaction of its own, unless `is_filled`: for the first rows of a new database. Workstations that

@@ -33,7 +33,37 @@ void* buffer(const db::Table& table)
     return row.get();
 }
 
-void open_database(const std::string& address) { db::open(address, {schema_version, tables(), indexes_differ_from}); }
+namespace {
+
+/// Before, a shift of an opening still open knew its closing by being the one that the desk remembers as its last
+/// closed, or by having sales that its closing closed. Those of closed openings need no row.
+void fill_closed_shifts()
+{
+    constexpr auto open = "A", closed = "2", annulled = "A";
+    db::execute("INSERT INTO CLOSED_SHIFT (CAJA, TURNO, FEC_MOV) "
+                "SELECT CDJ.CAJA, CDJ.ULT_TURNO, CDJ.ULT_FEC_APE FROM CDJ "
+                "JOIN SCJ ON SCJ.CAJA = CDJ.CAJA AND SCJ.FEC_MOV = CDJ.ULT_FEC_APE WHERE SCJ.ESTADO = ? "
+                "UNION SELECT FAF.CAJA, FAF.TURNO, FAF.FEC_APERT FROM CDJ "
+                "JOIN SCJ ON SCJ.CAJA = CDJ.CAJA AND SCJ.FEC_MOV = CDJ.ULT_FEC_APE "
+                "JOIN FAF ON FAF.CAJA = SCJ.CAJA AND FAF.FEC_APERT = SCJ.FEC_MOV "
+                "JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ "
+                "WHERE SCJ.ESTADO = ? AND FACJ.ESTADO = ? AND FACJ.ANULADO <> ?",
+                open, open, closed, annulled);
+}
+
+/// Fills the tables that the version `from` lacked from what its rows tell.
+void fill_new_tables(int from)
+{
+    if (from < 3)
+        fill_closed_shifts();
+}
+
+} // namespace
+
+void open_database(const std::string& address)
+{
+    db::open(address, {schema_version, tables(), upgraded_from, fill_new_tables});
+}
 
 ERRORSTATUSCLASS& ERRORCLASS::status()
 {

@@ -6,9 +6,9 @@
 
 namespace dicta {
 
-/// Raised whenever a released table changes. Opening upgrades the versions from `indexes_differ_from` on, which lack
-/// only indexes.
-inline constexpr int schema_version = 2, indexes_differ_from = 1;
+/// Raised whenever a released table changes. Opening upgrades the versions from `upgraded_from` on, which lack only
+/// tables and indexes: version 1 the index of complete documents, and both the table of closed shifts.
+inline constexpr int schema_version = 3, upgraded_from = 1;
 
 const std::vector<const db::Table*>& tables();
 
