@@ -23,11 +23,15 @@ void announce(const MEJ& balance)
 
 std::optional<SCJ> lock_opening() { return db::lock<SCJ>(GLO.CAJA, GLO.FEC_APERT); }
 
+bool has_closed(const std::optional<SCJ>& opening, bool is_shift_recorded)
+{
+    return opening && (opening->ESTADO == opening_state::closed || is_shift_recorded);
+}
+
 bool has_closed(const std::optional<SCJ>& opening)
 {
-    return opening && (opening->ESTADO == opening_state::closed ||
-                       db::exists("CLOSED_SHIFT WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", opening->CAJA, GLO.TURNO,
-                                  opening->FEC_MOV));
+    return has_closed(opening, opening && db::exists("CLOSED_SHIFT WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?",
+                                                     opening->CAJA, GLO.TURNO, opening->FEC_MOV));
 }
 
 MEJ recompute_balance(bool trace)

@@ -159,12 +159,13 @@ bool is_taken_in_opening(const FAF& payment)
 
 BalanceStart start_balance()
 {
-    auto [openings, balances, desks, forms] = db::select_together<SCJ, MEJ, CDJ, FPF>(
-        db::Sql{"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT},
-        db::Sql{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT},
-        db::Sql{"WHERE CAJA = ?", GLO.CAJA}, db::Sql{});
+    const db::Sql of_shift{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT};
+    auto [openings, balances, desks, forms, closed] = db::select_together<SCJ, MEJ, CDJ, FPF, CLOSED_SHIFT>(
+        db::Sql{"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT}, of_shift + db::Sql{"FOR UPDATE"},
+        db::Sql{"WHERE CAJA = ?", GLO.CAJA}, db::Sql{}, of_shift);
     const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
     BalanceStart start{first(openings), first(balances), first(desks).value_or(CDJ{}), {}};
+    start.has_closed = has_closed(start.opening, !closed.empty());
     for (FPF& form : forms)
         start.forms.emplace(form.FORMAPAGO, std::move(form));
     return start;
@@ -174,7 +175,7 @@ std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace)
 {
     const auto& opening = start.opening;
     auto balance = start.balance;
-    const Count count = count_payments(has_closed(opening), start.forms);
+    const Count count = count_payments(start.has_closed, start.forms);
     if (count.met_annulled)
         close_annulled_documents();
 

@@ -24,6 +24,7 @@ struct BalanceStart {
     std::optional<MEJ> balance;
     CDJ desk;
     Forms forms;
+    bool has_closed = false; // the shift has had its final closing
 };
 BalanceStart start_balance();
 
