@@ -183,6 +183,7 @@ void bare_closing(BareConnection& database)
                    {commitments});
     database.queue("UPDATE FAF SET ESTADO = '1' WHERE CAJA = '01' AND FEC_APERT = '2026-03-10' AND TURNO = 'NN'");
     database.queue("UPDATE FACJ SET ESTADO = '2' WHERE CAJA = '01' AND ESTADO = '1'");
+    database.queue("INSERT INTO CLOSED_SHIFT (CAJA, TURNO, FEC_MOV) VALUES ('01', 'NN', '2026-03-10')");
     database.queue("UPDATE SCJ SET ESTADO = 'C' WHERE CAJA = '01' AND FEC_MOV = '2026-03-10'");
     database.queue("UPDATE CDJ SET ULT_TURNO = 'NN', ULT_FEC_APE = '2026-03-10' WHERE CAJA = '01'");
     database.run("COMMIT");

@@ -23,9 +23,9 @@ void announce(const MEJ& balance)
 
 std::optional<SCJ> lock_opening() { return db::lock<SCJ>(GLO.CAJA, GLO.FEC_APERT); }
 
-bool has_closed(const std::optional<SCJ>& opening, bool is_on_record)
+bool has_closed(const std::optional<SCJ>& opening, bool is_shift_recorded)
 {
-    return opening && (opening->ESTADO == opening_state::closed || is_on_record);
+    return opening && (opening->ESTADO == opening_state::closed || is_shift_recorded);
 }
 
 bool has_closed(const std::optional<SCJ>& opening)

@@ -18,6 +18,9 @@ bool has_closed(const std::optional<SCJ>& opening);
 /// The same, where the closed shifts have been read: `is_on_record` tells whether the working one is among them.
 bool has_closed(const std::optional<SCJ>& opening, bool is_on_record);
 
+/// The same, told whether the shift has its row among the closed shifts.
+bool has_closed(const std::optional<SCJ>& opening, bool is_shift_recorded);
+
 /// Rebuilds the closing lines and the day balance, refreshes GLO:VLR_DISPON and warns when the cash is outside the
 /// desk's limits. Returns the day balance, which is blank when the shift has none.
 MEJ recompute_balance(bool trace = false);

@@ -159,14 +159,13 @@ bool is_taken_in_opening(const FAF& payment)
 
 BalanceStart start_balance()
 {
-    auto [openings, balances, desks, forms, closings] = db::select_together<SCJ, MEJ, CDJ, FPF, CLOSED_SHIFT>(
-        db::Sql{"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT},
-        db::Sql{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT},
-        db::Sql{"WHERE CAJA = ?", GLO.CAJA}, db::Sql{},
-        db::Sql{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT});
+    const db::Sql of_shift{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT};
+    auto [openings, balances, desks, forms, closed] = db::select_together<SCJ, MEJ, CDJ, FPF, CLOSED_SHIFT>(
+        db::Sql{"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT}, of_shift + db::Sql{"FOR UPDATE"},
+        db::Sql{"WHERE CAJA = ?", GLO.CAJA}, db::Sql{}, of_shift);
     const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
-    BalanceStart start{first(openings), first(balances), first(desks).value_or(CDJ{}), {}, false};
-    start.has_closed = has_closed(start.opening, !closings.empty());
+    BalanceStart start{first(openings), first(balances), first(desks).value_or(CDJ{}), {}};
+    start.has_closed = has_closed(start.opening, !closed.empty());
     for (FPF& form : forms)
         start.forms.emplace(form.FORMAPAGO, std::move(form));
     return start;

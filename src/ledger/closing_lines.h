@@ -17,14 +17,14 @@ Forms forms_of_payment();
 db::Sql taken_in_opening();
 bool is_taken_in_opening(const FAF& payment);
 
-/// What a balance goes by, read in one round trip: the working opening and the shift's day balance, locked, the desk,
-/// the forms of payment, and whether the shift has had its final closing.
+/// What a balance goes by, read in one round trip: the working opening and the shift's day balance, locked, the desk
+/// and the forms of payment.
 struct BalanceStart {
     std::optional<SCJ> opening;
     std::optional<MEJ> balance;
     CDJ desk;
     Forms forms;
-    bool has_closed;
+    bool has_closed = false; // the shift has had its final closing
 };
 BalanceStart start_balance();
 
