@@ -15,9 +15,6 @@ std::optional<SCJ> lock_opening();
 /// Whether the working shift has had its final closing. The opening of a date closes with the last of its shifts; one
 /// that closed before has its row among the closed shifts.
 bool has_closed(const std::optional<SCJ>& opening);
-/// The same, where the closed shifts have been read: `is_on_record` tells whether the working one is among them.
-bool has_closed(const std::optional<SCJ>& opening, bool is_on_record);
-
 /// The same, told whether the shift has its row among the closed shifts.
 bool has_closed(const std::optional<SCJ>& opening, bool is_shift_recorded);
 
