@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "platform/treno.h"
+#include "runtime/db/database.h"
 #include "support/workstation.h"
 
 namespace {
@@ -45,6 +46,100 @@ TEST_F(Configuration, ANumberRollsBackWithItsCallerAndIsBlankWithoutASeries)
     GLO.MODULO = "OTRO";
     treno::OGENCNS();
     EXPECT_EQ(dicta::buffer<CNS>().CONSECUTIVO, 0);
+}
+
+TEST_F(Configuration, NumbersDrawnInsideWorkAreStoredOnceWithItsCommitAndWorkUndoneGivesThemBack)
+{
+    db::insert(GCSS{"01", "FV", "01", 100});
+    int writes = 0;
+    db::on_statement([&](const db::Sql& statement) { writes += statement.text.starts_with("UPDATE GCSS"); });
+    const auto stored = [] { return db::find<GCSS>("01", "FV", "01")->CONSECUTIVO; };
+    std::vector<std::string> drawn;
+    {
+        db::Transaction closing;
+        drawn.push_back(treno::OGENGCSS("FV"));
+        drawn.push_back(treno::OGENGCSS("FV"));
+        {
+            db::Transaction failed_step;
+            drawn.push_back(treno::OGENGCSS("FV"));
+            drawn.push_back(treno::OGENGCSS("FV"));
+        }
+        {
+            db::Transaction step;
+            drawn.push_back(treno::OGENGCSS("FV"));
+            step.commit();
+        }
+        drawn.push_back(treno::OGENGCSS("FV", "2"));
+        closing.commit();
+    }
+    EXPECT_THAT(drawn, ElementsAre("101", "102", "103", "104", "103", "103"));
+    EXPECT_EQ(stored(), 103);
+    EXPECT_EQ(writes, 2); // the first draw, and the last number with the commit
+
+    drawn.clear();
+    {
+        db::Transaction undone;
+        {
+            db::Transaction first_step_undone;
+            drawn.push_back(treno::OGENGCSS("FV"));
+        }
+        drawn.push_back(treno::OGENGCSS("FV"));
+        drawn.push_back(treno::OGENGCSS("FV"));
+    }
+    drawn.push_back(treno::OGENGCSS("FV"));
+    EXPECT_THAT(drawn, ElementsAre("104", "104", "105", "104"));
+    EXPECT_EQ(stored(), 104);
+
+    {
+        db::Transaction refused;
+        treno::OGENGCSS("FV");
+        treno::OGENGCSS("FV");
+        db::on_statement([](const db::Sql& statement) {
+            if (statement.text.starts_with("UPDATE GCSS"))
+                throw db::Error{"5", "refused by the test"};
+        });
+        EXPECT_THROW(refused.commit(), db::Error);
+    }
+    db::on_statement({});
+    EXPECT_EQ(stored(), 104);
+    EXPECT_EQ(treno::OGENGCSS("FV"), "105");
+}
+
+TEST_F(Configuration, WorkstationsDrawingInsideWorkGiveNoNumberTwiceAndLeaveNoGap)
+{
+    db::insert(GCSS{"01", "FV", "01", 0});
+    // Each draws runs of five, and every third run is undone.
+    const auto draw = [] {
+        std::vector<int> kept;
+        for (int run = 1; run <= 9;) {
+            try {
+                db::Transaction transaction;
+                std::vector<int> numbers;
+                while (numbers.size() < 5)
+                    numbers.push_back(std::stoi(treno::OGENGCSS("FV")));
+                if (run % 3 != 0) {
+                    transaction.commit();
+                    std::ranges::copy(numbers, std::back_inserter(kept));
+                }
+                ++run;
+            } catch (const db::Error& error) {
+                if (!error.busy)
+                    throw;
+            }
+        }
+        return kept;
+    };
+    std::vector<std::future<std::vector<int>>> workstations;
+    while (workstations.size() < 4)
+        workstations.push_back(std::async(std::launch::async, draw));
+
+    std::vector<int> drawn, expected(4 * 6 * 5);
+    for (auto& each : workstations)
+        std::ranges::copy(each.get(), std::back_inserter(drawn));
+    std::iota(expected.begin(), expected.end(), 1);
+    std::ranges::sort(drawn);
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(db::find<GCSS>("01", "FV", "01")->CONSECUTIVO, 120);
 }
 
 TEST_F(Configuration, EightConnectionsDrawNoNumberTwiceAndLeaveNoGap)

@@ -30,4 +30,12 @@ void after_transaction(std::function<void()> action);
 /// The same, but `action` is dropped when the work that it was raised in is rolled back.
 void after_commit(std::function<void()> action);
 
+/// Runs `action` inside this thread's outermost transaction just before it commits, so that what it sends travels
+/// with the commit; dropped when the work that it was raised in is rolled back. At once when there is none.
+void before_commit(std::function<void()> action);
+
+/// Runs `action` when the work that it was raised in is rolled back, the latest first; dropped when the outermost
+/// transaction commits. It is how a thread forgets what it counted inside work that is undone.
+void on_rollback(std::function<void()> action);
+
 } // namespace db
