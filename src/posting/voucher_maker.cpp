@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "frame/codes.h"
 #include "frame/module_state.h"
@@ -124,6 +125,10 @@ Outcome VoucherMaker::draft(int document) const
 
 Outcome VoucherMaker::post(int document) const
 {
+    if (expected_)
+        if (std::optional<Outcome> outcome = post_drawn_ahead(document, *expected_))
+            return std::move(*outcome);
+
     db::Transaction transaction;
     const auto [lock, items] = lock_for_ledger_with_items(document);
     const auto& [header, is_period_closed] = lock;
@@ -139,16 +144,71 @@ Outcome VoucherMaker::post(int document) const
     if (outcome.lines.empty()) {
         if (const std::string earlier = voucher_among(items); !earlier.empty())
             db::execute_together(stamps(*header, entries.handled, earlier));
-    } else {
-        draw_number(GLO.ANOCNT, remembered(numbered_per_month_, own::GLO.COMPROBANTE, is_numbered_per_month));
-        const NumberCheck check = check_number_and_key(concat(header->CNSFACJ));
-        outcome.objection = check.objection;
-        if (outcome.objection.empty())
-            store_voucher(*header, entries.handled, outcome.lines, check.key_is_taken, line_clock_);
-        outcome.step = "Actualizando Saldo Cuenta " + outcome.lines.back().CUENTA;
+        transaction.commit();
+        return outcome;
     }
+    const bool per_month = remembered(numbered_per_month_, own::GLO.COMPROBANTE, is_numbered_per_month);
+    draw_number(GLO.ANOCNT, per_month);
+    store(*header, entries, check_number_and_key(concat(header->CNSFACJ)), outcome);
     transaction.commit();
+    expect_after_draw(per_month);
     return outcome;
+}
+
+std::optional<Outcome> VoucherMaker::post_drawn_ahead(int document, const Expectation& expected) const
+{
+    const Text<16> type_before = own::GLO.COMPROBANTE;
+    const auto number_before = own::GLO.NRODOCTO;
+    const auto given_up = [&] {
+        own::GLO.COMPROBANTE = type_before;
+        own::GLO.NRODOCTO = number_before;
+        return std::nullopt;
+    };
+
+    db::Transaction transaction;
+    own::GLO.COMPROBANTE = expected.voucher_type;
+    LockedAndDrawn read = lock_and_draw(document, GLO.ANOCNT, expected.per_month, expected.number);
+    if (!read.document) // the usual way tells why
+        return given_up();
+    const FACJ& header = *read.document;
+    if (std::ranges::all_of(read.items, is_posted)) {
+        given_up();
+        return Outcome{};
+    }
+
+    const DocumentEntries entries = policies_.apply(header, read.items, ThirdParty::ignored);
+    const auto drawn = own::GLO.NRODOCTO;
+    own::GLO.NRODOCTO = number_before; // as it was while the document was read
+    Outcome outcome = outcome_of(header, entries);
+    if (!outcome.objection.empty())
+        return outcome; // and the number goes back with the rest
+    if (outcome.lines.empty() || own::GLO.COMPROBANTE != expected.voucher_type)
+        return given_up();
+    own::GLO.NRODOCTO = drawn;
+    store(header, entries, read.check ? *read.check : check_number_and_key(concat(header.CNSFACJ)), outcome);
+    transaction.commit();
+    expect_after_draw(expected.per_month);
+    return outcome;
+}
+
+void VoucherMaker::store(const FACJ& document, const DocumentEntries& entries, const NumberCheck& check,
+                         Outcome& outcome) const
+{
+    outcome.objection = check.objection;
+    if (outcome.objection.empty())
+        store_voucher(document, entries.handled, outcome.lines, check.key_is_taken, line_clock_);
+    outcome.step = "Actualizando Saldo Cuenta " + outcome.lines.back().CUENTA;
+}
+
+/// A series gives its numbers in turn, so the next document of the type is likely to draw the one after.
+void VoucherMaker::expect_after_draw(bool per_month) const
+{
+    int drawn = 0;
+    const std::string_view number = own::GLO.NRODOCTO.str();
+    const auto [end, failed] = std::from_chars(number.data(), number.data() + number.size(), drawn);
+    if (failed != std::errc{} || end != number.data() + number.size() || drawn <= 0)
+        return expected_.reset();
+    expected_ = Expectation{own::GLO.COMPROBANTE, per_month, concat(drawn + 1)};
 }
 
 Outcome VoucherMaker::outcome_of(const FACJ& document, const DocumentEntries& entries) const

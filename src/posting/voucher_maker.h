@@ -3,6 +3,7 @@
 #include <map>
 
 #include "posting/policies.h"
+#include "posting/vouchers.h"
 
 namespace posting {
 
@@ -29,6 +30,19 @@ public:
     Outcome post(int document) const;
 
 private:
+    /// What the last number drawn leads the next document to expect.
+    struct Expectation {
+        Text<16> voucher_type;
+        bool per_month = false;
+        std::string number;
+    };
+
+    /// Posts a document whose voucher type is the one expected, drawing its number in the trip that locks it; nothing
+    /// when that did not fit the document, and all is undone.
+    std::optional<Outcome> post_drawn_ahead(int document, const Expectation& expected) const;
+    /// Under the number just drawn: the voucher, unless the check objects.
+    void store(const FACJ& document, const DocumentEntries& entries, const NumberCheck& check, Outcome& outcome) const;
+    void expect_after_draw(bool per_month) const;
     Outcome outcome_of(const FACJ& document, const DocumentEntries& entries) const;
     Text<20> identification_of(const Text<20>& party) const;
     std::string_view dimensions_of(const Text<30>& account) const;
@@ -39,6 +53,7 @@ private:
     mutable int line_clock_ = 0;                          // the line keys of one run never repeat
     mutable std::map<Text<20>, Text<20>> voucher_types_;  // by type of document
     mutable std::map<Text<16>, bool> numbered_per_month_; // by voucher type
+    mutable std::optional<Expectation> expected_;
     bool debugging_;
 };
 

@@ -102,15 +102,42 @@ bool is_key_taken(std::string_view company, std::string_view key)
     return db::value<bool>(db::Sql{"SELECT 1 WHERE"} + key_in_use(company, key));
 }
 
+namespace {
+
+db::Sql number_and_key_in_use(std::string_view key)
+{
+    return db::Sql{"SELECT CASE WHEN"} + number_in_use() + db::Sql{"THEN 1 ELSE 0 END, CASE WHEN"} +
+           key_in_use(GLO.CIAUSR, key) + db::Sql{"THEN 1 ELSE 0 END"};
+}
+
+} // namespace
+
 NumberCheck check_number_and_key(std::string_view key)
 {
     if (own::GLO.NRODOCTO.empty())
         return {without_number()};
-    const auto [number_is_used, key_is_taken] =
-        db::rows<bool, bool>(db::Sql{"SELECT CASE WHEN"} + number_in_use() + db::Sql{"THEN 1 ELSE 0 END, CASE WHEN"} +
-                             key_in_use(GLO.CIAUSR, key) + db::Sql{"THEN 1 ELSE 0 END"})
-            .front();
+    const auto [number_is_used, key_is_taken] = db::rows<bool, bool>(number_and_key_in_use(key)).front();
     return {objection_to(number_is_used), key_is_taken};
+}
+
+LockedAndDrawn lock_and_draw(int document, std::string_view year, bool per_month, std::string_view expected)
+{
+    LockedAndDrawn read;
+    std::vector<FACJ> locked;
+    std::vector<std::tuple<bool, bool>> in_use;
+    db::select_later(locked, both_locked(document));
+    db::select_later(read.items, items_selection(document));
+    own::GLO.NRODOCTO = expected;
+    db::rows_later(in_use, number_and_key_in_use(concat(document)));
+    draw_number(year, per_month);
+    db::send_waiting(); // had the draw sent nothing
+    if (!locked.empty())
+        read.document = std::move(locked.front());
+    if (!own::GLO.NRODOCTO.empty() && own::GLO.NRODOCTO == expected) {
+        const auto [number_is_used, key_is_taken] = in_use.front();
+        read.check = NumberCheck{objection_to(number_is_used), key_is_taken};
+    }
+    return read;
 }
 
 void number_lines(std::vector<MCH>& lines, std::string_view front)

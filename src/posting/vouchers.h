@@ -53,6 +53,19 @@ struct NumberCheck {
 /// working company, asked in one statement.
 NumberCheck check_number_and_key(std::string_view key);
 
+/// A document and its period locked, its items, and the number drawn, read in one round trip.
+struct LockedAndDrawn {
+    std::optional<FACJ> document; // empty when the period is not open or the document is gone: lock_for_ledger tells
+    std::vector<FAIJ> items;
+    std::optional<NumberCheck> check; // when the series gave the number expected
+};
+
+/// Locks the document with its period, reads its items, and draws a number of the voucher type own::GLO.COMPROBANTE
+/// into own::GLO.NRODOCTO, in one round trip before the document is seen: the type is the one that it is expected to
+/// have. Whether the number `expected` and the document's key are in use is asked in the same trip, under the
+/// period's lock, just before the draw; when the series gives another number, that is still to be asked.
+LockedAndDrawn lock_and_draw(int document, std::string_view year, bool per_month, std::string_view expected);
+
 /// Gives each line a key of its own: `front`, then the time of day.
 void number_lines(std::vector<MCH>& lines, std::string_view front);
 

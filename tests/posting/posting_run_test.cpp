@@ -171,6 +171,24 @@ TEST_F(Posting, AUsedOrEmptyNumberHoldsBackOneDocumentOnly)
     EXPECT_THAT(stamps(first), ElementsAre(""));
 }
 
+// From the second document on, whether the number is in use is asked in the trip that draws it.
+TEST_F(Posting, ANumberFoundInUseWithItsDrawIsRefusedAndTheNextGoesOn)
+{
+    db::insert(
+        MCP{.COMPANIA = "01", .MCPCNS = "X", .COMPROBANTE = "ING", .DOCUMENTO = "2", .ANO = "2026", .MES = "03"});
+    sale().line("CENA", 10).closed();
+    const auto refused = sale().line("CENA", 20).closed();
+    sale().line("CENA", 30).closed();
+    sale().line("CENA", 40).closed();
+
+    EXPECT_THAT(post(), Contains("Factura 2 no Contabilizada : Numero 2 del Comprobante ING ya Utilizado"));
+    EXPECT_THAT(stamps(refused), ElementsAre(""));
+    EXPECT_THAT(db::values<std::string>("SELECT DOCUMENTO FROM MCP WHERE MCPCNS <> 'X' ORDER BY MCPCNS"),
+                ElementsAre("1", "3", "4"));
+    EXPECT_EQ(db::count("CBTN"), 4);
+    EXPECT_EQ(balance("1105"), 80);
+}
+
 TEST_F(Posting, ADocumentTypeWithoutVoucherTypeIsRefusedAndDrawsNoNumber)
 {
     db::insert(JTFJ{.TIPO_FAC = "SC", .DESCRIPCION = "Sin comprobante"});

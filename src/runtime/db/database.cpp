@@ -223,6 +223,8 @@ auto Session::attempt(std::span<const Sql> statements, Action action, std::size_
 
 int Session::run(const Sql& statement, const detail::NextRow& next_row)
 {
+    if (!held_readers_.empty())
+        return run_with_held({&statement, 1}, {&next_row, 1});
     send_held();
     return attempt(statement, [&](Driver& driver) { return driver.run(statement, next_row); });
 }
@@ -233,6 +235,8 @@ void Session::run_together(std::span<const Sql> statements)
         return;
     if (held_.empty() && makers_.empty())
         return attempt(statements, [&](Driver& driver) { driver.run_together(statements, reached_); });
+    if (!held_readers_.empty())
+        return static_cast<void>(run_with_held(statements, {}));
     std::vector<Sql> all = take_held();
     all.insert(all.end(), statements.begin(), statements.end());
     attempt(all, [&](Driver& driver) { driver.run_together(all, reached_); });
@@ -240,8 +244,20 @@ void Session::run_together(std::span<const Sql> statements)
 
 void Session::run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
 {
+    if (!held_readers_.empty())
+        return static_cast<void>(run_with_held(statements, rows));
     send_held();
     attempt(statements, [&](Driver& driver) { driver.run_reading(statements, rows, reached_); });
+}
+
+int Session::run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
+{
+    std::vector<detail::NextRow> readers;
+    std::vector<Sql> all = take_held(&readers);
+    all.insert(all.end(), statements.begin(), statements.end());
+    readers.insert(readers.end(), rows.begin(), rows.end());
+    readers.resize(all.size());
+    return attempt(all, [&](Driver& driver) { return driver.run_reading(all, readers, reached_); });
 }
 
 void Session::run_later(std::span<const Sql> statements)
@@ -253,6 +269,19 @@ void Session::run_later(std::span<const Sql> statements)
         statements.size());
 }
 
+void Session::run_later(const Sql& statement, detail::NextRow next_row)
+{
+    if (depth_ == 0)
+        return static_cast<void>(run(statement, next_row));
+    attempt(
+        std::span{&statement, 1},
+        [&](Driver&) {
+            held_readers_.emplace(held_.size(), std::move(next_row));
+            held_.push_back(statement);
+        },
+        1);
+}
+
 void Session::run_later(std::function<std::vector<Sql>()> make)
 {
     if (depth_ == 0)
@@ -260,13 +289,22 @@ void Session::run_later(std::function<std::vector<Sql>()> make)
     attempt(std::span<const Sql>{}, [&](Driver&) { makers_.emplace_back(held_.size(), std::move(make)); });
 }
 
-std::vector<Sql> Session::take_held()
+std::vector<Sql> Session::take_held(std::vector<detail::NextRow>* readers)
 {
     std::vector<Sql> held = std::exchange(held_, {});
     const auto makers = std::exchange(makers_, {});
+    const auto held_readers = std::exchange(held_readers_, {});
+    if (readers) {
+        readers->assign(held.size(), {});
+        for (const auto& [place, reader] : held_readers)
+            (*readers)[place] = reader;
+    }
     for (auto maker = makers.rbegin(); maker != makers.rend(); ++maker) {
         std::vector<Sql> made = maker->second();
-        held.insert(held.begin() + static_cast<std::ptrdiff_t>(maker->first), made.begin(), made.end());
+        const auto place = static_cast<std::ptrdiff_t>(maker->first);
+        held.insert(held.begin() + place, made.begin(), made.end());
+        if (readers)
+            readers->insert(readers->begin() + place, made.size(), detail::NextRow{});
     }
     return held;
 }
@@ -275,6 +313,8 @@ void Session::send_held()
 {
     if (held_.empty() && makers_.empty())
         return;
+    if (!held_readers_.empty())
+        return static_cast<void>(run_with_held({}, {}));
     const std::vector<Sql> held = take_held();
     if (!held.empty())
         attempt(held, [&](Driver& driver) { driver.run_together(held, reached_); });
@@ -316,6 +356,8 @@ void Session::begin(int outer)
 
 void Session::commit(int outer)
 {
+    if (!held_readers_.empty())
+        send_held(); // their rows are awaited
     if (outer == 0 && !(held_.empty() && makers_.empty())) {
         std::vector<Sql> all = take_held();
         const std::size_t held = all.size();
@@ -334,6 +376,7 @@ void Session::roll_back(int outer) noexcept
 {
     held_.clear(); // nothing since the last statement sent is of an outer transaction
     makers_.clear();
+    held_readers_.clear();
     depth_ = outer;
     if (spoiled_ > outer)
         spoiled_ = 0;

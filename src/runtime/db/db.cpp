@@ -1,5 +1,6 @@
 #include "runtime/db/db.h"
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -56,6 +57,13 @@ void execute_later(std::span<const Sql> statements) { Session::current().run_lat
 
 void execute_later(std::function<std::vector<Sql>()> make) { Session::current().run_later(std::move(make)); }
 
+void detail::run_later(const Sql& statement, NextRow next_row)
+{
+    Session::current().run_later(statement, std::move(next_row));
+}
+
+void send_waiting() { Session::current().send_waiting(); }
+
 namespace {
 
 /// The statement that selects the columns, and what reads its rows.
@@ -80,6 +88,14 @@ void detail::select(const Table& table, const Columns* only, const Sql& clauses,
 {
     const auto [statement, rows] = selection(table, only, clauses, next_row);
     run(statement, rows);
+}
+
+void detail::select_later(const Selection& wanted)
+{
+    // The reader outlives this call, and so keeps its own copy of what gives it rows.
+    auto next_row = std::make_shared<std::function<void*()>>(wanted.next_row);
+    auto [statement, reader] = selection(wanted.table, nullptr, wanted.clauses, *next_row);
+    run_later(statement, [next_row, reader = std::move(reader)]() mutable { return reader(); });
 }
 
 void detail::select_together(std::span<const Selection> selections)

@@ -102,6 +102,8 @@ struct Selection {
 };
 
 void select_together(std::span<const Selection> selections);
+void select_later(const Selection& selection);
+void run_later(const Sql& statement, NextRow next_row);
 
 template <Record T>
 std::vector<T> select(const Columns* only, const Sql& clauses)
@@ -168,6 +170,21 @@ void execute_later(std::span<const Sql> statements);
 
 /// The same for statements that `make` writes when they are sent, so that changes that come after may join them.
 void execute_later(std::function<std::vector<Sql>()> make);
+
+/// Reads that inside a transaction wait, as statements sent later do, to travel with whatever this thread sends next,
+/// ahead of it, and whose rows arrive when that trip returns: a step can lock and read in the trip of a statement that
+/// a procedure elsewhere sends. `send_waiting` sends them now, if nothing else took them; only then are the rows there.
+template <class... Types, class... Arguments>
+void rows_later(std::vector<std::tuple<Types...>>& rows, const Arguments&... statement)
+{
+    detail::run_later(Sql{statement...}, [&rows, fields = std::vector<Variable>{}]() mutable {
+        std::apply([&](Types&... field) { fields = {Variable{field}...}; }, rows.emplace_back());
+        return std::span<const Variable>{fields};
+    });
+}
+
+/// Sends what waits to travel with the next statement, now.
+void send_waiting();
 
 /// `for (const auto& [form, total] : db::rows<Text<16>, double>("SELECT FORMAPAGO, SUM(VALOR) FROM ..."))`
 template <class... Types, class... Arguments>
@@ -255,6 +272,13 @@ std::tuple<std::vector<T>...> select_together(const Clauses&... clauses)
         },
         rows);
     return rows;
+}
+
+/// `db::select_later(documents, locking)`: the rows of a table, read as `rows_later` reads.
+template <Record T, class... Arguments>
+void select_later(std::vector<T>& rows, const Arguments&... clauses)
+{
+    detail::select_later({T::table(), Sql{clauses...}, [&rows] { return static_cast<void*>(&rows.emplace_back()); }});
 }
 
 template <Record T, class... Arguments>

@@ -19,12 +19,15 @@ public:
             run(statements[reached], {});
     }
 
-    /// Runs them in turn, reading the rows of each into its receiver, and stops at the first that is refused.
-    virtual void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows,
-                             std::size_t& reached)
+    /// Runs them in turn, reading the rows of each that has a receiver, and stops at the first that is refused. Returns
+    /// the number of rows that the last changed.
+    virtual int run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows,
+                            std::size_t& reached)
     {
+        int changed = 0;
         for (reached = 0; reached < statements.size(); ++reached)
-            run(statements[reached], rows[reached]);
+            changed = run(statements[reached], rows[reached]);
+        return changed;
     }
 
     /// Runs them as `run_together` does, and commits the transaction, which the last refusal or the commit's spoils.

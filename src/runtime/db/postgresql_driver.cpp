@@ -130,10 +130,10 @@ public:
         run_in_one_trip(statements, {}, reached);
     }
 
-    void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows,
-                     std::size_t& reached) override
+    int run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows,
+                    std::size_t& reached) override
     {
-        run_in_one_trip(statements, rows, reached);
+        return run_in_one_trip(statements, rows, reached);
     }
 
     void commit_with(std::span<const Sql> statements, std::size_t& reached) override

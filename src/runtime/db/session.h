@@ -16,6 +16,8 @@ public:
     void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
     void run_later(std::span<const Sql> statements);
     void run_later(std::function<std::vector<Sql>()> make);
+    void run_later(const Sql& statement, detail::NextRow next_row);
+    void send_waiting() { send_held(); }
     std::optional<int> insert(const Table& table, Sql statement);
     std::vector<int> identities(const Table& table, int count);
 
@@ -34,7 +36,9 @@ private:
     template <class Action>
     auto attempt(std::span<const Sql> statements, Action action, std::size_t observed = 0);
     void send_held();
-    std::vector<Sql> take_held();
+    std::vector<Sql> take_held(std::vector<detail::NextRow>* readers = nullptr);
+    /// Sends the statements held and `statements` in one trip, reading the rows of those that have a reader.
+    int run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
     template <class Action>
     auto attempt(const Sql& statement, Action action)
     {
@@ -50,6 +54,7 @@ private:
     // To travel with what is sent next, shown to the observer then: statements, and what makes more at their places.
     std::vector<Sql> held_;
     std::vector<std::pair<std::size_t, std::function<std::vector<Sql>()>>> makers_;
+    std::map<std::size_t, detail::NextRow> held_readers_; // of the reads among the statements held, by their place
 };
 
 } // namespace db
