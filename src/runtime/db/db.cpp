@@ -87,7 +87,12 @@ void detail::select_together(std::span<const Selection> selections)
     std::vector<Sql> statements;
     std::vector<NextRow> rows;
     for (const Selection& each : selections) {
-        auto [statement, reader] = selection(each.table, nullptr, each.clauses, each.next_row);
+        if (!each.table) {
+            statements.push_back(each.clauses);
+            rows.push_back(each.next_query_row);
+            continue;
+        }
+        auto [statement, reader] = selection(*each.table, nullptr, each.clauses, each.next_row);
         statements.push_back(std::move(statement));
         rows.push_back(std::move(reader));
     }
