@@ -45,18 +45,26 @@ void close_annulled_documents()
 using SumsOfForm = db::Query<decltype(FAF::FORMAPAGO), double, int, int, int, decltype(FAF::BANCO),
                              decltype(FAF::SUCURSAL), decltype(FAF::CTA_BCO)>;
 
-/// What each form of payment took and the bank of its last payment, summed by the database. Each payment is rounded to
-/// the cent before it is added, in whole cents, as a `Decimal` would be: exact, whatever the engine's own rounding of
-/// a double. Annulled documents count for nothing, but are told of.
+/// A payment's amount in cents, rounded as a `Decimal` rounds it. PostgreSQL reads a double as a `NUMERIC` slowly, so
+/// only an amount with a fraction of a cent, or too large for a double to tell its cents, goes that way: the others
+/// are within a thousandth of their cents, which any rounding finds.
+constexpr auto cents_of_payment = "CAST(CASE WHEN ABS(FAF.VALOR) < 1e12 AND "
+                                  "ABS(FAF.VALOR * 100 - ROUND(FAF.VALOR * 100)) < 0.001 THEN ROUND(FAF.VALOR * 100) "
+                                  "ELSE ROUND(CAST(FAF.VALOR * 100 AS NUMERIC)) END AS BIGINT)";
+
+/// What each form of payment took and the bank of its last payment, summed by the database: each payment is rounded to
+/// the cent before it is added, in whole cents, exact whatever the engine's own rounding of a double. Annulled
+/// documents count for nothing, but are told of.
 db::Sql sums_of_forms(bool is_closed)
 {
-    return db::Sql{"SELECT SUMS.FORMAPAGO, SUMS.CENTS, SUMS.PAYMENTS, SUMS.ANNULLED, SUMS.LAST_PAYMENT, LATEST.BANCO, "
-                   "LATEST.SUCURSAL, LATEST.CTA_BCO FROM (SELECT FAF.FORMAPAGO, "
-                   "SUM(CASE WHEN FACJ.ANULADO = ? THEN 0 ELSE CAST(ROUND(CAST(FAF.VALOR * 100 AS NUMERIC)) AS BIGINT) "
-                   "END) AS CENTS, SUM(CASE WHEN FACJ.ANULADO = ? THEN 0 ELSE 1 END) AS PAYMENTS, "
-                   "MAX(CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END) AS ANNULLED, "
-                   "MAX(CASE WHEN FACJ.ANULADO = ? THEN 0 ELSE FAF.CNSFAF END) AS LAST_PAYMENT "
-                   "FROM FAF LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE",
+    return db::Sql{concat("SELECT SUMS.FORMAPAGO, SUMS.CENTS, SUMS.PAYMENTS, SUMS.ANNULLED, SUMS.LAST_PAYMENT, "
+                          "LATEST.BANCO, LATEST.SUCURSAL, LATEST.CTA_BCO FROM (SELECT FAF.FORMAPAGO, "
+                          "SUM(CASE WHEN FACJ.ANULADO = ? THEN 0 ELSE ",
+                          cents_of_payment,
+                          " END) AS CENTS, SUM(CASE WHEN FACJ.ANULADO = ? THEN 0 ELSE 1 END) AS PAYMENTS, "
+                          "MAX(CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END) AS ANNULLED, "
+                          "MAX(CASE WHEN FACJ.ANULADO = ? THEN 0 ELSE FAF.CNSFAF END) AS LAST_PAYMENT "
+                          "FROM FAF LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE"),
                    annulled_mark, annulled_mark, annulled_mark, annulled_mark} +
            taken_in_opening() + db::Sql{"AND"} + counted(is_closed) +
            db::Sql{"GROUP BY FAF.FORMAPAGO) SUMS LEFT JOIN FAF LATEST ON LATEST.CNSFAF = SUMS.LAST_PAYMENT"};

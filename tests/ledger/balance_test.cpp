@@ -53,8 +53,8 @@ TEST_F(Balance, EachFormGetsALineAndItsClassDecidesTheSums)
 
 TEST_F(Balance, TheTakingsAreExactToTheCent)
 {
-    // Each payment counts to the cent, halves away from zero as it reads in decimal, though 2.675 is stored a hair
-    // below and 0.125 exactly on the half: summing first, or rounding the stored double as it stands, is off.
+    // Each payment counts to the cent, halves away from zero as it reads in decimal, though a hundred times 1.005 falls
+    // a hair below the half and 0.125 lies on it: summing first, or rounding the double as it stands, is off.
     db::insert(FPF{.FORMAPAGO = "NOTA", .NTZ = "DB", .TIPO_FP = "No"});
     const std::tuple<const char*, std::vector<double>, double, double> cases[] = {
         {"TC", std::vector<double>(10, 0.1), 1, 0},
