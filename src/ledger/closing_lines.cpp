@@ -22,14 +22,26 @@ struct Takings {
 
 /// Payments count while their document is complete. Once the shift is closed so do those that its closing settled,
 /// or looking at the count again would erase the closing.
-db::Sql counted(bool is_closed)
+struct Counted {
+    db::Sql joined;   // the documents beside the payments of the opening
+    db::Sql excluded; // of those payments, the ones that do not count
+};
+
+Counted counted(bool is_closed)
 {
     // Written out, so that both engines reach the documents through their index of those waiting for the closing,
-    // whose size does not grow with the years.
+    // whose size does not grow with the years. Joined on the side, so that PostgreSQL plans for every payment of the
+    // opening: told that few documents are waiting among years of them, it would guess that hardly any payment has one
+    // and sort what it adds up.
+    const db::Sql on_document{"LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ"};
     if (!is_closed)
-        return {concat("FACJ.ESTADO = '", document_state::complete, "'")};
-    return {"(FACJ.ESTADO = ? OR (FACJ.ESTADO = ? AND FACJ.ANULADO <> ?) OR (FACJ.ESTADO IS NULL AND FAF.ESTADO <> ?))",
-            document_state::complete, document_state::closed, annulled_mark, payment_state::pending};
+        return {on_document + db::Sql{concat("AND FACJ.ESTADO = '", document_state::complete, "' WHERE")},
+                {"FACJ.CNSFACJ IS NULL"}};
+    return {on_document + db::Sql{"WHERE (FACJ.ESTADO = ? OR (FACJ.ESTADO = ? AND FACJ.ANULADO <> ?) OR "
+                                  "(FACJ.ESTADO IS NULL AND FAF.ESTADO <> ?)) AND",
+                                  document_state::complete, document_state::closed, annulled_mark,
+                                  payment_state::pending},
+            {"1 = 0"}};
 }
 
 /// Nothing is left to settle in an annulled document, so it does not wait for the final closing.
@@ -57,16 +69,15 @@ constexpr auto cents_of_payment = "CAST(CASE WHEN ABS(FAF.VALOR) < 1e12 AND "
 /// documents count for nothing, but are told of.
 db::Sql sums_of_forms(bool is_closed)
 {
-    return db::Sql{concat("SELECT SUMS.FORMAPAGO, SUMS.CENTS, SUMS.PAYMENTS, SUMS.ANNULLED, SUMS.LAST_PAYMENT, "
-                          "LATEST.BANCO, LATEST.SUCURSAL, LATEST.CTA_BCO FROM (SELECT FAF.FORMAPAGO, "
-                          "SUM(CASE WHEN FACJ.ANULADO = ? THEN 0 ELSE ",
-                          cents_of_payment,
-                          " END) AS CENTS, SUM(CASE WHEN FACJ.ANULADO = ? THEN 0 ELSE 1 END) AS PAYMENTS, "
-                          "MAX(CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END) AS ANNULLED, "
-                          "MAX(CASE WHEN FACJ.ANULADO = ? THEN 0 ELSE FAF.CNSFAF END) AS LAST_PAYMENT "
-                          "FROM FAF LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE"),
-                   annulled_mark, annulled_mark, annulled_mark, annulled_mark} +
-           taken_in_opening() + db::Sql{"AND"} + counted(is_closed) +
+    const auto [joined, excluded] = counted(is_closed);
+    const db::Sql left_out = excluded + db::Sql{"OR FACJ.ANULADO = ?", annulled_mark};
+    return db::Sql{"SELECT SUMS.FORMAPAGO, SUMS.CENTS, SUMS.PAYMENTS, SUMS.ANNULLED, SUMS.LAST_PAYMENT, "
+                   "LATEST.BANCO, LATEST.SUCURSAL, LATEST.CTA_BCO FROM (SELECT FAF.FORMAPAGO, SUM(CASE WHEN"} +
+           left_out + db::Sql{concat("THEN 0 ELSE ", cents_of_payment, " END) AS CENTS, SUM(CASE WHEN")} + left_out +
+           db::Sql{"THEN 0 ELSE 1 END) AS PAYMENTS, MAX(CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END) AS ANNULLED, "
+                   "MAX(CASE WHEN",
+                   annulled_mark} +
+           left_out + db::Sql{"THEN 0 ELSE FAF.CNSFAF END) AS LAST_PAYMENT FROM FAF"} + joined + taken_in_opening() +
            db::Sql{"GROUP BY FAF.FORMAPAGO) SUMS LEFT JOIN FAF LATEST ON LATEST.CNSFAF = SUMS.LAST_PAYMENT"};
 }
 
