@@ -38,7 +38,7 @@ MEJ recompute_balance(bool trace)
 {
     GLO.TREG = 0;
     db::Transaction transaction;
-    const auto balance = rebuild_totals(start_balance(), trace);
+    const auto balance = rebuild_totals(start_recount(), trace);
     if (balance)
         db::after_commit([balance] { announce(*balance); });
     transaction.commit();

@@ -22,14 +22,26 @@ struct Takings {
 
 /// Payments count while their document is complete. Once the shift is closed so do those that its closing settled,
 /// or looking at the count again would erase the closing.
-db::Sql counted(bool is_closed)
+struct Counted {
+    db::Sql joined;   // the documents beside the payments of the opening
+    db::Sql excluded; // of those payments, the ones that do not count
+};
+
+Counted counted(bool is_closed)
 {
     // Written out, so that both engines reach the documents through their index of those waiting for the closing,
-    // whose size does not grow with the years.
+    // whose size does not grow with the years. Joined on the side, so that PostgreSQL plans for every payment of the
+    // opening: told that few documents are waiting among years of them, it would guess that hardly any payment has one
+    // and sort what it adds up.
+    const db::Sql on_document{"LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ"};
     if (!is_closed)
-        return {concat("FACJ.ESTADO = '", document_state::complete, "'")};
-    return {"(FACJ.ESTADO = ? OR (FACJ.ESTADO = ? AND FACJ.ANULADO <> ?) OR (FACJ.ESTADO IS NULL AND FAF.ESTADO <> ?))",
-            document_state::complete, document_state::closed, annulled_mark, payment_state::pending};
+        return {on_document + db::Sql{concat("AND FACJ.ESTADO = '", document_state::complete, "' WHERE")},
+                {"FACJ.CNSFACJ IS NULL"}};
+    return {on_document + db::Sql{"WHERE (FACJ.ESTADO = ? OR (FACJ.ESTADO = ? AND FACJ.ANULADO <> ?) OR "
+                                  "(FACJ.ESTADO IS NULL AND FAF.ESTADO <> ?)) AND",
+                                  document_state::complete, document_state::closed, annulled_mark,
+                                  payment_state::pending},
+            {"1 = 0"}};
 }
 
 /// Nothing is left to settle in an annulled document, so it does not wait for the final closing.
@@ -42,53 +54,69 @@ void close_annulled_documents()
         db::execute("UPDATE FAF SET ESTADO = ? WHERE CNSFACJ = ?", payment_state::settled, document);
 }
 
-struct Count {
-    std::vector<Takings> takings;
-    bool met_annulled = false;
-};
+using SumsOfForm = db::Query<decltype(FAF::FORMAPAGO), double, int, int, int, decltype(FAF::BANCO),
+                             decltype(FAF::SUCURSAL), decltype(FAF::CTA_BCO)>;
 
-/// What each form of payment took, in the order of their codes, and the bank of its last payment. The payments are
-/// added up here rather than grouped by the database: exact to the cent, and as quick beside years of documents as
-/// beside none, whatever either engine guesses of how many documents are waiting.
-Count count_payments(bool is_closed, const Forms& forms)
+/// A payment's amount in cents, rounded as a `Decimal` rounds it. PostgreSQL reads a double as a `NUMERIC` slowly, so
+/// only an amount with a fraction of a cent, or too large for a double to tell its cents, goes that way: the others
+/// are within a thousandth of their cents, which any rounding finds.
+constexpr auto cents_of_payment = "CAST(CASE WHEN ABS(FAF.VALOR) < 1e12 AND "
+                                  "ABS(FAF.VALOR * 100 - ROUND(FAF.VALOR * 100)) < 0.001 THEN ROUND(FAF.VALOR * 100) "
+                                  "ELSE ROUND(CAST(FAF.VALOR * 100 AS NUMERIC)) END AS BIGINT)";
+
+/// What each form of payment took and the bank of its last payment, summed by the database: each payment is rounded to
+/// the cent before it is added, in whole cents, exact whatever the engine's own rounding of a double. Annulled
+/// documents count for nothing, but are told of.
+db::Sql sums_of_forms(bool is_closed)
 {
-    struct Tally {
-        Decimal total;
-        int payments = 0;
-        FAF last_payment;
-    };
-    std::map<std::string, Tally> by_form;
-    Count count;
-    for (const auto& [code, is_annulled, amount, payment, bank, branch, account] :
-         db::rows<decltype(FAF::FORMAPAGO), int, double, int, decltype(FAF::BANCO), decltype(FAF::SUCURSAL),
-                  decltype(FAF::CTA_BCO)>(
-             db::Sql{"SELECT FAF.FORMAPAGO, CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END, FAF.VALOR, FAF.CNSFAF, "
-                     "FAF.BANCO, FAF.SUCURSAL, FAF.CTA_BCO FROM FAF LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ WHERE",
-                     annulled_mark} +
-             taken_in_opening() + db::Sql{"AND"} + counted(is_closed))) {
-        if (is_annulled) {
-            count.met_annulled = true;
-            continue;
-        }
-        Tally& tally = by_form[std::string{code}];
-        tally.total += amount;
-        ++tally.payments;
-        if (payment > tally.last_payment.CNSFAF)
-            tally.last_payment = {.CNSFAF = payment, .BANCO = bank, .SUCURSAL = branch, .CTA_BCO = account};
-    }
-    if (by_form.empty())
-        return count;
+    const auto [joined, excluded] = counted(is_closed);
+    const db::Sql left_out = excluded + db::Sql{"OR FACJ.ANULADO = ?", annulled_mark};
+    return db::Sql{"SELECT SUMS.FORMAPAGO, SUMS.CENTS, SUMS.PAYMENTS, SUMS.ANNULLED, SUMS.LAST_PAYMENT, "
+                   "LATEST.BANCO, LATEST.SUCURSAL, LATEST.CTA_BCO FROM (SELECT FAF.FORMAPAGO, SUM(CASE WHEN"} +
+           left_out + db::Sql{concat("THEN 0 ELSE ", cents_of_payment, " END) AS CENTS, SUM(CASE WHEN")} + left_out +
+           db::Sql{"THEN 0 ELSE 1 END) AS PAYMENTS, MAX(CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END) AS ANNULLED, "
+                   "MAX(CASE WHEN",
+                   annulled_mark} +
+           left_out + db::Sql{"THEN 0 ELSE FAF.CNSFAF END) AS LAST_PAYMENT FROM FAF"} + joined + taken_in_opening() +
+           db::Sql{"GROUP BY FAF.FORMAPAGO) SUMS LEFT JOIN FAF LATEST ON LATEST.CNSFAF = SUMS.LAST_PAYMENT"};
+}
 
-    for (const auto& [code, tally] : by_form)
+PaymentSums payment_sums(const std::vector<SumsOfForm::Row>& rows)
+{
+    PaymentSums sums;
+    for (const auto& [code, cents, payments, met_annulled, last, bank, branch, account] : rows) {
+        sums.met_annulled = sums.met_annulled || met_annulled != 0;
+        if (payments == 0)
+            continue;
+        PaymentSums::OfForm& form = sums.by_form[std::string{code}];
+        form.cents += static_cast<std::int64_t>(cents);
+        form.payments += payments;
+        if (last > form.last_payment.CNSFAF)
+            form.last_payment = {.CNSFAF = last, .BANCO = bank, .SUCURSAL = branch, .CTA_BCO = account};
+    }
+    return sums;
+}
+
+PaymentSums read_payment_sums(bool is_closed)
+{
+    return payment_sums(std::get<0>(db::select_together<SumsOfForm>(sums_of_forms(is_closed))));
+}
+
+/// What each form of payment took, in the order of their codes, and the bank of its last payment. The database adds
+/// them up, to the cent, beside years of documents as quickly as beside none.
+std::vector<Takings> takings_of(const PaymentSums& sums, const Forms& forms)
+{
+    std::vector<Takings> all;
+    for (const auto& [code, taken] : sums.by_form)
         if (const auto form = forms.find(code); form != forms.end()) {
-            const double total = tally.total.to_double();
-            count.takings.push_back({.form = form->second,
-                                     .debits = sign_of(form->second) > 0 ? total : 0,
-                                     .credits = sign_of(form->second) < 0 ? total : 0,
-                                     .payments = tally.payments,
-                                     .last_payment = tally.last_payment});
+            const double total = static_cast<double>(taken.cents) / 100;
+            all.push_back({.form = form->second,
+                           .debits = sign_of(form->second) > 0 ? total : 0,
+                           .credits = sign_of(form->second) < 0 ? total : 0,
+                           .payments = taken.payments,
+                           .last_payment = taken.last_payment});
         }
-    return count;
+    return all;
 }
 
 CIE closing_line(const Takings& takings, bool trace)
@@ -157,6 +185,22 @@ bool is_taken_in_opening(const FAF& payment)
     return payment.CAJA == GLO.CAJA && payment.FEC_APERT == GLO.FEC_APERT && payment.TURNO == GLO.TURNO;
 }
 
+BalanceStart start_recount()
+{
+    const db::Sql of_shift{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT};
+    auto [openings, balances, forms, closed, sums] = db::select_together<SCJ, MEJ, FPF, CLOSED_SHIFT, SumsOfForm>(
+        db::Sql{"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT}, of_shift + db::Sql{"FOR UPDATE"},
+        db::Sql{}, of_shift, sums_of_forms(false));
+    const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
+    BalanceStart start{first(openings), first(balances), CDJ{}, {}};
+    start.has_closed = has_closed(start.opening, !closed.empty());
+    for (FPF& form : forms)
+        start.forms.emplace(form.FORMAPAGO, std::move(form));
+    if (!start.has_closed)
+        start.sums = payment_sums(sums);
+    return start;
+}
+
 BalanceStart start_balance()
 {
     const db::Sql of_shift{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT};
@@ -175,20 +219,21 @@ std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace)
 {
     const auto& opening = start.opening;
     auto balance = start.balance;
-    const Count count = count_payments(start.has_closed, start.forms);
-    if (count.met_annulled)
+    const PaymentSums sums = start.sums ? *start.sums : read_payment_sums(start.has_closed);
+    if (sums.met_annulled)
         close_annulled_documents();
+    const std::vector<Takings> takings = takings_of(sums, start.forms);
 
     // The lines and the day's balance are written with whatever is sent next, which for a balance is its commit.
     std::vector<db::Sql> writes{
         {"DELETE FROM CIE WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT}};
     std::vector<CIE> lines;
-    for (const Takings& takings : count.takings)
-        lines.push_back(closing_line(takings, trace));
+    for (const Takings& each : takings)
+        lines.push_back(closing_line(each, trace));
     if (!lines.empty())
         writes = db::joined(std::move(writes), db::insertions_of<CIE>(lines));
     if (balance) {
-        balance = with_sums_of(count.takings, *balance);
+        balance = with_sums_of(takings, *balance);
         writes.push_back(day_balance(*balance, trace));
     }
     db::execute_later(writes);

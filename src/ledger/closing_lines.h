@@ -1,6 +1,7 @@
 // What the recomputing run and the final closing share.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -17,6 +18,17 @@ Forms forms_of_payment();
 db::Sql taken_in_opening();
 bool is_taken_in_opening(const FAF& payment);
 
+/// What the counted payments of the working opening took in each form, to the cent, and the last of each.
+struct PaymentSums {
+    struct OfForm {
+        std::int64_t cents = 0;
+        int payments = 0;
+        FAF last_payment; // its number and its bank
+    };
+    std::map<std::string, OfForm> by_form;
+    bool met_annulled = false; // some payments were of annulled documents, and not counted
+};
+
 /// What a balance goes by, read in one round trip: the working opening and the shift's day balance, locked, the desk
 /// and the forms of payment.
 struct BalanceStart {
@@ -24,9 +36,14 @@ struct BalanceStart {
     std::optional<MEJ> balance;
     CDJ desk;
     Forms forms;
-    bool has_closed = false; // the shift has had its final closing
+    bool has_closed = false;                        // the shift has had its final closing
+    std::optional<PaymentSums> sums = std::nullopt; // when they were read in the same trip
 };
 BalanceStart start_balance();
+
+/// The same for a balance alone, which needs no desk: what the payments took comes in the same round trip, unless the
+/// shift turns out to have closed, when other payments count.
+BalanceStart start_recount();
 
 /// Rebuilds the closing lines and the day balance of the locked opening, and closes its annulled complete documents.
 /// Returns the day balance, when the shift has one.

@@ -53,13 +53,28 @@ TEST_F(Balance, EachFormGetsALineAndItsClassDecidesTheSums)
 
 TEST_F(Balance, TheTakingsAreExactToTheCent)
 {
+    // Each payment counts to the cent, halves away from zero as it reads in decimal, though a hundred times 1.005 falls
+    // a hair below the half and 0.125 lies on it: summing first, or rounding the double as it stands, is off.
+    db::insert(FPF{.FORMAPAGO = "NOTA", .NTZ = "DB", .TIPO_FP = "No"});
+    const std::tuple<const char*, std::vector<double>, double, double> cases[] = {
+        {"TC", std::vector<double>(10, 0.1), 1, 0},
+        {"DS", {0.005, 0.005, 0.005, 2.675, 1.005, 0.125}, 3.85, 0},
+        {"NOTA", {-0.005, -2.675, 10, -0.125}, 7.18, 0},
+        {"DEV", {1.115, 1.115, 0.045}, 0, 2.29},
+    };
     open_desk({.base = 200});
-    for (int sale_number = 0; sale_number < 10; ++sale_number)
-        sale().paid("TC", 0.1).complete();
+    for (const auto& [form, amounts, debits, credits] : cases)
+        for (const double amount : amounts)
+            sale().paid(form, amount).complete();
 
     recompute();
 
-    EXPECT_EQ(db::value<double>("SELECT VLR_DB FROM CIE WHERE FORMAPAGO = 'TC'"), 1);
+    for (const auto& [form, amounts, debits, credits] : cases) {
+        SCOPED_TRACE(form);
+        EXPECT_EQ(db::value<double>("SELECT VLR_DB FROM CIE WHERE FORMAPAGO = ?", form), debits);
+        EXPECT_EQ(db::value<double>("SELECT VLR_CR FROM CIE WHERE FORMAPAGO = ?", form), credits);
+    }
+    EXPECT_EQ(db::value<double>("SELECT VLR_CR_EF FROM MEJ"), 2.29);
 }
 
 TEST_F(Balance, PaymentsInFormsNoLongerHeldGetNoLine)

@@ -57,6 +57,21 @@ TEST_F(Database, TextsSortByByteAndLikeIgnoresCase)
     EXPECT_THAT(matching("UPPER(IDTERCERO) = UPPER(?)", "Ñu"), ElementsAre("ñu"));
 }
 
+TEST_F(Database, NumericRoundingGoesHalfAwayFromZeroAsTheNumberReadsAndAQueryReadsBesideRows)
+{
+    // A hundred times 1.005 is a hair below 100.5, and 0.3 times a hundred a hair above 30.
+    const std::array amounts{1.005 * 100, 12.5, 2.5, -0.5, -12.5, (0.1 + 0.2) * 100};
+    for (const double amount : amounts)
+        db::insert(FAF{.VALOR = amount});
+
+    const auto [payments, rounded] = db::select_together<FAF, db::Query<double, double>>(
+        "ORDER BY CNSFAF", "SELECT VALOR, ROUND(CAST(VALOR AS NUMERIC)) FROM FAF ORDER BY CNSFAF");
+
+    EXPECT_EQ(payments.size(), amounts.size());
+    EXPECT_THAT(rounded, ElementsAre(FieldsAre(amounts[0], 101), FieldsAre(12.5, 13), FieldsAre(2.5, 3),
+                                     FieldsAre(-0.5, -1), FieldsAre(-12.5, -13), FieldsAre(amounts[5], 30)));
+}
+
 TEST_F(Database, AnIdentityIsNeverGivenTwice)
 {
     const int first = db::insert(MVM{});

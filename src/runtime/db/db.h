@@ -5,7 +5,8 @@
 //  - `?` stands for a bound value; a bound text loses its trailing blanks;
 //  - nothing stored is NULL: no text is '', and no date is what a bound `Date{}` compares equal to;
 //  - texts sort by byte, `LIKE` ignores case (its escape is the backslash), `UPPER` knows accented letters;
-//  - `FOR UPDATE`, `RETURNING`, `ON CONFLICT` and `||` may be used.
+//  - `FOR UPDATE`, `RETURNING`, `ON CONFLICT` and `||` may be used;
+//  - `ROUND(CAST(x AS NUMERIC))` rounds as `rounded` does: halves away from zero, as the number reads in decimal.
 //
 // A refused statement throws `db::Error` and spoils the transaction that it ran in (see `db::Transaction`).
 
@@ -94,11 +95,13 @@ Sql updating(const Table& table, const void* row, const std::vector<Column>& col
 std::vector<Column> differences(const Table& table, const void* one, const void* other);
 bool remove(const Table& table, const void* row);
 
-/// A selection of rows of a table, each read into what `next_row` gives.
+/// A selection of rows of a table, each read into what `next_row` gives; or, without a table, a whole query whose
+/// columns `next_query_row` gives.
 struct Selection {
-    const Table& table;
+    const Table* table;
     Sql clauses;
     std::function<void*()> next_row;
+    NextRow next_query_row = {};
 };
 
 void select_together(std::span<const Selection> selections);
@@ -257,17 +260,50 @@ std::vector<T> select(const Columns& only, const Arguments&... clauses)
     return detail::select<T>(&only, Sql{clauses...});
 }
 
+/// A query of any columns, to be read with selections of rows in `select_together`, where its rows are the tuples
+/// that `db::rows` would give: `db::Query<Text<16>, double>`.
+template <class... Types>
+struct Query {
+    using Row = std::tuple<Types...>;
+};
+
+namespace detail {
+
+template <class T>
+struct Reading {
+    static_assert(Record<T>, "a table's rows or a query's");
+    using Row = T;
+    static Selection of(const Sql& clauses, std::vector<T>& rows)
+    {
+        return {&T::table(), clauses, [&rows] { return static_cast<void*>(&rows.emplace_back()); }};
+    }
+};
+
+template <class... Types>
+struct Reading<Query<Types...>> {
+    using Row = typename Query<Types...>::Row;
+    static Selection of(const Sql& statement, std::vector<Row>& rows)
+    {
+        return {nullptr, statement, {}, [&rows, fields = std::vector<Variable>{}]() mutable {
+                    std::apply([&](Types&... field) { fields = {Variable{field}...}; }, rows.emplace_back());
+                    return std::span<const Variable>{fields};
+                }};
+    }
+};
+
+} // namespace detail
+
 /// Selections of rows of some tables in one round trip, each run after those before it, and so under the locks that
-/// they take: `const auto [documents, items] = db::select_together<FACJ, FAIJ>(locking, of_items)`.
-template <Record... T, class... Clauses>
-std::tuple<std::vector<T>...> select_together(const Clauses&... clauses)
+/// they take: `const auto [documents, items] = db::select_together<FACJ, FAIJ>(locking, of_items)`. A `Query` among
+/// them takes its whole statement in place of the clauses.
+template <class... T, class... Clauses>
+std::tuple<std::vector<typename detail::Reading<T>::Row>...> select_together(const Clauses&... clauses)
 {
     static_assert(sizeof...(T) == sizeof...(Clauses), "a selection's clauses for each table");
-    std::tuple<std::vector<T>...> rows;
+    std::tuple<std::vector<typename detail::Reading<T>::Row>...> rows;
     std::apply(
-        [&](std::vector<T>&... each) {
-            const std::array<detail::Selection, sizeof...(T)> selections{detail::Selection{
-                T::table(), Sql{clauses}, [&each] { return static_cast<void*>(&each.emplace_back()); }}...};
+        [&](std::vector<typename detail::Reading<T>::Row>&... each) {
+            const std::array<detail::Selection, sizeof...(T)> selections{detail::Reading<T>::of(Sql{clauses}, each)...};
             detail::select_together(selections);
         },
         rows);
@@ -278,7 +314,7 @@ std::tuple<std::vector<T>...> select_together(const Clauses&... clauses)
 template <Record T, class... Arguments>
 void select_later(std::vector<T>& rows, const Arguments&... clauses)
 {
-    detail::select_later({T::table(), Sql{clauses...}, [&rows] { return static_cast<void*>(&rows.emplace_back()); }});
+    detail::select_later({&T::table(), Sql{clauses...}, [&rows] { return static_cast<void*>(&rows.emplace_back()); }});
 }
 
 template <Record T, class... Arguments>

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "runtime/db/driver.h"
+#include "runtime/values/number.h"
 
 namespace db {
 namespace {
@@ -47,6 +48,14 @@ void sql_upper(sqlite3_context* context, int, sqlite3_value** arguments)
 {
     const std::string text = upper(text_of(arguments[0]));
     sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+/// Halves away from zero, as the number reads in decimal, as PostgreSQL rounds a `NUMERIC`.
+void sql_round(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    sqlite3_result_double(context, rounded(sqlite3_value_double(arguments[0])));
 }
 
 /// Tries again every millisecond: the library's own growing pauses would let a busy workstation starve the others.
@@ -101,6 +110,7 @@ public:
         constexpr int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
         sqlite3_create_function(connection, "like", 2, pure, nullptr, sql_like, nullptr, nullptr);
         sqlite3_create_function(connection, "upper", 1, pure, nullptr, sql_upper, nullptr, nullptr);
+        sqlite3_create_function(connection, "round", 1, pure, nullptr, sql_round, nullptr, nullptr);
         sqlite3_busy_handler(connection, wait_for_lock, nullptr);
         control("PRAGMA synchronous = FULL");
         control("PRAGMA temp_store = MEMORY");
