@@ -44,11 +44,11 @@ void take_dimensions(MCH& line, const FAIJ& item, std::string_view required)
             line.*dimension.of_line = item.*dimension.of_item;
 }
 
-void add_up(std::vector<MCH>& lines, const MCH& entry)
+void add_up(std::vector<MCH>& lines, MCH entry)
 {
     const auto line = std::ranges::find_if(lines, [&](const MCH& each) { return belong_together(each, entry); });
     if (line == lines.end())
-        return lines.push_back(entry);
+        return lines.push_back(std::move(entry));
 
     const bool same_nature = alike(line->TIPO, entry.TIPO);
     Decimal amount = Decimal{line->VALOR} + (same_nature ? entry.VALOR : -entry.VALOR);

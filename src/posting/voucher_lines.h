@@ -11,6 +11,6 @@ void take_dimensions(MCH& line, const FAIJ& item, std::string_view required);
 
 /// Adds `entry` to the line with its account and dimensions, or appends it. A line that an entry of the other nature
 /// outweighs takes that nature.
-void add_up(std::vector<MCH>& lines, const MCH& entry);
+void add_up(std::vector<MCH>& lines, MCH entry);
 
 } // namespace posting

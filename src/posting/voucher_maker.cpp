@@ -227,7 +227,7 @@ Outcome VoucherMaker::outcome_of(const FACJ& document, const DocumentEntries& en
             entry.IDTERCERO = identification_of(entry.IDTERCERO);
             if (debugging_ && !required.empty())
                 ui::stop(" LOC:IDTERCERO " + entry.IDTERCERO);
-            adds_up ? add_up(outcome.lines, entry) : outcome.lines.push_back(entry);
+            adds_up ? add_up(outcome.lines, std::move(entry)) : outcome.lines.push_back(std::move(entry));
         }
     }
     // An opening base has no type, and goes to the voucher without one.

@@ -269,6 +269,22 @@ void Session::run_later(std::span<const Sql> statements)
         statements.size());
 }
 
+void Session::run_later(std::vector<Sql>&& statements)
+{
+    if (depth_ == 0)
+        return run_together(statements);
+    attempt(
+        statements,
+        [&](Driver&) {
+            if (held_.empty())
+                held_ = std::move(statements);
+            else
+                held_.insert(held_.end(), std::make_move_iterator(statements.begin()),
+                             std::make_move_iterator(statements.end()));
+        },
+        statements.size());
+}
+
 void Session::run_later(const Sql& statement, detail::NextRow next_row)
 {
     if (depth_ == 0)

@@ -55,6 +55,8 @@ void execute_together(std::span<const Sql> statements)
 
 void execute_later(std::span<const Sql> statements) { Session::current().run_later(statements); }
 
+void execute_later(std::vector<Sql>&& statements) { Session::current().run_later(std::move(statements)); }
+
 void execute_later(std::function<std::vector<Sql>()> make) { Session::current().run_later(std::move(make)); }
 
 void detail::run_later(const Sql& statement, NextRow next_row)
@@ -129,35 +131,25 @@ bool detail::find(const Table& table, const std::vector<Value>& key, bool lock, 
 
 namespace {
 
-/// The columns that an insert names, the identity aside unless it is given, and a row's marks for them.
-std::pair<std::string, std::string> inserted_columns(const Table& table, bool with_identity = false)
+void add_inserted_values(Sql& sql, const Table& table, const void* row, const Insertion& insertion)
 {
-    std::string columns, marks;
-    for (const Column& column : table.columns()) {
-        if (table.is_identity(column) && !with_identity)
-            continue;
-        columns.append(marks.empty() ? "" : ", ").append(column.name);
-        marks.append(marks.empty() ? "?" : ", ?");
-    }
-    return {columns, "(" + marks + ")"};
+    for (const std::size_t at : insertion.at)
+        sql.values.push_back(table.field(table.columns()[at], row).get());
 }
 
-void add_inserted_values(Sql& sql, const Table& table, const void* row, bool with_identity = false)
+std::string insert_into(const Table& table, const Insertion& insertion)
 {
-    for (const Column& column : table.columns())
-        if (!table.is_identity(column) || with_identity)
-            sql.values.push_back(table.field(column, row).get());
+    return concat("INSERT INTO ", table.name(), " (", insertion.columns, ") VALUES ", insertion.marks);
 }
 
 } // namespace
 
 std::optional<int> detail::insert(const Table& table, const void* row, bool unless_present)
 {
-    const auto [columns, marks] = inserted_columns(table);
-    Sql sql{"INSERT INTO " + table.name() + " (" + columns + ") VALUES " + marks +
-            (unless_present ? " ON CONFLICT DO NOTHING" : "")};
-    sql.values.reserve(table.columns().size());
-    add_inserted_values(sql, table, row);
+    const Insertion& insertion = table.insertion(false);
+    Sql sql{insert_into(table, insertion) + (unless_present ? " ON CONFLICT DO NOTHING" : "")};
+    sql.values.reserve(insertion.at.size());
+    add_inserted_values(sql, table, row, insertion);
     return Session::current().insert(table, std::move(sql));
 }
 
@@ -173,19 +165,22 @@ std::vector<Sql> detail::insertions(const Table& table, const std::vector<const 
         throw std::logic_error{"the rows of " + table.name() + " are given their identities one at a time"};
     if (rows.empty())
         throw std::logic_error{"no rows of " + table.name() + " to insert"};
-    const auto [columns, marks] = inserted_columns(table, with_identities);
-    const std::size_t width = table.columns().size();
+    const Insertion& insertion = table.insertion(with_identities);
+    const std::size_t width = insertion.at.size();
     const std::size_t most_rows = std::max<std::size_t>(1, Session::current().driver().most_values() / width);
 
     std::vector<Sql> statements;
+    statements.reserve((rows.size() + most_rows - 1) / most_rows);
     for (std::size_t first = 0; first < rows.size(); first += most_rows) {
         const std::size_t last = std::min(first + most_rows, rows.size());
-        Sql& sql = statements.emplace_back("INSERT INTO " + table.name() + " (" + columns + ") VALUES " + marks);
+        Sql& sql = statements.emplace_back();
+        sql.text = insert_into(table, insertion);
+        sql.text.reserve(sql.text.size() + (last - first - 1) * (insertion.marks.size() + 2));
         for (std::size_t row = first + 1; row < last; ++row)
-            sql.text += ", " + marks;
+            sql.text.append(", ").append(insertion.marks);
         sql.values.reserve((last - first) * width);
         for (std::size_t row = first; row < last; ++row)
-            add_inserted_values(sql, table, rows[row], with_identities);
+            add_inserted_values(sql, table, rows[row], insertion);
     }
     return statements;
 }

@@ -170,6 +170,7 @@ std::vector<Sql> joined(Lists&&... lists)
 /// next, its commit included: on PostgreSQL they then take no round trip of their own. A refusal comes to light there,
 /// and spoils the transaction alike.
 void execute_later(std::span<const Sql> statements);
+void execute_later(std::vector<Sql>&& statements);
 
 /// The same for statements that `make` writes when they are sent, so that changes that come after may join them.
 void execute_later(std::function<std::vector<Sql>()> make);

@@ -4,8 +4,6 @@
 #include <atomic>
 #include <charconv>
 
-#include "runtime/values/picture.h"
-
 namespace db {
 
 namespace {
@@ -22,11 +20,24 @@ void count_traffic(long statements, long trips)
 
 Traffic traffic() { return {statements_sent.load(), trips_made.load()}; }
 
+/// Spelt out by hand, as it goes with nearly every statement: a picture would read the same, only slower.
 std::string iso_date(Date date)
 {
-    static const Picture iso{"d10-"};
     static const Date last = Date::from(9999, 12, 31);
-    return date.number() > 0 ? iso.format(std::min(date, last)) : "1800-12-28";
+    if (date.number() <= 0)
+        return "1800-12-28";
+    date = std::min(date, last);
+    char text[10];
+    const auto put = [&](int at, int width, int number) {
+        for (int place = at + width - 1; place >= at; --place, number /= 10)
+            text[place] = static_cast<char>('0' + number % 10);
+    };
+    put(0, 4, date.year());
+    text[4] = '-';
+    put(5, 2, date.month());
+    text[7] = '-';
+    put(8, 2, date.day());
+    return {text, sizeof text};
 }
 
 std::string spelled_out(const Sql& statement)

@@ -44,14 +44,22 @@ std::string translated(std::string_view sql)
     return result;
 }
 
-/// A statement's values as the server takes them.
+/// A statement's values as the server takes them. A text that is already without trailing blanks is pointed at where
+/// it stands, so the values must outlive these.
 struct Parameters {
     explicit Parameters(const std::vector<Value>& values)
     {
         texts.reserve(values.size());
+        types.reserve(values.size());
+        pointers.reserve(values.size());
+        signature.reserve(values.size());
         for (const Value& value : values) {
             types.push_back(type_of(value));
-            pointers.push_back(texts.emplace_back(text_of(value)).c_str());
+            const std::string_view characters = value.characters();
+            if (value.is_text() && clip(characters).size() == characters.size())
+                pointers.push_back(characters.data()); // a std::string's, and so ends in a null
+            else
+                pointers.push_back(texts.emplace_back(text_of(value)).c_str());
             signature += static_cast<char>('0' + static_cast<int>(value.kind()));
         }
     }
@@ -178,10 +186,11 @@ public:
         for (std::size_t at = 0; at < statements.size() && !unsent; ++at) {
             const Sql& sql = statements[at];
             const Parameters parameters{sql.values};
-            std::string key = parameters.signature + sql.text;
-            const auto known = names_.find(key);
+            key_.assign(parameters.signature).append(sql.text);
+            const auto known = names_.find(key_);
             std::string name = known == names_.end() ? "s" + std::to_string(++last_name_) : known->second;
             if (known == names_.end()) {
+                std::string key = key_;
                 if (!sent(PQsendPrepare(connection(), name.c_str(), translated(sql.text).c_str(), parameters.size(),
                                         parameters.types.data()),
                           at))
@@ -353,6 +362,7 @@ private:
 
     std::unique_ptr<PGconn, void (*)(PGconn*)> connection_{nullptr, PQfinish};
     std::unordered_map<std::string, std::string> names_;
+    std::string key_; // of the statement being sent, kept so that its room is not made anew for each
     long last_name_ = 0;
     std::vector<std::string> waiting_; // statements of transactions and savepoints that the server is not told yet
     std::string lost_;                 // why the connection was given up

@@ -15,6 +15,7 @@ public:
     void run_together(std::span<const Sql> statements);
     void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
     void run_later(std::span<const Sql> statements);
+    void run_later(std::vector<Sql>&& statements);
     void run_later(std::function<std::vector<Sql>()> make);
     void run_later(const Sql& statement, detail::NextRow next_row);
     void send_waiting() { send_held(); }

@@ -7,15 +7,34 @@ namespace db {
 
 Table::Table(std::string name, Row (*make)()) : name_{std::move(name)}, make_{make}, blank_{make()} {}
 
-void Table::add_column(std::string_view name, Variable field)
+namespace {
+
+void add_inserted(Insertion& insertion, std::string_view name, std::size_t at)
+{
+    const bool first = insertion.at.empty();
+    insertion.columns.append(first ? "" : ", ").append(name);
+    insertion.marks.insert(insertion.marks.empty() ? 0 : insertion.marks.size() - 1, first ? "(?" : ", ?");
+    if (first)
+        insertion.marks += ')';
+    insertion.at.push_back(at);
+}
+
+} // namespace
+
+void Table::append(std::string_view name, Variable field, bool is_identity)
 {
     select_list_ += concat(columns_.empty() ? "" : ", ", name_, ".", name);
+    if (!is_identity)
+        add_inserted(inserted_, name, columns_.size());
+    add_inserted(every_inserted_, name, columns_.size());
     columns_.push_back({std::string{name}, field});
 }
 
+void Table::add_column(std::string_view name, Variable field) { append(name, field, false); }
+
 void Table::add_identity(std::string_view name, Variable field)
 {
-    add_column(name, field);
+    append(name, field, true);
     primary_key_ = {columns_.back()};
     has_identity_ = true;
 }

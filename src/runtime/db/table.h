@@ -13,6 +13,13 @@ struct Column {
     Variable field; // of the table's blank row
 };
 
+/// What an insert names: its columns, a row's marks for them, and where they stand among the table's columns.
+struct Insertion {
+    std::string columns;           // "CAJA, TURNO"
+    std::string marks;             // "(?, ?)"
+    std::vector<std::size_t> at{}; // of each, in `Table::columns()`
+};
+
 struct Key {
     std::string name;
     std::string columns;
@@ -43,6 +50,9 @@ public:
     /// Every column, qualified with the table's name, as a SELECT lists them.
     const std::string& select_list() const { return select_list_; }
 
+    /// The columns that an insert names: the identity only when it is given.
+    const Insertion& insertion(bool with_identity) const { return with_identity ? every_inserted_ : inserted_; }
+
     const Column& column(std::string_view name) const;
 
     /// The column that `field`, a field of `row`, belongs to.
@@ -54,6 +64,8 @@ public:
     Row make() const { return make_(); }
 
 private:
+    void append(std::string_view name, Variable field, bool is_identity);
+
     std::string name_;
     Row (*make_)();
     Row blank_;
@@ -61,6 +73,7 @@ private:
     std::vector<Column> primary_key_;
     std::vector<Key> keys_;
     std::string select_list_;
+    Insertion inserted_, every_inserted_;
     bool has_identity_ = false;
 };
 
