@@ -1,3 +1,4 @@
+#include <functional>
 #include <future>
 #include <numeric>
 
@@ -9,6 +10,26 @@ namespace {
 
 using namespace testing;
 using Configuration = support::Workstation;
+
+/// What `count` workstations drew at once, each on its own connection, in order.
+std::vector<int> drawn_at_once(std::size_t count, const std::function<std::vector<int>()>& draw)
+{
+    std::vector<std::future<std::vector<int>>> workstations;
+    while (workstations.size() < count)
+        workstations.push_back(std::async(std::launch::async, draw));
+    std::vector<int> drawn;
+    for (auto& each : workstations)
+        std::ranges::copy(each.get(), std::back_inserter(drawn));
+    std::ranges::sort(drawn);
+    return drawn;
+}
+
+std::vector<int> one_to(int last)
+{
+    std::vector<int> numbers(static_cast<std::size_t>(last));
+    std::iota(numbers.begin(), numbers.end(), 1);
+    return numbers;
+}
 
 TEST_F(Configuration, ALiteralGivesBackItsText)
 {
@@ -129,16 +150,7 @@ TEST_F(Configuration, WorkstationsDrawingInsideWorkGiveNoNumberTwiceAndLeaveNoGa
         }
         return kept;
     };
-    std::vector<std::future<std::vector<int>>> workstations;
-    while (workstations.size() < 4)
-        workstations.push_back(std::async(std::launch::async, draw));
-
-    std::vector<int> drawn, expected(4 * 6 * 5);
-    for (auto& each : workstations)
-        std::ranges::copy(each.get(), std::back_inserter(drawn));
-    std::iota(expected.begin(), expected.end(), 1);
-    std::ranges::sort(drawn);
-    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(drawn_at_once(4, draw), one_to(4 * 6 * 5));
     EXPECT_EQ(db::find<GCSS>("01", "FV", "01")->CONSECUTIVO, 120);
 }
 
@@ -157,16 +169,7 @@ TEST_F(Configuration, EightConnectionsDrawNoNumberTwiceAndLeaveNoGap)
         }
         return numbers;
     };
-    std::vector<std::future<std::vector<int>>> workstations;
-    while (workstations.size() < 8)
-        workstations.push_back(std::async(std::launch::async, draw));
-
-    std::vector<int> drawn, expected(200);
-    for (auto& each : workstations)
-        std::ranges::copy(each.get(), std::back_inserter(drawn));
-    std::iota(expected.begin(), expected.end(), 1);
-    std::ranges::sort(drawn);
-    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(drawn_at_once(8, draw), one_to(200));
 }
 
 } // namespace
