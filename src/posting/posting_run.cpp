@@ -23,8 +23,9 @@ void run(VoucherReport& report, bool posts)
     for (std::size_t done = 0; done < waiting.size(); ++done) {
         report.pages().advance(done, waiting.size(), step);
         Outcome outcome;
+        const auto next = done + 1 < waiting.size() ? std::optional{waiting[done + 1]} : std::nullopt;
         report.attempt(waiting[done],
-                       [&] { outcome = posts ? maker.post(waiting[done]) : maker.draft(waiting[done]); });
+                       [&] { outcome = posts ? maker.post(waiting[done], next) : maker.draft(waiting[done]); });
         step = outcome.step;
         for (const std::string& problem : outcome.problems)
             report.observe(problem);

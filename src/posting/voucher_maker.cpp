@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "frame/codes.h"
 #include "frame/module_state.h"
 #include "frame/variables.h"
 #include "posting/voucher_lines.h"
 #include "posting/vouchers.h"
+#include "runtime/db/transaction.h"
 #include "runtime/ui/message.h"
 #include "runtime/values/picture.h"
 #include "runtime/values/remembered.h"
@@ -123,10 +125,12 @@ Outcome VoucherMaker::draft(int document) const
     return outcome_of(*header, policies_.apply(*header, items, ThirdParty::ignored));
 }
 
-Outcome VoucherMaker::post(int document) const
+VoucherMaker::~VoucherMaker() { db::drop_ahead(); }
+
+Outcome VoucherMaker::post(int document, std::optional<int> next) const
 {
     if (expected_)
-        if (std::optional<Outcome> outcome = post_drawn_ahead(document, *expected_))
+        if (std::optional<Outcome> outcome = post_drawn_ahead(document, *expected_, next))
             return std::move(*outcome);
 
     db::Transaction transaction;
@@ -150,12 +154,12 @@ Outcome VoucherMaker::post(int document) const
     const bool per_month = remembered(numbered_per_month_, own::GLO.COMPROBANTE, is_numbered_per_month);
     draw_number(GLO.ANOCNT, per_month);
     store(*header, entries, check_number_and_key(concat(header->CNSFACJ)), outcome);
-    transaction.commit();
     expect_after_draw(per_month);
+    commit_and_lock(transaction, next);
     return outcome;
 }
 
-std::optional<Outcome> VoucherMaker::post_drawn_ahead(int document, const Expectation& expected) const
+std::optional<Outcome> VoucherMaker::post_drawn_ahead(int document, Expectation expected, std::optional<int> next) const
 {
     const Text<16> type_before = own::GLO.COMPROBANTE;
     const auto number_before = own::GLO.NRODOCTO;
@@ -165,9 +169,17 @@ std::optional<Outcome> VoucherMaker::post_drawn_ahead(int document, const Expect
         return std::nullopt;
     };
 
-    db::Transaction transaction;
+    if (ahead_ && ahead_->document != document)
+        db::drop_ahead(); // locked for a document that is not the one at hand
+    if (ahead_ && ahead_->document == document && ahead_->refusal)
+        std::rethrow_exception(std::move(*std::exchange(ahead_, std::nullopt)).refusal);
+    db::Transaction transaction{db::begun_ahead};
     own::GLO.COMPROBANTE = expected.voucher_type;
-    LockedAndDrawn read = lock_and_draw(document, GLO.ANOCNT, expected.per_month, expected.number);
+    LockedAndDrawn read = transaction.took_over() && ahead_
+                              ? std::move(ahead_->read)
+                              : lock_and_draw(document, GLO.ANOCNT, expected.per_month, expected.number);
+    ahead_.reset();
+    own::GLO.NRODOCTO = read.drawn;
     if (!read.document) // the usual way tells why
         return given_up();
     const FACJ& header = *read.document;
@@ -186,9 +198,25 @@ std::optional<Outcome> VoucherMaker::post_drawn_ahead(int document, const Expect
         return given_up();
     own::GLO.NRODOCTO = drawn;
     store(header, entries, read.check ? *read.check : check_number_and_key(concat(header.CNSFACJ)), outcome);
-    transaction.commit();
     expect_after_draw(expected.per_month);
+    commit_and_lock(transaction, next);
     return outcome;
+}
+
+void VoucherMaker::commit_and_lock(db::Transaction& transaction, std::optional<int> next) const
+{
+    if (!next || !expected_)
+        return transaction.commit();
+    // What the caller is told of this document stays as it is.
+    const Text<16> type = own::GLO.COMPROBANTE;
+    const auto number = own::GLO.NRODOCTO;
+    LockedAhead ahead{.document = *next, .read = {}};
+    own::GLO.COMPROBANTE = expected_->voucher_type;
+    ahead.refusal = transaction.commit_and_begin(
+        [&] { ahead.read = lock_and_draw(*next, GLO.ANOCNT, expected_->per_month, expected_->number); });
+    own::GLO.COMPROBANTE = type;
+    own::GLO.NRODOCTO = number;
+    ahead_ = std::move(ahead);
 }
 
 void VoucherMaker::store(const FACJ& document, const DocumentEntries& entries, const NumberCheck& check,

@@ -22,12 +22,16 @@ struct Outcome {
 class VoucherMaker {
 public:
     VoucherMaker();
+    ~VoucherMaker();
+    VoucherMaker(const VoucherMaker&) = delete;
+    VoucherMaker& operator=(const VoucherMaker&) = delete;
 
     /// Changes nothing.
     Outcome draft(int document) const;
 
-    /// Header, lines, stamps and balances are one transaction.
-    Outcome post(int document) const;
+    /// Header, lines, stamps and balances are one transaction. The document to be posted `next`, when told, is
+    /// locked and its number drawn in the trip that commits this one, for the next call to take over.
+    Outcome post(int document, std::optional<int> next = {}) const;
 
 private:
     /// What the last number drawn leads the next document to expect.
@@ -39,7 +43,9 @@ private:
 
     /// Posts a document whose voucher type is the one expected, drawing its number in the trip that locks it; nothing
     /// when that did not fit the document, and all is undone.
-    std::optional<Outcome> post_drawn_ahead(int document, const Expectation& expected) const;
+    std::optional<Outcome> post_drawn_ahead(int document, Expectation expected, std::optional<int> next) const;
+    /// Commits, and with the commit locks the document `next` and draws the number that it is expected to take.
+    void commit_and_lock(db::Transaction& transaction, std::optional<int> next) const;
     /// Under the number just drawn: the voucher, unless the check objects.
     void store(const FACJ& document, const DocumentEntries& entries, const NumberCheck& check, Outcome& outcome) const;
     void expect_after_draw(bool per_month) const;
@@ -54,6 +60,13 @@ private:
     mutable std::map<Text<20>, Text<20>> voucher_types_;  // by type of document
     mutable std::map<Text<16>, bool> numbered_per_month_; // by voucher type
     mutable std::optional<Expectation> expected_;
+    /// A document locked, read and numbered in a transaction begun ahead, which the next posting takes over.
+    struct LockedAhead {
+        int document = 0;
+        LockedAndDrawn read;
+        std::exception_ptr refusal{}; // of the trip that was to lock it, which is the document's own
+    };
+    mutable std::optional<LockedAhead> ahead_;
     bool debugging_;
 };
 

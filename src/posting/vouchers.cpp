@@ -131,6 +131,7 @@ LockedAndDrawn lock_and_draw(int document, std::string_view year, bool per_month
     db::rows_later(in_use, number_and_key_in_use(concat(document)));
     draw_number(year, per_month);
     db::send_waiting(); // had the draw sent nothing
+    read.drawn = own::GLO.NRODOCTO;
     if (!locked.empty())
         read.document = std::move(locked.front());
     if (!own::GLO.NRODOCTO.empty() && own::GLO.NRODOCTO == expected) {

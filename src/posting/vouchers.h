@@ -58,6 +58,7 @@ struct LockedAndDrawn {
     std::optional<FACJ> document; // empty when the period is not open or the document is gone: lock_for_ledger tells
     std::vector<FAIJ> items;
     std::optional<NumberCheck> check; // when the series gave the number expected
+    Text<20> drawn{};                 // the number that the series gave
 };
 
 /// Locks the document with its period, reads its items, and draws a number of the voucher type own::GLO.COMPROBANTE

@@ -267,6 +267,12 @@ TEST_F(Posting, CancellingStopsBetweenDocuments)
     EXPECT_THAT(stamps(first), Each("1"));
     EXPECT_THAT(stamps(second), Each(""));
     EXPECT_EQ(balance("1105"), 15);
+    // Nor does the run hold the document that it was to post next.
+    EXPECT_NO_THROW(std::async(std::launch::async, [&] {
+                        db::Transaction other;
+                        db::lock<FACJ>(second.CNSFACJ);
+                        other.commit();
+                    }).get());
 }
 
 TEST_F(Posting, TwoWorkstationsAtOncePostOnce)

@@ -247,6 +247,74 @@ TEST_F(Database, StatementsSentLaterTravelWithTheCommitAndGoBackWithTheirWork)
     EXPECT_THAT(currencies(), ElementsAre("A", "B", "C"));
 }
 
+TEST_F(Database, TheTransactionBegunBehindACommitIsTakenOverOrRolledBackBeforeAnythingElse)
+{
+    const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+    std::vector<std::string> undone;
+    const auto commit_and_begin = [&](const char* now, const char* next) {
+        db::Transaction transaction;
+        db::execute_later(std::array{insert(now)});
+        std::vector<MND> read;
+        EXPECT_FALSE(transaction.commit_and_begin([&] {
+            db::select_later(read, "WHERE MONEDA = ? FOR UPDATE", now);
+            db::execute_later(std::array{insert(next)});
+            db::on_rollback([&, next] { undone.push_back(next); });
+            db::send_waiting();
+        }));
+        return read;
+    };
+
+    db::count("MND"); // connected
+    const db::Traffic before = db::traffic();
+    EXPECT_THAT(commit_and_begin("A", "B"), ElementsAre(Field(&MND::MONEDA, "A")));
+    // BEGIN, A, COMMIT, BEGIN, the read and B.
+    EXPECT_EQ((db::traffic() - before).trips, on_postgresql() ? 1 : 6);
+    {
+        db::Transaction taken{db::begun_ahead};
+        EXPECT_TRUE(taken.took_over());
+        db::insert(MND{"C"});
+        taken.commit();
+    }
+    EXPECT_THAT(currencies(), ElementsAre("A", "B", "C"));
+
+    commit_and_begin("D", "E");
+    EXPECT_EQ(db::count("MND"), 4); // the count rolled E back first
+    commit_and_begin("F", "G");
+    {
+        db::Transaction other;
+        EXPECT_FALSE(other.took_over());
+    }
+    commit_and_begin("H", "I");
+    db::drop_ahead();
+    EXPECT_THAT(currencies(), ElementsAre("A", "B", "C", "D", "F", "H"));
+    EXPECT_THAT(undone, ElementsAre("E", "G", "I"));
+}
+
+TEST_F(Database, ARefusedCommitUndoesTheWorkAndTheNextOneWhileARefusalBehindItIsTheNextOnesAlone)
+{
+    const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+    db::insert(MND{"A"});
+    {
+        db::Transaction transaction;
+        db::execute_later(std::array{insert("B"), insert("A")});
+        EXPECT_THAT([&] { transaction.commit_and_begin([&] { db::execute(insert("C")); }); },
+                    Throws<db::Error>(Field(&db::Error::statement, "INSERT INTO MND (MONEDA) VALUES ('A')")));
+    }
+    EXPECT_THAT(currencies(), ElementsAre("A"));
+
+    db::Transaction transaction;
+    db::execute_later(std::array{insert("B")});
+    const std::exception_ptr refusal = transaction.commit_and_begin([&] {
+        db::execute_later(std::array{insert("C")});
+        db::execute(insert("A"));
+    });
+    EXPECT_THAT([&] { std::rethrow_exception(refusal); },
+                Throws<db::Error>(Field(&db::Error::statement, "INSERT INTO MND (MONEDA) VALUES ('A')")));
+    db::Transaction next{db::begun_ahead};
+    EXPECT_FALSE(next.took_over());
+    EXPECT_THAT(currencies(), ElementsAre("A", "B"));
+}
+
 TEST_F(Database, NothingIsWrittenAfterTheEngineGaveTheTransactionUp)
 {
     {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <mutex>
 #include <regex>
+#include <type_traits>
 #include <utility>
 
 #include "runtime/db/session.h"
@@ -204,17 +205,30 @@ Driver& Session::driver()
 template <class Action>
 auto Session::attempt(std::span<const Sql> statements, Action action, std::size_t observed)
 {
+    bool sending = false; // a refusal before it is not the engine's
     try {
+        reached_ = 0;
         if (spoiled_ > 0)
             throw Error{"", "La base de datos canceló la transacción"};
         for (reached_ = observed; statement_observer && reached_ < statements.size(); ++reached_)
             statement_observer(statements[reached_]);
         reached_ = 0;
-        return action(driver());
+        sending = true;
+        const auto went_through = [this] { carried_ = carried_ == Carried::sent ? Carried::through : carried_; };
+        if constexpr (std::is_void_v<decltype(action(driver()))>) {
+            action(driver());
+            went_through();
+        } else {
+            auto result = action(driver());
+            went_through();
+            return result;
+        }
     } catch (Error& error) {
+        if (carried_ == Carried::sent)
+            carried_ = sending && reached_ > *commit_at_ ? Carried::through : Carried::refused;
         if (depth_ > 0 && spoiled_ == 0)
             spoiled_ = depth_;
-        error.statement = spelled_out(statements[reached_]);
+        error.statement = reached_ < statements.size() ? spelled_out(statements[reached_]) : "";
         if (error_handler)
             error_handler(error);
         throw;
@@ -223,6 +237,7 @@ auto Session::attempt(std::span<const Sql> statements, Action action, std::size_
 
 int Session::run(const Sql& statement, const detail::NextRow& next_row)
 {
+    settle_ahead();
     if (!held_readers_.empty())
         return run_with_held({&statement, 1}, {&next_row, 1});
     send_held();
@@ -231,6 +246,7 @@ int Session::run(const Sql& statement, const detail::NextRow& next_row)
 
 void Session::run_together(std::span<const Sql> statements)
 {
+    settle_ahead();
     if (statements.empty())
         return;
     if (held_.empty() && makers_.empty())
@@ -244,6 +260,7 @@ void Session::run_together(std::span<const Sql> statements)
 
 void Session::run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
 {
+    settle_ahead();
     if (!held_readers_.empty())
         return static_cast<void>(run_with_held(statements, rows));
     send_held();
@@ -262,6 +279,7 @@ int Session::run_with_held(std::span<const Sql> statements, std::span<const deta
 
 void Session::run_later(std::span<const Sql> statements)
 {
+    settle_ahead();
     if (depth_ == 0)
         return run_together(statements);
     attempt(
@@ -271,6 +289,7 @@ void Session::run_later(std::span<const Sql> statements)
 
 void Session::run_later(std::vector<Sql>&& statements)
 {
+    settle_ahead();
     if (depth_ == 0)
         return run_together(statements);
     attempt(
@@ -287,6 +306,7 @@ void Session::run_later(std::vector<Sql>&& statements)
 
 void Session::run_later(const Sql& statement, detail::NextRow next_row)
 {
+    settle_ahead();
     if (depth_ == 0)
         return static_cast<void>(run(statement, next_row));
     attempt(
@@ -300,6 +320,7 @@ void Session::run_later(const Sql& statement, detail::NextRow next_row)
 
 void Session::run_later(std::function<std::vector<Sql>()> make)
 {
+    settle_ahead();
     if (depth_ == 0)
         return run_together(make());
     attempt(std::span<const Sql>{}, [&](Driver&) { makers_.emplace_back(held_.size(), std::move(make)); });
@@ -307,6 +328,8 @@ void Session::run_later(std::function<std::vector<Sql>()> make)
 
 std::vector<Sql> Session::take_held(std::vector<detail::NextRow>* readers)
 {
+    if (commit_at_ && carried_ == Carried::held)
+        carried_ = Carried::sent;
     std::vector<Sql> held = std::exchange(held_, {});
     const auto makers = std::exchange(makers_, {});
     const auto held_readers = std::exchange(held_readers_, {});
@@ -338,6 +361,7 @@ void Session::send_held()
 
 std::optional<int> Session::insert(const Table& table, Sql statement)
 {
+    settle_ahead();
     send_held();
     if (!table.has_identity())
         return run(statement, {}) > 0 ? std::optional{0} : std::nullopt;
@@ -350,6 +374,7 @@ std::optional<int> Session::insert(const Table& table, Sql statement)
 
 std::vector<int> Session::identities(const Table& table, int count)
 {
+    settle_ahead();
     send_held();
     const Sql statement{"-- identities of " + table.name()};
     return attempt(statement,
@@ -364,6 +389,7 @@ int Session::last_identity(std::string_view table) const
 
 void Session::begin(int outer)
 {
+    settle_ahead();
     send_held();
     const Sql statement{outer == 0 ? "BEGIN" : "SAVEPOINT step"};
     attempt(statement, [&](Driver& driver) { driver.control(outer == 0 ? driver.begin_statement() : statement.text); });
@@ -386,6 +412,62 @@ void Session::commit(int outer)
     const Sql statement{outer == 0 ? "COMMIT" : "RELEASE step"};
     attempt(statement, [&](Driver& driver) { driver.control(statement.text); });
     depth_ = outer;
+}
+
+std::exception_ptr Session::commit_and_begin(const std::function<void()>& next)
+{
+    // The makers make their statements now, so that the commit's place among those sent is known.
+    std::vector<detail::NextRow> readers;
+    held_ = take_held(&readers);
+    for (std::size_t at = 0; at < readers.size(); ++at)
+        if (readers[at])
+            held_readers_.emplace(at, std::move(readers[at]));
+    commit_at_ = held_.size();
+    carried_ = Carried::held;
+    held_.emplace_back("COMMIT");
+    held_.emplace_back(driver().begin_statement());
+
+    std::exception_ptr refusal;
+    try {
+        next();
+        send_held();
+    } catch (...) {
+        if (carried_ != Carried::through) {
+            commit_at_.reset();
+            throw; // the work is as it was, to be rolled back
+        }
+        refusal = std::current_exception();
+    }
+    commit_at_.reset();
+    depth_ = 0;
+    ahead_ = !refusal;
+    if (refusal)
+        roll_back(0);
+    return refusal;
+}
+
+bool Session::take_over()
+{
+    if (!ahead_)
+        return false;
+    ahead_ = false;
+    depth_ = 1;
+    return true;
+}
+
+bool Session::drop_ahead() noexcept
+{
+    if (!ahead_)
+        return false;
+    ahead_ = false;
+    roll_back(0);
+    return true;
+}
+
+void Session::settle_ahead()
+{
+    if (ahead_)
+        db::drop_ahead();
 }
 
 void Session::roll_back(int outer) noexcept

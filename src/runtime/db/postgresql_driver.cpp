@@ -185,6 +185,13 @@ public:
         }
         for (std::size_t at = 0; at < statements.size() && !unsent; ++at) {
             const Sql& sql = statements[at];
+            if (is_control(sql)) { // a commit that the next transaction's beginning follows
+                if (sent(send(sql.text.c_str()), at)) {
+                    executed[at] = answering.size();
+                    answering.push_back(at);
+                }
+                continue;
+            }
             const Parameters parameters{sql.values};
             key_.assign(parameters.signature).append(sql.text);
             const auto known = names_.find(key_);
@@ -306,6 +313,11 @@ private:
     static constexpr std::size_t most_statements = 1000;
 
     PGconn* connection() const { return connection_.get(); }
+
+    bool is_control(const Sql& statement) const
+    {
+        return statement.values.empty() && (statement.text == "COMMIT" || statement.text == begin_statement());
+    }
 
     static bool succeeded(const PGresult* result)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <map>
 
 #include "runtime/db/driver.h"
@@ -27,6 +28,14 @@ public:
     void commit(int outer);
     void roll_back(int outer) noexcept;
 
+    /// Commits the outermost transaction with what `next` sends, which begins the next one behind the commit; throws
+    /// when the commit fails. The next one then waits for `take_over`, unless what refused it is returned.
+    std::exception_ptr commit_and_begin(const std::function<void()>& next);
+    /// Whether a transaction begun ahead was waiting; it is now the caller's.
+    bool take_over();
+    /// Rolls back the transaction begun ahead; whether there was one.
+    bool drop_ahead() noexcept;
+
     int last_identity(std::string_view table) const;
 
     Driver& driver();
@@ -46,6 +55,9 @@ private:
         return attempt(std::span{&statement, 1}, action);
     }
 
+    /// A transaction begun ahead that is not taken over is rolled back before anything else is sent.
+    void settle_ahead();
+
     std::unique_ptr<Driver> driver_;
     int generation_ = 0;
     int depth_ = 0;           // of the transactions open
@@ -56,6 +68,12 @@ private:
     std::vector<Sql> held_;
     std::vector<std::pair<std::size_t, std::function<std::vector<Sql>()>>> makers_;
     std::map<std::size_t, detail::NextRow> held_readers_; // of the reads among the statements held, by their place
+    // A commit that the next transaction's beginning waits behind: its place among the statements held, and how far
+    // it got.
+    enum class Carried { held, sent, through, refused };
+    std::optional<std::size_t> commit_at_;
+    Carried carried_ = Carried::held;
+    bool ahead_ = false; // the transaction begun behind a commit waits to be taken over
 };
 
 } // namespace db

@@ -21,6 +21,9 @@ thread_local std::vector<Deferred> deferred;
 /// For each open transaction, from the outermost, how many actions were waiting when it began.
 thread_local std::vector<std::size_t> levels;
 
+/// What was raised in a transaction begun ahead, until one takes it over.
+thread_local std::vector<Deferred> raised_ahead;
+
 int depth() { return static_cast<int>(levels.size()); }
 
 void run(const Deferred& each) noexcept
@@ -50,20 +53,28 @@ void defer(std::function<void()> action, When when)
         action();
 }
 
-/// What was raised in the innermost transaction, which is being rolled back: its undoing runs, the latest first,
-/// and what waited for a commit goes.
-void undo_level() noexcept
+std::vector<Deferred> raised_since(std::size_t place)
 {
-    const auto raised = deferred.begin() + static_cast<std::ptrdiff_t>(levels.back());
-    std::vector<Deferred> undone(raised, deferred.end());
+    const auto raised = deferred.begin() + static_cast<std::ptrdiff_t>(place);
+    std::vector<Deferred> taken(std::make_move_iterator(raised), std::make_move_iterator(deferred.end()));
     deferred.erase(raised, deferred.end());
+    return taken;
+}
+
+/// What was raised in work that is rolled back: its undoing runs, the latest first, and what waited for a commit
+/// goes.
+void undo(std::vector<Deferred> undone) noexcept
+{
     for (auto each = undone.rbegin(); each != undone.rend(); ++each)
         if (each->when == When::rolled_back)
             run(*each);
     for (Deferred& each : undone)
         if (each.when == When::ended)
-            deferred.push_back(std::move(each));
+            defer(std::move(each.action), When::ended);
 }
+
+/// The innermost transaction is being rolled back.
+void undo_level() noexcept { undo(raised_since(levels.back())); }
 
 } // namespace
 
@@ -73,20 +84,55 @@ Transaction::Transaction()
     levels.push_back(deferred.size());
 }
 
+Transaction::Transaction(BegunAhead)
+{
+    took_over_ = depth() == 0 && Session::current().take_over();
+    if (!took_over_)
+        Session::current().begin(depth());
+    levels.push_back(deferred.size());
+    if (took_over_)
+        for (Deferred& each : std::exchange(raised_ahead, {}))
+            deferred.push_back(std::move(each));
+}
+
+void Transaction::run_committing_actions()
+{
+    if (depth() != 1)
+        return;
+    // An action may raise another of its kind, which runs after it; each runs once.
+    for (std::size_t each = 0; each < deferred.size(); ++each)
+        if (deferred[each].when == When::committing) {
+            deferred[each].when = When::done;
+            const auto action = deferred[each].action;
+            action();
+        }
+}
+
 void Transaction::commit()
 {
-    if (depth() == 1) {
-        // An action may raise another of its kind, which runs after it; each runs once.
-        for (std::size_t each = 0; each < deferred.size(); ++each)
-            if (deferred[each].when == When::committing) {
-                deferred[each].when = When::done;
-                const auto action = deferred[each].action;
-                action();
-            }
-    }
+    run_committing_actions();
     Session::current().commit(depth() - 1);
     open_ = false;
     end_level();
+}
+
+std::exception_ptr Transaction::commit_and_begin(const std::function<void()>& next)
+{
+    if (depth() != 1) {
+        commit();
+        return {};
+    }
+    run_committing_actions();
+    const std::size_t raised = deferred.size();
+    std::exception_ptr refusal = Session::current().commit_and_begin(next); // the work stays open if it throws
+    std::vector<Deferred> ahead = raised_since(raised);
+    open_ = false;
+    end_level();
+    if (refusal)
+        undo(std::move(ahead));
+    else
+        raised_ahead = std::move(ahead);
+    return refusal;
 }
 
 Transaction::~Transaction()
@@ -99,6 +145,12 @@ Transaction::~Transaction()
 }
 
 bool in_transaction() { return !levels.empty(); }
+
+void drop_ahead() noexcept
+{
+    if (!in_transaction() && Session::current().drop_ahead())
+        undo(std::exchange(raised_ahead, {}));
+}
 
 void after_transaction(std::function<void()> action) { defer(std::move(action), When::ended); }
 

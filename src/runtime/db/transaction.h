@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 
 namespace db {
@@ -10,16 +11,38 @@ namespace db {
 /// Work that is to go on after a refusal puts the step that may fail in a transaction of its own.
 class Transaction {
 public:
+    /// `Transaction{db::begun_ahead}` takes over the transaction that `commit_and_begin` began, when one waits; any
+    /// other beginning, or a statement sent outside a transaction, rolls that one back first.
     Transaction();
+    struct BegunAhead {};
+    explicit Transaction(BegunAhead);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
 
+    /// Commits, and in the same trip begins the next transaction with what `next` sends: its reads and what it
+    /// draws travel behind the commit. Throws, the work not committed, when the commit fails. When what `next` sent
+    /// was refused after the commit had gone through, the next transaction is rolled back and the refusal returned,
+    /// for the step that it belongs to. Only the outermost transaction begins one; an inner one just commits.
+    std::exception_ptr commit_and_begin(const std::function<void()>& next);
+
+    /// Whether this one took over a transaction begun ahead, with what was read in it.
+    bool took_over() const { return took_over_; }
+
 private:
+    void run_committing_actions();
+
     bool open_ = true;
+    bool took_over_ = false;
 };
+
+inline constexpr Transaction::BegunAhead begun_ahead;
+
+/// Rolls back the transaction that `commit_and_begin` began, if nobody took it over: no lock waits while a person
+/// thinks.
+void drop_ahead() noexcept;
 
 bool in_transaction();
 
