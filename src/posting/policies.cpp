@@ -44,6 +44,7 @@ DocumentEntries Policies::apply(const FACJ& document, const std::vector<FAIJ>& i
             entries.problems.push_back(
                 concat("Cuenta de Contabilizacion", place, " No Ubicada, ", kind, " : ", item.ARTICULO));
     }
+    entries.is_whole = entries.handled.size() == items.size();
     if (!reached_a_policy)
         entries.problems.push_back("Factura Sin Items para Contabilizar " + document.FACTURA);
     return entries;
