@@ -37,7 +37,9 @@ TEST_F(GeneralLedger, NoVoucherNumberIsGivenTwiceOrLeftOut)
 
     EXPECT_THAT(numbers, SizeIs(40));
     EXPECT_EQ(treno::OGENCBT("ING", "2026"), "41");
-    const auto drawn_elsewhere = [] { return std::async(std::launch::async, treno::OGENCBT, "ING", "2026", "0").get(); };
+    const auto drawn_elsewhere = [] {
+        return std::async(std::launch::async, treno::OGENCBT, "ING", "2026", "0").get();
+    };
     EXPECT_EQ(drawn_elsewhere(), "42");
     EXPECT_EQ(treno::OGENCBT("ING", "2026"), "43");
     {

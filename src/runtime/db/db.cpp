@@ -1,5 +1,7 @@
 #include "runtime/db/db.h"
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -142,6 +144,31 @@ std::string insert_into(const Table& table, const Insertion& insertion)
     return concat("INSERT INTO ", table.name(), " (", insertion.columns, ") VALUES ", insertion.marks);
 }
 
+/// Whether a column left out of an insert would be given that value: every column defaults to blank, 0 or no date.
+bool is_default(const Value& value)
+{
+    return value.is_text() ? value.characters().empty() : value.number() == 0 && !std::signbit(value.number());
+}
+
+/// Those of `insertion` that are `named`. A table's inserts fill few of its columns and name only those, which leaves
+/// the server less to parse and bind; the few lists that a table needs are built once a thread.
+const Insertion& naming(const Table& table, const Insertion& insertion, const std::vector<bool>& named)
+{
+    thread_local std::map<std::pair<const Insertion*, std::vector<bool>>, Insertion> built;
+    const auto [found, is_new] = built.try_emplace({&insertion, named});
+    Insertion& fewer = found->second;
+    if (is_new) {
+        for (std::size_t each = 0; each < named.size(); ++each)
+            if (named[each]) {
+                fewer.columns.append(fewer.at.empty() ? "" : ", ").append(table.columns()[insertion.at[each]].name);
+                fewer.marks.append(fewer.at.empty() ? "(?" : ", ?");
+                fewer.at.push_back(insertion.at[each]);
+            }
+        fewer.marks += ')';
+    }
+    return fewer;
+}
+
 } // namespace
 
 std::optional<int> detail::insert(const Table& table, const void* row, bool unless_present)
@@ -171,16 +198,31 @@ std::vector<Sql> detail::insertions(const Table& table, const std::vector<const 
 
     std::vector<Sql> statements;
     statements.reserve((rows.size() + most_rows - 1) / most_rows);
+    std::vector<Value> values;
+    std::vector<bool> filled(width);
     for (std::size_t first = 0; first < rows.size(); first += most_rows) {
         const std::size_t last = std::min(first + most_rows, rows.size());
-        Sql& sql = statements.emplace_back();
-        sql.text = insert_into(table, insertion);
-        sql.text.reserve(sql.text.size() + (last - first - 1) * (insertion.marks.size() + 2));
-        for (std::size_t row = first + 1; row < last; ++row)
-            sql.text.append(", ").append(insertion.marks);
-        sql.values.reserve((last - first) * width);
+        values.clear();
+        filled.assign(width, false);
+        filled.front() = true; // an insert names a column at least
         for (std::size_t row = first; row < last; ++row)
-            add_inserted_values(sql, table, rows[row], insertion);
+            for (std::size_t column = 0; column < width; ++column) {
+                const Value& value =
+                    values.emplace_back(table.field(table.columns()[insertion.at[column]], rows[row]).get());
+                if (!filled[column] && !is_default(value))
+                    filled[column] = true;
+            }
+
+        const Insertion& named = naming(table, insertion, filled);
+        Sql& sql = statements.emplace_back();
+        sql.text = insert_into(table, named);
+        sql.text.reserve(sql.text.size() + (last - first - 1) * (named.marks.size() + 2));
+        for (std::size_t row = first + 1; row < last; ++row)
+            sql.text.append(", ").append(named.marks);
+        sql.values.reserve((last - first) * named.at.size());
+        for (std::size_t at = 0; at < values.size(); ++at)
+            if (filled[at % width])
+                sql.values.push_back(std::move(values[at]));
     }
     return statements;
 }
