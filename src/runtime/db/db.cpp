@@ -144,10 +144,25 @@ std::string insert_into(const Table& table, const Insertion& insertion)
     return concat("INSERT INTO ", table.name(), " (", insertion.columns, ") VALUES ", insertion.marks);
 }
 
-/// Whether a column left out of an insert would be given that value: every column defaults to blank, 0 or no date.
-bool is_default(const Value& value)
+/// Whether a column left out of an insert would be given the field's value: every column defaults to blank, 0 or no
+/// date.
+bool is_default(const Variable& field)
 {
-    return value.is_text() ? value.characters().empty() : value.number() == 0 && !std::signbit(value.number());
+    const void* at = field.address();
+    switch (field.type()) {
+    case Variable::Type::text: return static_cast<const AnyText*>(at)->empty();
+    case Variable::Type::string: return static_cast<const std::string*>(at)->empty();
+    case Variable::Type::integer: return *static_cast<const int*>(at) == 0;
+    case Variable::Type::flag: return !*static_cast<const bool*>(at);
+    case Variable::Type::real: {
+        const double number = *static_cast<const double*>(at);
+        return number == 0 && !std::signbit(number);
+    }
+    case Variable::Type::decimal: return static_cast<const Decimal*>(at)->to_double() == 0;
+    case Variable::Type::date: return static_cast<const Date*>(at)->number() == 0;
+    case Variable::Type::time: return static_cast<const TimeOfDay*>(at)->number() == 0;
+    }
+    return false;
 }
 
 /// Those of `insertion` that are `named`. A table's inserts fill few of its columns and name only those, which leaves
@@ -198,20 +213,15 @@ std::vector<Sql> detail::insertions(const Table& table, const std::vector<const 
 
     std::vector<Sql> statements;
     statements.reserve((rows.size() + most_rows - 1) / most_rows);
-    std::vector<Value> values;
-    std::vector<bool> filled(width);
+    std::vector<bool> filled;
     for (std::size_t first = 0; first < rows.size(); first += most_rows) {
         const std::size_t last = std::min(first + most_rows, rows.size());
-        values.clear();
         filled.assign(width, false);
         filled.front() = true; // an insert names a column at least
         for (std::size_t row = first; row < last; ++row)
-            for (std::size_t column = 0; column < width; ++column) {
-                const Value& value =
-                    values.emplace_back(table.field(table.columns()[insertion.at[column]], rows[row]).get());
-                if (!filled[column] && !is_default(value))
+            for (std::size_t column = 0; column < width; ++column)
+                if (!filled[column] && !is_default(table.field(table.columns()[insertion.at[column]], rows[row])))
                     filled[column] = true;
-            }
 
         const Insertion& named = naming(table, insertion, filled);
         Sql& sql = statements.emplace_back();
@@ -220,9 +230,8 @@ std::vector<Sql> detail::insertions(const Table& table, const std::vector<const 
         for (std::size_t row = first + 1; row < last; ++row)
             sql.text.append(", ").append(named.marks);
         sql.values.reserve((last - first) * named.at.size());
-        for (std::size_t at = 0; at < values.size(); ++at)
-            if (filled[at % width])
-                sql.values.push_back(std::move(values[at]));
+        for (std::size_t row = first; row < last; ++row)
+            add_inserted_values(sql, table, rows[row], named);
     }
     return statements;
 }
