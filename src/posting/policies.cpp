@@ -28,12 +28,12 @@ DocumentEntries Policies::apply(const FACJ& document, const std::vector<FAIJ>& i
         if (is_posted(item) || !passes(document, item, third_party))
             continue;
 
-        const std::string place = concat(" para Item ", item.ITEM_F, " de la Factura ", document.FACTURA);
+        const auto place = [&] { return concat(" para Item ", item.ITEM_F, " de la Factura ", document.FACTURA); };
         const char* kind = is_concept(item) ? "Concepto" : "Articulo";
-        const auto policy = policy_of(item);
+        const auto& policy = policy_of(item);
         if (!policy) {
             entries.problems.push_back(
-                concat("Politica de Contabilización ó ", kind, " ", item.ARTICULO, place, " No definido "));
+                concat("Politica de Contabilización ó ", kind, " ", item.ARTICULO, place(), " No definido "));
             break;
         }
 
@@ -42,8 +42,9 @@ DocumentEntries Policies::apply(const FACJ& document, const std::vector<FAIJ>& i
             entries.handled.push_back({item, policy->description, ledger_lines(lines, document)});
         else
             entries.problems.push_back(
-                concat("Cuenta de Contabilizacion", place, " No Ubicada, ", kind, " : ", item.ARTICULO));
+                concat("Cuenta de Contabilizacion", place(), " No Ubicada, ", kind, " : ", item.ARTICULO));
     }
+    entries.is_whole = entries.handled.size() == items.size();
     if (!reached_a_policy)
         entries.problems.push_back("Factura Sin Items para Contabilizar " + document.FACTURA);
     return entries;
@@ -69,7 +70,7 @@ bool Policies::passes(const FACJ& document, const FAIJ& item, ThirdParty third_p
     for (const Text<20>& value :
          {filter.AREA, filter.CCOSTO, filter.GRUPO, filter.SUBGRUPO, filter.DPTO, filter.UBICACION, filter.SECCION,
           filter.SUCURSAL, filter.COMPANIA, filter.PROYECTO, filter.IDTERCERO})
-        key += value.str() + '\n';
+        key.append(value.str()).push_back('\n');
     return remembered(filters_, key, [&] { return passes_filter(document, item, third_party); });
 }
 

@@ -16,6 +16,7 @@ struct ItemEntries {
 struct DocumentEntries {
     std::vector<ItemEntries> handled;
     std::vector<std::string> problems; // as the report words them
+    bool is_whole = false;             // every item of the document is among those handled
 };
 
 /// Puts the items that are not posted, and that the user may work on, through the policies of their concepts and

@@ -62,22 +62,29 @@ std::string line_key_front()
                   format(day.day(), "n02"), "#");
 }
 
-/// The items that a voucher posts, and their notes' lines, carry its key.
-std::array<db::Sql, 2> stamps(const FACJ& document, const std::vector<ItemEntries>& handled, std::string_view voucher)
+/// The items that a voucher posts, and their notes' lines, carry its key. When it posts every item, they need not be
+/// named: the document's lock keeps its items as they were read.
+std::array<db::Sql, 2> stamps(const FACJ& document, const std::vector<ItemEntries>& handled, std::string_view voucher,
+                              bool posts_every_item = false)
 {
+    const int key = document.CNSFACJ;
+    std::array<db::Sql, 2> stamps{db::Sql{"UPDATE FAIJ SET MCPCNS = ? WHERE CNSFACJ = ?", voucher, key},
+                                  db::Sql{"UPDATE NDCH SET MCPCNS = ? WHERE NDCCNS = ?", voucher, concat(key)}};
+    if (posts_every_item)
+        return stamps;
+
     db::Sql numbers{"IN (NULL"};
     for (const ItemEntries& each : handled)
         numbers += db::Sql{", ?", each.item.ITEM_F};
     numbers += db::Sql{")"};
-
-    const int key = document.CNSFACJ;
-    return {db::Sql{"UPDATE FAIJ SET MCPCNS = ? WHERE CNSFACJ = ? AND ITEM_F", voucher, key} + numbers,
-            db::Sql{"UPDATE NDCH SET MCPCNS = ? WHERE NDCCNS = ? AND ITEM", voucher, concat(key)} + numbers};
+    stamps[0] += db::Sql{"AND ITEM_F"} + numbers;
+    stamps[1] += db::Sql{"AND ITEM"} + numbers;
+    return stamps;
 }
 
 /// Under the number just drawn, with line keys from `clock` on: the voucher, the stamps of what it posts and its
 /// accounts' balances go to the database together, with the commit.
-void store_voucher(const FACJ& document, const std::vector<ItemEntries>& handled, std::vector<MCH>& lines,
+void store_voucher(const FACJ& document, const DocumentEntries& entries, std::vector<MCH>& lines,
                    bool is_first_key_taken, int& clock)
 {
     const MCP header{.COMPANIA = GLO.CIAUSR,
@@ -101,7 +108,7 @@ void store_voucher(const FACJ& document, const std::vector<ItemEntries>& handled
     number_lines(lines, line_key_front(), clock);
 
     db::execute_later(db::joined(db::insertions_of<MCP>({&header, 1}), db::insertions_of<MCH>(lines),
-                                 stamps(document, handled, header.MCPCNS)));
+                                 stamps(document, entries.handled, header.MCPCNS, entries.is_whole)));
     dicta::buffer<MCP>() = header;
     add_to_balances(lines);
 }
@@ -114,6 +121,11 @@ VoucherMaker::VoucherMaker() : debugging_{frame::system_number("OverCuma", "Debu
                                                "WHERE CUI.COMPANIA = ? ORDER BY CUI.INDICE",
                                                GLO.CIAUSR))
         required_dimensions_[required.CUENTA] += upper(required.INDICE);
+    // The items that wait name few third parties, again and again: all of them are known by one statement.
+    for (auto& [party, identification] : db::rows<std::string, std::string>(
+             "SELECT DISTINCT FAIJ.IDTERCERO, COALESCE(PRO.NIT, FAIJ.IDTERCERO) FROM FAIJ "
+             "LEFT JOIN PRO ON PRO.IDTERCERO = FAIJ.IDTERCERO WHERE FAIJ.MCPCNS = '' AND FAIJ.IDTERCERO > ''"))
+        identifications_.emplace(party, identification);
 }
 
 Outcome VoucherMaker::draft(int document) const
@@ -224,7 +236,7 @@ void VoucherMaker::store(const FACJ& document, const DocumentEntries& entries, c
 {
     outcome.objection = check.objection;
     if (outcome.objection.empty())
-        store_voucher(document, entries.handled, outcome.lines, check.key_is_taken, line_clock_);
+        store_voucher(document, entries, outcome.lines, check.key_is_taken, line_clock_);
     outcome.step = "Actualizando Saldo Cuenta " + outcome.lines.back().CUENTA;
 }
 

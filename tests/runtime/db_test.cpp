@@ -219,6 +219,21 @@ TEST_F(Database, ThousandsOfRowsGoInTogetherAndAllOrNone)
     EXPECT_EQ(stored(), std::tuple(7998, 15'999'999.0));
 }
 
+TEST_F(Database, RowsInsertedTogetherKeepWhatEachOfThemHolds)
+{
+    // Each fills columns that the others leave blank, the first and the last of the table among them.
+    const std::vector<MCH> lines{{.COMPANIA = "01", .NROASIENTO = "1", .FECHACTABLE = the_day, .VALOR = 0.5},
+                                 {.ANO = "2026", .NROASIENTO = "2", .CANTIDAD = 3, .N_CUOTA = 4, .IMPUTACION = "X"},
+                                 {.NROASIENTO = "3", .DETALLE = "sola", .VALOR = -2}};
+    db::insert_all<MCH>(std::span{lines}.first(2));
+    db::insert_all<MCH>(std::span{lines}.last(1));
+
+    const auto stored = db::select<MCH>("ORDER BY NROASIENTO");
+    ASSERT_THAT(stored, SizeIs(3));
+    for (std::size_t line = 0; line < stored.size(); ++line)
+        EXPECT_FALSE(db::differs(stored[line], lines[line])) << line;
+}
+
 TEST_F(Database, StatementsSentLaterTravelWithTheCommitAndGoBackWithTheirWork)
 {
     const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };

@@ -23,7 +23,7 @@ TEST_F(GeneralLedger, APolicysSharesLoseNoCent)
     EXPECT_THAT(GLO.QCUED, IsEmpty());
 }
 
-TEST_F(GeneralLedger, NoVoucherNumberIsGivenTwice)
+TEST_F(GeneralLedger, NoVoucherNumberIsGivenTwiceOrLeftOut)
 {
     const auto draw = [] {
         std::set<std::string> numbers;
@@ -37,6 +37,16 @@ TEST_F(GeneralLedger, NoVoucherNumberIsGivenTwice)
 
     EXPECT_THAT(numbers, SizeIs(40));
     EXPECT_EQ(treno::OGENCBT("ING", "2026"), "41");
+    const auto drawn_elsewhere = [] {
+        return std::async(std::launch::async, treno::OGENCBT, "ING", "2026", "0").get();
+    };
+    EXPECT_EQ(drawn_elsewhere(), "42");
+    EXPECT_EQ(treno::OGENCBT("ING", "2026"), "43");
+    {
+        db::Transaction undone;
+        EXPECT_EQ(treno::OGENCBT("ING", "2026"), "44");
+    }
+    EXPECT_EQ(treno::OGENCBT("ING", "2026"), "44");
     EXPECT_EQ(treno::OGENCBT("ING", "202603"), "1");
 }
 

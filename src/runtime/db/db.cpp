@@ -1,5 +1,7 @@
 #include "runtime/db/db.h"
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -142,6 +144,46 @@ std::string insert_into(const Table& table, const Insertion& insertion)
     return concat("INSERT INTO ", table.name(), " (", insertion.columns, ") VALUES ", insertion.marks);
 }
 
+/// Whether a column left out of an insert would be given the field's value: every column defaults to blank, 0 or no
+/// date.
+bool is_default(const Variable& field)
+{
+    const void* at = field.address();
+    switch (field.type()) {
+    case Variable::Type::text: return static_cast<const AnyText*>(at)->empty();
+    case Variable::Type::string: return static_cast<const std::string*>(at)->empty();
+    case Variable::Type::integer: return *static_cast<const int*>(at) == 0;
+    case Variable::Type::flag: return !*static_cast<const bool*>(at);
+    case Variable::Type::real: {
+        const double number = *static_cast<const double*>(at);
+        return number == 0 && !std::signbit(number);
+    }
+    case Variable::Type::decimal: return static_cast<const Decimal*>(at)->to_double() == 0;
+    case Variable::Type::date: return static_cast<const Date*>(at)->number() == 0;
+    case Variable::Type::time: return static_cast<const TimeOfDay*>(at)->number() == 0;
+    }
+    return false;
+}
+
+/// Those of `insertion` that are `named`. A table's inserts fill few of its columns and name only those, which leaves
+/// the server less to parse and bind; the few lists that a table needs are built once a thread.
+const Insertion& naming(const Table& table, const Insertion& insertion, const std::vector<bool>& named)
+{
+    thread_local std::map<std::pair<const Insertion*, std::vector<bool>>, Insertion> built;
+    const auto [found, is_new] = built.try_emplace({&insertion, named});
+    Insertion& fewer = found->second;
+    if (is_new) {
+        for (std::size_t each = 0; each < named.size(); ++each)
+            if (named[each]) {
+                fewer.columns.append(fewer.at.empty() ? "" : ", ").append(table.columns()[insertion.at[each]].name);
+                fewer.marks.append(fewer.at.empty() ? "(?" : ", ?");
+                fewer.at.push_back(insertion.at[each]);
+            }
+        fewer.marks += ')';
+    }
+    return fewer;
+}
+
 } // namespace
 
 std::optional<int> detail::insert(const Table& table, const void* row, bool unless_present)
@@ -171,16 +213,25 @@ std::vector<Sql> detail::insertions(const Table& table, const std::vector<const 
 
     std::vector<Sql> statements;
     statements.reserve((rows.size() + most_rows - 1) / most_rows);
+    std::vector<bool> filled;
     for (std::size_t first = 0; first < rows.size(); first += most_rows) {
         const std::size_t last = std::min(first + most_rows, rows.size());
-        Sql& sql = statements.emplace_back();
-        sql.text = insert_into(table, insertion);
-        sql.text.reserve(sql.text.size() + (last - first - 1) * (insertion.marks.size() + 2));
-        for (std::size_t row = first + 1; row < last; ++row)
-            sql.text.append(", ").append(insertion.marks);
-        sql.values.reserve((last - first) * width);
+        filled.assign(width, false);
+        filled.front() = true; // an insert names a column at least
         for (std::size_t row = first; row < last; ++row)
-            add_inserted_values(sql, table, rows[row], insertion);
+            for (std::size_t column = 0; column < width; ++column)
+                if (!filled[column] && !is_default(table.field(table.columns()[insertion.at[column]], rows[row])))
+                    filled[column] = true;
+
+        const Insertion& named = naming(table, insertion, filled);
+        Sql& sql = statements.emplace_back();
+        sql.text = insert_into(table, named);
+        sql.text.reserve(sql.text.size() + (last - first - 1) * (named.marks.size() + 2));
+        for (std::size_t row = first + 1; row < last; ++row)
+            sql.text.append(", ").append(named.marks);
+        sql.values.reserve((last - first) * named.at.size());
+        for (std::size_t row = first; row < last; ++row)
+            add_inserted_values(sql, table, rows[row], named);
     }
     return statements;
 }

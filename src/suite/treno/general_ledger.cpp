@@ -100,19 +100,52 @@ int treno::OVERCUMA(std::string_view source, std::string_view policy, double amo
     return static_cast<int>(GLO.QCUED.size());
 }
 
-std::string treno::OGENCBT(std::string_view voucher_type, std::string_view period, std::string_view)
+namespace {
+
+using SeriesKey = std::tuple<std::string, std::string, std::string>; // company, voucher type, period
+
+/// The number that each series last gave this thread. A series gives its numbers in turn and without gaps, so the
+/// number after it is the next one unless somebody has drawn since.
+thread_local std::map<SeriesKey, int> last_given;
+
+/// The number after `last`, when `last` is taken and that one is not: then it is the next of the series, as no
+/// number is ever taken before the one below it.
+int draw_after(const SeriesKey& series, int last)
 {
-    if (clip(period).empty())
-        return {};
+    const auto& [company, type, period] = series;
+    return db::value<int>("INSERT INTO CBTN (COMPANIA, COMPROBANTE, PERIODO, NUMERO) SELECT ?, ?, ?, ? WHERE EXISTS "
+                          "(SELECT 1 FROM CBTN WHERE COMPANIA = ? AND COMPROBANTE = ? AND PERIODO = ? AND NUMERO = ?) "
+                          "ON CONFLICT DO NOTHING RETURNING NUMERO",
+                          company, type, period, last + 1, company, type, period, last);
+}
+
+/// The number after the last one taken. Another workstation may record the same number first. SQLite takes ON
+/// CONFLICT after a SELECT only behind a WHERE.
+int draw_next(const SeriesKey& series)
+{
+    const auto& [company, type, period] = series;
     int drawn = 0;
-    // Another workstation may record the same number first. SQLite takes ON CONFLICT after a SELECT only behind a
-    // WHERE.
     do
         drawn = db::value<int>("INSERT INTO CBTN (COMPANIA, COMPROBANTE, PERIODO, NUMERO) SELECT ?, ?, ?, 1 + COALESCE("
                                "(SELECT NUMERO FROM CBTN WHERE COMPANIA = ? AND COMPROBANTE = ? AND PERIODO = ? "
                                "ORDER BY NUMERO DESC LIMIT 1), 0) WHERE 1 = 1 ON CONFLICT DO NOTHING RETURNING NUMERO",
-                               GLO.CIAUSR, voucher_type, period, GLO.CIAUSR, voucher_type, period);
+                               company, type, period, company, type, period);
     while (drawn == 0);
+    return drawn;
+}
+
+} // namespace
+
+std::string treno::OGENCBT(std::string_view voucher_type, std::string_view period, std::string_view)
+{
+    if (clip(period).empty())
+        return {};
+    SeriesKey series{std::string{GLO.CIAUSR}, std::string{voucher_type}, std::string{period}};
+    const auto last = last_given.find(series);
+    int drawn = last == last_given.end() ? 0 : draw_after(series, last->second);
+    if (drawn == 0)
+        drawn = draw_next(series);
+    last_given.insert_or_assign(std::move(series), drawn);
     return concat(drawn);
 }
 
