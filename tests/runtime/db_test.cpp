@@ -158,6 +158,8 @@ TEST_F(Database, ARefusedStatementSpoilsItsTransactionOnEitherEngine)
             EXPECT_THROW(inner.commit(), db::Error);
         }
         EXPECT_THROW(db::execute(refused), db::Error);
+        EXPECT_THROW(db::execute_later([] { return std::vector{db::Sql{"INSERT INTO MND (MONEDA) VALUES ('E')"}}; }),
+                     db::Error);
         EXPECT_THAT([] { db::insert(MND{"D"}); },
                     Throws<db::Error>(Property(&db::Error::what, StrEq("La base de datos canceló la transacción"))));
         EXPECT_THROW(outer.commit(), db::Error);
