@@ -54,6 +54,25 @@ db::Sql both_locked(int document)
             GLO.CIAUSR, GLO.ANO, GLO.MES, document};
 }
 
+/// What a voucher is made of: the columns of a document and of its items that a posting reads. A posting reads
+/// thousands of documents, each under its lock, and the rest of their many columns would only travel.
+const db::Columns& voucher_columns_of_documents()
+{
+    static const db::Columns columns = db::only(&FACJ::CNSFACJ, &FACJ::FACTURA, &FACJ::F_EMISION, &FACJ::IDTERCERO,
+                                                &FACJ::COMPANIA, &FACJ::TIPO_FAC, &FACJ::ANULADO);
+    return columns;
+}
+
+const db::Columns& voucher_columns_of_items()
+{
+    static const db::Columns columns =
+        db::only(&FAIJ::CNSFAIJ, &FAIJ::CNSFACJ, &FAIJ::ITEM_F, &FAIJ::TIPO_P, &FAIJ::ARTICULO, &FAIJ::Q_FACTURA,
+                 &FAIJ::PRECIO, &FAIJ::MONEDA, &FAIJ::MCPCNS, &FAIJ::IDTERCERO, &FAIJ::AREA, &FAIJ::CCOSTO,
+                 &FAIJ::GRUPO, &FAIJ::SUBGRUPO, &FAIJ::DPTO, &FAIJ::UBICACION, &FAIJ::SECCION, &FAIJ::SUCURSAL,
+                 &FAIJ::PROYECTO, &FAIJ::PRODUCTO, &FAIJ::NIVEL, &FAIJ::DIVISION, &FAIJ::SUBDIVISION);
+    return columns;
+}
+
 /// Only when the statement finds no open period beside the document is each locked alone, to tell why.
 LedgerLock each_locked(int document)
 {
@@ -72,7 +91,11 @@ LedgerLock lock_for_ledger(int document)
 
 std::pair<LedgerLock, std::vector<FAIJ>> lock_for_ledger_with_items(int document)
 {
-    auto [both, items] = db::select_together<FACJ, FAIJ>(both_locked(document), items_selection(document));
+    std::vector<FACJ> both;
+    std::vector<FAIJ> items;
+    db::select_later(both, voucher_columns_of_documents(), both_locked(document));
+    db::select_later(items, voucher_columns_of_items(), items_selection(document));
+    db::send_waiting();
     if (!both.empty())
         return {{both.front(), false}, std::move(items)};
     LedgerLock lock = each_locked(document);
@@ -125,8 +148,8 @@ LockedAndDrawn lock_and_draw(int document, std::string_view year, bool per_month
     LockedAndDrawn read;
     std::vector<FACJ> locked;
     std::vector<std::tuple<bool, bool>> in_use;
-    db::select_later(locked, both_locked(document));
-    db::select_later(read.items, items_selection(document));
+    db::select_later(locked, voucher_columns_of_documents(), both_locked(document));
+    db::select_later(read.items, voucher_columns_of_items(), items_selection(document));
     own::GLO.NRODOCTO = expected;
     db::rows_later(in_use, number_and_key_in_use(concat(document)));
     draw_number(year, per_month);

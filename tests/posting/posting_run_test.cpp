@@ -83,6 +83,24 @@ TEST_F(Posting, ALineKeepsTheDimensionsOfItsAccountAndIsExportedWithThem)
                                                            ",4140,000000000005.00,,,,X9,,CR,Ventas,,,,,,,"));
 }
 
+TEST_F(Posting, APostedLineKeepsEveryDimensionAndTheCurrencyOfItsItem)
+{
+    for (const char* dimension : {"UBICACION", "CCOSTO", "AREA", "DEPTO", "GRUPO", "SUBGRUPO", "PRODUCTO", "SECCION",
+                                  "SUCURSAL", "PROYECTO", "NIVEL", "DIVISION", "SUBDIVISION"})
+        require("1105", dimension);
+    sale().line({.ARTICULO = "CENA", .Q_FACTURA = 1, .PRECIO = 5, .MONEDA = "USD", .CCOSTO = "CC", .PROYECTO = "PY",
+                 .UBICACION = "UB", .AREA = "AR", .DPTO = "DP", .SUCURSAL = "SU", .SECCION = "SE", .GRUPO = "GR",
+                 .SUBGRUPO = "SG", .PRODUCTO = "PR", .NIVEL = "NI", .DIVISION = "DI", .SUBDIVISION = "SD"})
+        .closed();
+    post();
+
+    const MCH line = db::select<MCH>("WHERE CUENTA = '1105'").at(0);
+    EXPECT_EQ(concat(line.MONEDA, " ", line.UBICACION, " ", line.CCOSTO, " ", line.AREA, " ", line.DPTO, " ",
+                     line.GRUPO, " ", line.SUBGRUPO, " ", line.PRODUCTO, " ", line.SECCION, " ", line.SUCURSAL, " ",
+                     line.PROYECTO, " ", line.NIVEL, " ", line.DIVISION, " ", line.SUBDIVISION),
+              "USD UB CC AR DP GR SG PR SE SU PY NI DI SD");
+}
+
 TEST_F(Posting, OnlyHandledItemsAreStampedAndTheRestGetsAVoucherOfItsOwnLater)
 {
     const auto mixed = sale()

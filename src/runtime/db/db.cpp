@@ -98,7 +98,7 @@ void detail::select_later(const Selection& wanted)
 {
     // The reader outlives this call, and so keeps its own copy of what gives it rows.
     auto next_row = std::make_shared<std::function<void*()>>(wanted.next_row);
-    auto [statement, reader] = selection(*wanted.table, nullptr, wanted.clauses, *next_row);
+    auto [statement, reader] = selection(*wanted.table, wanted.only, wanted.clauses, *next_row);
     run_later(statement, [next_row, reader = std::move(reader)]() mutable { return reader(); });
 }
 
@@ -112,7 +112,7 @@ void detail::select_together(std::span<const Selection> selections)
             rows.push_back(each.next_query_row);
             continue;
         }
-        auto [statement, reader] = selection(*each.table, nullptr, each.clauses, each.next_row);
+        auto [statement, reader] = selection(*each.table, each.only, each.clauses, each.next_row);
         statements.push_back(std::move(statement));
         rows.push_back(std::move(reader));
     }

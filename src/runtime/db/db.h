@@ -102,6 +102,7 @@ struct Selection {
     Sql clauses;
     std::function<void*()> next_row;
     NextRow next_query_row = {};
+    const Columns* only = nullptr; // which must outlive the reading
 };
 
 void select_together(std::span<const Selection> selections);
@@ -316,6 +317,14 @@ template <Record T, class... Arguments>
 void select_later(std::vector<T>& rows, const Arguments&... clauses)
 {
     detail::select_later({&T::table(), Sql{clauses...}, [&rows] { return static_cast<void*>(&rows.emplace_back()); }});
+}
+
+/// The same of some columns, which must outlive the reading: the other fields are left empty.
+template <Record T, class... Arguments>
+void select_later(std::vector<T>& rows, const Columns& only, const Arguments&... clauses)
+{
+    detail::select_later(
+        {&T::table(), Sql{clauses...}, [&rows] { return static_cast<void*>(&rows.emplace_back()); }, {}, &only});
 }
 
 template <Record T, class... Arguments>
