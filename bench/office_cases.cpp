@@ -204,7 +204,7 @@ void generate(Stage& stage)
 }
 
 constexpr Run closing{.prepare = sell, .perform = close, .finish = print_commitments, .floor = bare_closing},
-    posting{.prepare = sell_and_close, .perform = post, .floor = bare_posting, .rounds = 3},
+    posting{.prepare = sell_and_close, .perform = post, .floor = bare_posting},
     generation{.prepare = defer, .perform = generate};
 
 struct Printing {

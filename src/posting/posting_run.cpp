@@ -37,6 +37,10 @@ void run(VoucherReport& report, bool posts)
             vouchers.push_back(std::move(outcome));
     }
 
+    std::vector<Text<20>> parties;
+    for (const Outcome& voucher : vouchers)
+        parties.push_back(voucher.document.IDTERCERO);
+    report.know_parties(std::move(parties));
     for (const std::size_t total = vouchers.size(); !vouchers.empty(); vouchers.pop_front()) {
         const Outcome& voucher = vouchers.front();
         report.pages().advance(total - vouchers.size(), total, "Imprimiendo Cuenta " + voucher.lines.front().CUENTA);

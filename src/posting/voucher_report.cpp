@@ -1,5 +1,6 @@
 #include "posting/voucher_report.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "frame/codes.h"
@@ -193,6 +194,26 @@ void VoucherReport::export_line(std::string_view observation, const MCH& line, s
 const Text<60>& VoucherReport::name_of(const Text<30>& account)
 {
     return remembered(account_names_, account, [&] { return db::find_or_blank<CUE>(GLO.CIAUSR, account).NOMCUENTA; });
+}
+
+void VoucherReport::know_parties(std::vector<Text<20>> parties)
+{
+    std::ranges::sort(parties);
+    const auto [end, _] = std::ranges::unique(parties);
+    parties.erase(end, parties.end());
+    std::erase_if(parties, [&](const Text<20>& party) { return party_names_.contains(party); });
+
+    constexpr std::ptrdiff_t page = 500;
+    for (auto from = parties.begin(); from != parties.end();) {
+        const auto to = from + std::min(page, parties.end() - from);
+        db::Sql among{"SELECT IDTERCERO, RAZONSOCIAL FROM PRO WHERE IDTERCERO IN (NULL"};
+        for (auto party = from; party != to; ++party)
+            among += db::Sql{", ?", *party};
+        for (auto& [party, name] : db::rows<Text<20>, Text<200>>(among + db::Sql{")"}))
+            party_names_.emplace(party, name);
+        for (; from != to; ++from)
+            party_names_.try_emplace(*from); // one that is not there has no name
+    }
 }
 
 const Text<200>& VoucherReport::name_of_party(const Text<20>& party)

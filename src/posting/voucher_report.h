@@ -48,6 +48,9 @@ public:
     /// A voucher of a document; one that is not stored has no number.
     void print(const FACJ& document, const std::vector<MCH>& lines);
 
+    /// Learns at once the names of the parties of the documents whose vouchers are to be printed, by the thousand.
+    void know_parties(std::vector<Text<20>> parties);
+
     frame::Report& pages() { return pages_; }
 
 private:
