@@ -88,9 +88,24 @@ TEST_F(Posting, APostedLineKeepsEveryDimensionAndTheCurrencyOfItsItem)
     for (const char* dimension : {"UBICACION", "CCOSTO", "AREA", "DEPTO", "GRUPO", "SUBGRUPO", "PRODUCTO", "SECCION",
                                   "SUCURSAL", "PROYECTO", "NIVEL", "DIVISION", "SUBDIVISION"})
         require("1105", dimension);
-    sale().line({.ARTICULO = "CENA", .Q_FACTURA = 1, .PRECIO = 5, .MONEDA = "USD", .CCOSTO = "CC", .PROYECTO = "PY",
-                 .UBICACION = "UB", .AREA = "AR", .DPTO = "DP", .SUCURSAL = "SU", .SECCION = "SE", .GRUPO = "GR",
-                 .SUBGRUPO = "SG", .PRODUCTO = "PR", .NIVEL = "NI", .DIVISION = "DI", .SUBDIVISION = "SD"})
+    sale()
+        .line({.ARTICULO = "CENA",
+               .Q_FACTURA = 1,
+               .PRECIO = 5,
+               .MONEDA = "USD",
+               .CCOSTO = "CC",
+               .PROYECTO = "PY",
+               .UBICACION = "UB",
+               .AREA = "AR",
+               .DPTO = "DP",
+               .SUCURSAL = "SU",
+               .SECCION = "SE",
+               .GRUPO = "GR",
+               .SUBGRUPO = "SG",
+               .PRODUCTO = "PR",
+               .NIVEL = "NI",
+               .DIVISION = "DI",
+               .SUBDIVISION = "SD"})
         .closed();
     post();
 
