@@ -47,23 +47,12 @@ void in_pages(std::vector<Sale>& sales, const std::function<void(std::span<Sale>
         work(std::span{sales}.subspan(first, std::min(page, sales.size() - first)));
 }
 
-/// `column IN (...)` of a page's keys, the last repeated to fill the page.
-db::Sql among(std::string_view column, std::span<const int> keys)
-{
-    db::Sql among{concat(column, " IN (?"), keys.front()};
-    for (std::size_t at = 1; at < page; ++at) {
-        among.text += ", ?";
-        among.values.emplace_back(keys[std::min(at, keys.size() - 1)]);
-    }
-    return among + db::Sql{")"};
-}
-
 db::Sql sold_in(std::span<const Sale> sales)
 {
     std::vector<int> documents;
     for (const Sale& sale : sales)
         documents.push_back(sale.document);
-    return among("CNSFACJ", documents);
+    return db::among("CNSFACJ", documents, page);
 }
 
 /// The states that rows are left in, written together: a statement a page of rows that end in the same state.
@@ -81,7 +70,7 @@ public:
         for (const auto& [state, rows] : std::exchange(rows_, {}))
             for (std::size_t first = 0; first < rows.size(); first += page)
                 db::execute(db::Sql{update_, state} +
-                            among(key_, std::span{rows}.subspan(first, std::min(page, rows.size() - first))));
+                            db::among(key_, std::span{rows}.subspan(first, std::min(page, rows.size() - first)), page));
     }
 
 private:

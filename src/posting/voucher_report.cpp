@@ -203,16 +203,14 @@ void VoucherReport::know_parties(std::vector<Text<20>> parties)
     parties.erase(end, parties.end());
     std::erase_if(parties, [&](const Text<20>& party) { return party_names_.contains(party); });
 
-    constexpr std::ptrdiff_t page = 500;
-    for (auto from = parties.begin(); from != parties.end();) {
-        const auto to = from + std::min(page, parties.end() - from);
-        db::Sql among{"SELECT IDTERCERO, RAZONSOCIAL FROM PRO WHERE IDTERCERO IN (NULL"};
-        for (auto party = from; party != to; ++party)
-            among += db::Sql{", ?", *party};
-        for (auto& [party, name] : db::rows<Text<20>, Text<200>>(among + db::Sql{")"}))
+    constexpr std::size_t page = 500;
+    for (std::size_t first = 0; first < parties.size(); first += page) {
+        const auto some = std::span{parties}.subspan(first, std::min(page, parties.size() - first));
+        for (auto& [party, name] : db::rows<Text<20>, Text<200>>(
+                 db::Sql{"SELECT IDTERCERO, RAZONSOCIAL FROM PRO WHERE"} + db::among("IDTERCERO", some, page)))
             party_names_.emplace(party, name);
-        for (; from != to; ++from)
-            party_names_.try_emplace(*from); // one that is not there has no name
+        for (const Text<20>& party : some)
+            party_names_.try_emplace(party); // one that is not there has no name
     }
 }
 

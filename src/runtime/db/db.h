@@ -67,6 +67,20 @@ struct Sql {
 /// The statement with its values in place of their marks, for a person to read.
 std::string spelled_out(const Sql& statement);
 
+/// `column IN (...)` of some keys, the last repeated to make `width` of them, so that the pages of a long run share
+/// one statement. There must be at least one key.
+template <class Keys>
+Sql among(std::string_view column, const Keys& keys, std::size_t width)
+{
+    Sql among{std::string{column} + " IN (?", keys[0]};
+    for (std::size_t at = 1; at < width; ++at) {
+        among.text += ", ?";
+        among.values.emplace_back(keys[std::min(at, keys.size() - 1)]);
+    }
+    among.text += ")";
+    return among;
+}
+
 /// `LIKE` patterns in which `text` stands for itself, whatever `%`, `_` or backslash it holds.
 std::string containing(std::string_view text);
 std::string starting_with(std::string_view text);
