@@ -42,9 +42,10 @@ public:
     void disconnect() { driver_.reset(); }
 
 private:
-    /// The observer is shown the statements from `observed` on.
+    /// The statements from `given` on are the caller's, whose places a refusal tells; the observer is shown those from
+    /// `observed` on.
     template <class Action>
-    auto attempt(std::span<const Sql> statements, Action action, std::size_t observed = 0);
+    auto attempt(std::span<const Sql> statements, Action action, std::size_t given = 0, std::size_t observed = 0);
     void send_held();
     std::vector<Sql> take_held(std::vector<detail::NextRow>* readers = nullptr);
     /// Sends the statements held and `statements` in one trip, reading the rows of those that have a reader.
@@ -60,9 +61,10 @@ private:
 
     std::unique_ptr<Driver> driver_;
     int generation_ = 0;
-    int depth_ = 0;           // of the transactions open
-    int spoiled_ = 0;         // the depth at which a statement was refused, 0 when none was
-    std::size_t reached_ = 0; // of the statements attempted together, the one being run or refused
+    int depth_ = 0;                              // of the transactions open
+    int spoiled_ = 0;                            // the depth at which a statement was refused, 0 when none was
+    std::optional<Error::Spoils> spoiled_whole_; // what a refusal that spoilt the whole transaction spoilt
+    std::size_t reached_ = 0;                    // of the statements attempted together, the one being run or refused
     std::map<std::string, int, std::less<>> last_identities_;
     // To travel with what is sent next, shown to the observer then: statements, and what makes more at their places.
     std::vector<Sql> held_;
