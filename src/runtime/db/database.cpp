@@ -180,6 +180,13 @@ void on_error(std::function<void(const Error&)> handler) { error_handler = std::
 
 void on_statement(std::function<void(const Sql&)> observer) { statement_observer = std::move(observer); }
 
+namespace {
+
+/// What a statement meets in a transaction that a refusal, or the engine, has spoilt.
+Error cancelled(Error::Spoils spoils) { return {"", "La base de datos canceló la transacción", {}, false, spoils}; }
+
+} // namespace
+
 Session& Session::current()
 {
     thread_local Session session;
@@ -191,11 +198,7 @@ Driver& Session::driver()
     if (in_transaction()) {
         // What followed would be written outside the transaction that the caller counts on.
         if (!driver_ || !driver_->in_transaction())
-            throw Error{"",
-                        "La base de datos canceló la transacción",
-                        {},
-                        false,
-                        spoiled_whole_.value_or(Error::Spoils::transaction)};
+            throw cancelled(spoiled_whole_.value_or(Error::Spoils::transaction));
     } else if (!driver_ || driver_->is_broken() || generation_ != open_generation) {
         driver_.reset();
         generation_ = open_generation;
@@ -214,11 +217,8 @@ auto Session::attempt(std::span<const Sql> statements, Action action, std::size_
     try {
         reached_ = 0;
         if (spoiled_ > 0)
-            throw Error{"",
-                        "La base de datos canceló la transacción",
-                        {},
-                        false,
-                        spoiled_ == 1 ? spoiled_whole_.value_or(Error::Spoils::transaction) : Error::Spoils::innermost};
+            throw cancelled(spoiled_ == 1 ? spoiled_whole_.value_or(Error::Spoils::transaction)
+                                          : Error::Spoils::innermost);
         for (reached_ = observed; statement_observer && reached_ < statements.size(); ++reached_)
             statement_observer(statements[reached_]);
         reached_ = 0;

@@ -61,10 +61,11 @@ private:
 
     std::unique_ptr<Driver> driver_;
     int generation_ = 0;
-    int depth_ = 0;                              // of the transactions open
-    int spoiled_ = 0;                            // the depth at which a statement was refused, 0 when none was
-    std::optional<Error::Spoils> spoiled_whole_; // what a refusal that spoilt the whole transaction spoilt
-    std::size_t reached_ = 0;                    // of the statements attempted together, the one being run or refused
+    int depth_ = 0;           // of the transactions open
+    int spoiled_ = 0;         // the depth at which a statement was refused, 0 when none was
+    std::size_t reached_ = 0; // of the statements attempted together, the one being run or refused
+    // What a refusal that spoilt the whole transaction spoilt: the connection, or only the transaction.
+    std::optional<Error::Spoils> spoiled_whole_;
     std::map<std::string, int, std::less<>> last_identities_;
     // To travel with what is sent next, shown to the observer then: statements, and what makes more at their places.
     std::vector<Sql> held_;
