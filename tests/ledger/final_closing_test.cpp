@@ -1,5 +1,3 @@
-#include <future>
-
 #include "ledger/validation.h"
 #include "rows.h"
 #include "runtime/db/database.h"
@@ -288,32 +286,18 @@ TEST_F(FinalClosing, ADischargeRefusedAmongOthersIsUndoneAloneAndNoNumberIsGiven
     EXPECT_GT(db::insert(MVM{}), db::value<int>("SELECT MAX(CNS) FROM MVM WHERE N_FACTURA > ''"));
 }
 
-// On PostgreSQL the closing's own connection is ended by another, as a server that restarts would end it; on SQLite the
-// engine gives the transaction up, as after a full disk.
 TEST_F(FinalClosing, ALostConnectionBlamesNoDocumentAndASecondClosingDoesEachOnce)
 {
     sell_one_of_each();
     for (int more = 0; more < 25; ++more)
         sale("S1").line("VINO", 10).paid("EF", 10).complete();
-    const int server = on_postgresql() ? user.gets([] { return db::value<int>("SELECT pg_backend_pid()"); }) : 0;
-    int movements = 0;
-    db::on_statement([&](const db::Sql& statement) {
-        if (!statement.text.starts_with("INSERT INTO MVM") || ++movements != 2)
-            return;
-        if (!on_postgresql())
-            throw db::Error{"13", "database or disk is full", statement.text, false, db::Error::Spoils::transaction};
-        std::async(std::launch::async, [=] {
-            db::execute("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000)", server);
-        }).get();
-    });
+    lose_connection_at("INSERT INTO MVM", 2);
 
     close();
-    db::on_statement({});
+    refuse_nothing();
 
     EXPECT_THAT(user.dismisses_message(),
-                StartsWith(concat(on_postgresql() ? "Se perdió la conexión con la base de datos"
-                                                  : "La base de datos canceló la transacción",
-                                  ". No se cerró nada, y el cierre puede hacerse de nuevo.\n")));
+                StartsWith(lost_words() + ". No se cerró nada, y el cierre puede hacerse de nuevo.\n"));
     EXPECT_EQ(user.title(), ""); // no log of documents that failed
     EXPECT_EQ(db::count("FACJ WHERE ESTADO = ?", document_state::closed), 0);
     for (const char* table : {"FCT", "MSP", "MVI", "MVM", "MBC", "NDC"})

@@ -190,27 +190,14 @@ TEST_F(Posting, AFailureUndoesItsDocumentAloneAndTheNextRunPostsIt)
     }
 }
 
-// On PostgreSQL another connection ends the run's own, as a server that restarts would; on SQLite the engine gives the
-// transaction up, as after a full disk.
 TEST_F(Posting, ARunThatLosesItsConnectionSaysSoOnceAndShowsWhatItPosted)
 {
     for (int documents = 0; documents < 5; ++documents)
         sale().line("CENA", 10).closed();
-    const int server = on_postgresql() ? user.gets([] { return db::value<int>("SELECT pg_backend_pid()"); }) : 0;
-    int vouchers = 0;
-    db::on_statement([&](const db::Sql& statement) {
-        if (!statement.text.starts_with("INSERT INTO MCP") || ++vouchers != 3)
-            return;
-        if (!on_postgresql())
-            throw db::Error{"13", "database or disk is full", statement.text, false, db::Error::Spoils::transaction};
-        std::async(std::launch::async, [=] {
-            db::execute("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000)", server);
-        }).get();
-    });
+    lose_connection_at("INSERT INTO MCP", 3);
 
     start_posting();
-    const std::string lost =
-        on_postgresql() ? "Se perdió la conexión con la base de datos" : "La base de datos canceló la transacción";
+    const std::string lost = lost_words();
     EXPECT_THAT(user.dismisses_message(), StartsWith(lost + ". No se guardó nada de este paso: intente de nuevo.\n"));
     const support::Texts shown = body(user.reads_preview());
     refuse_nothing();
