@@ -128,7 +128,7 @@ void link_items(const FACJ& document, const CIG& voucher)
                     "CIG.CNSCIG = FAIJ.CNSCIG AND CIG.ESTADO = ?))",
                     voucher.CNSCIG, document.CNSFACJ, annulled_mark);
     } catch (const db::Error& error) {
-        if (error.busy)
+        if (!error.is_the_steps_own())
             throw;
         throw std::runtime_error{concat("ERROR AL ACTUALIZAR FAIJ ", error.what(), "  ", error.code)};
     }

@@ -39,7 +39,7 @@ private:
         try {
             bills_.assign({stored_source()});
         } catch (const db::Error& error) {
-            ui::message(error.what());
+            frame::warn(error, error.what());
         }
     }
 

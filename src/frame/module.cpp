@@ -47,30 +47,31 @@ dicta::INICLASS& frame::settings() { return *loaded.settings; }
 
 namespace {
 
-bool told_in_use(const db::Error& error)
+/// A lock held by another, and a lost connection or transaction, are told alike everywhere.
+bool told_as_everywhere(const db::Error& error)
 {
-    if (error.busy)
+    if (!error.is_the_steps_own())
         frame::errors().report(error);
-    return error.busy;
+    return !error.is_the_steps_own();
 }
 
 } // namespace
 
 void frame::stop(const db::Error& error, const std::string& text)
 {
-    if (!told_in_use(error))
+    if (!told_as_everywhere(error))
         ui::stop(text);
 }
 
 void frame::warn(const db::Error& error, const std::string& text)
 {
-    if (!told_in_use(error))
+    if (!told_as_everywhere(error))
         ui::message(text);
 }
 
 void frame::stop_with_statement(const db::Error& error)
 {
-    if (told_in_use(error))
+    if (told_as_everywhere(error))
         return;
     ui::copy_to_clipboard(error.statement);
     ui::stop(concat(error.code, " ", error.what(), " ", error.statement));

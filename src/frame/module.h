@@ -12,7 +12,8 @@ dicta::ERRORCLASS& errors();
 dicta::INICLASS& settings();
 
 /// For a refused statement, a stop message of `text`, or a plain message. One that waited in vain for another
-/// workstation's lock is told instead as everywhere: the data is in use, and the step can be tried again.
+/// workstation's lock is told instead as everywhere: the data is in use, and the step can be tried again; and so is one
+/// that lost the connection or the transaction.
 void stop(const db::Error& error, const std::string& text);
 void warn(const db::Error& error, const std::string& text);
 

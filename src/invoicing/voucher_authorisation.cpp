@@ -168,7 +168,7 @@ private:
             vouchers_.assign(pending_vouchers(search_));
         } catch (const db::Error& error) {
             vouchers_.assign({});
-            ui::stop(concat("Buscar_CIG Routine CIGD  ", error.code, " ", error.what()));
+            frame::stop(error, concat("Buscar_CIG Routine CIGD  ", error.code, " ", error.what()));
         }
     }
 

@@ -242,7 +242,7 @@ bool run_for_user(Date first, Date last, const CommitmentOptions& options, Billi
             ui::message("No Existen Registros para Procesar", "Facturación", ui::Icon::information);
         return !outcome.failed;
     } catch (const db::Error& error) {
-        if (error.busy)
+        if (!error.is_the_steps_own())
             throw;
         const bool of_items = error.statement.find(" FROM FAIJ ") != std::string::npos;
         ui::stop(of_items ? error.what() : concat(error.code, " ", error.what()));

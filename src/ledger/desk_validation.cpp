@@ -61,7 +61,8 @@ DeskCheck start_shift(bool trace)
     try {
         shift = running_shift(trace);
     } catch (const db::Error& error) {
-        ui::stop(concat(error.statement.find("FROM TCJ") != std::string::npos ? "TCJ" : "UTJ", "  ", error.code));
+        frame::stop(error,
+                    concat(error.statement.find("FROM TCJ") != std::string::npos ? "TCJ" : "UTJ", "  ", error.code));
         return DeskCheck::unreadable;
     }
     if (!shift)

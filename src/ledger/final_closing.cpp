@@ -313,8 +313,10 @@ void warn_of_short_fund()
 
 } // namespace
 
+/// A refusal that loses the whole transaction, as a lost connection, is no document's: the closing ends at once, with
+/// nothing closed, and can be run again.
 MEJ close_opening(bool trace)
-{
+try {
     const frame::OperationLog log; // what is left undone has to be seen, even when the caller keeps no log
     db::Transaction transaction;
     db::after_transaction([] { GLO.TREG = 0; });
@@ -329,6 +331,10 @@ MEJ close_opening(bool trace)
     record_closing(desk);
     transaction.commit();
     return balance.value_or(MEJ{});
+} catch (db::Error& error) {
+    if (error.spoils != db::Error::Spoils::innermost)
+        error.undone = "No se cerró nada, y el cierre puede hacerse de nuevo.";
+    throw;
 }
 
 } // namespace ledger

@@ -13,7 +13,7 @@ bool is_locked_by(std::string_view table, const db::Sql& condition)
     try {
         return db::exists(db::Sql{table} + condition);
     } catch (const db::Error& error) {
-        ui::stop(concat(error.code, " ", table, " ", error.what()));
+        frame::stop(error, concat(error.code, " ", table, " ", error.what()));
         return true;
     }
 }

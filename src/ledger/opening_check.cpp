@@ -137,7 +137,7 @@ OpeningCheck check_opening(const CDJ& desk, Purpose purpose)
         const OpeningCheck inventory = load_inventory(desk);
         return inventory != usable ? inventory : state;
     } catch (const db::Error& error) {
-        ui::stop(concat(error.what(), "  ", error.code));
+        frame::stop(error, concat(error.what(), "  ", error.code));
         return unreadable;
     }
 }

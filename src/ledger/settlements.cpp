@@ -24,7 +24,7 @@ bool attempt(std::span<const FACJ> documents, std::string_view failure, const st
             own->commit();
         return true;
     } catch (const std::exception& error) {
-        if (const auto* refusal = dynamic_cast<const db::Error*>(&error); refusal && refusal->busy)
+        if (const auto* refusal = dynamic_cast<const db::Error*>(&error); refusal && !refusal->is_the_steps_own())
             throw;
         for (const FACJ& document : documents)
             frame::log("Factura ", document.FACTURA, " ", failure, ": ", error.what());

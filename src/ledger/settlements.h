@@ -28,7 +28,8 @@ void note_advances(const FACJ& document);
 std::vector<int> with_advances(const db::Sql& among);
 
 /// Runs `step`, and tells whether it ran to its end. If not, the log says what became of `document`, and why. A busy
-/// database is no failure of the step: that is thrown, and the closing can be tried again with nothing left undone.
+/// database, or one that lost the whole transaction or its connection, is no failure of the step: that is thrown, and
+/// the closing can be tried again with nothing left undone.
 bool attempt(const FACJ& document, std::string_view failure, const std::function<void()>& step);
 
 /// The same for a step that serves several documents at once: each of them is logged.

@@ -247,16 +247,16 @@ private:
         }
     }
 
-    /// The items were read under lock, so none can have gone since.
+    /// The items were read under lock, so none can have gone since. A refusal of none of the statements, as of the
+    /// commit of those written alone, is the last one's.
     void send(std::span<const db::Sql> statements, std::span<const Written> written)
     {
         try {
             db::execute_together(statements);
         } catch (const db::Error& error) {
-            if (error.busy)
+            if (!error.is_the_steps_own())
                 throw;
-            const auto refused = std::ranges::find(statements, error.statement, db::spelled_out);
-            const Written& step = written[std::min<std::size_t>(refused - statements.begin(), written.size() - 1)];
+            const Written& step = written[std::min(error.place.value_or(written.size()), written.size() - 1)];
             problems_.concern(*step.item);
             throw StockRefusal{step.step, error};
         }

@@ -21,14 +21,15 @@ struct StockRefusal {
     db::Error error;
 };
 
-/// Runs `action`, and tells in what it throws which step was refused. A busy error passes as it is.
+/// Runs `action`, and tells in what it throws which step was refused. A refusal that is not the step's own passes as
+/// it is.
 template <class Action>
 auto as_step(StockStep step, Action action)
 {
     try {
         return action();
     } catch (const db::Error& error) {
-        if (error.busy)
+        if (!error.is_the_steps_own())
             throw;
         throw StockRefusal{step, error};
     }

@@ -30,6 +30,8 @@ public:
         try {
             return db::select<T>(clauses_);
         } catch (const db::Error& error) {
+            if (!error.is_the_steps_own())
+                throw;
             ui::stop(text());
             ui::stop(concat(error.code, " ", table(), " ", error.what(), " ", text()));
             throw Refused{};

@@ -2,6 +2,7 @@
 
 #include "frame/codes.h"
 #include "frame/controls.h"
+#include "frame/module.h"
 #include "frame/module_state.h"
 #include "posting/items.h"
 #include "posting/period_screen.h"
@@ -41,7 +42,7 @@ private:
         try {
             return std::ranges::any_of(items_of(document_.CNSFACJ), is_posted);
         } catch (const db::Error& error) {
-            ui::stop(concat("FAIJ ", error.code, " ", error.what()));
+            frame::stop(error, concat("FAIJ ", error.code, " ", error.what()));
             return false;
         }
     }

@@ -27,8 +27,10 @@ public:
         for (std::size_t done = 0; done < waiting.size(); ++done) {
             report_.pages().advance(done, waiting.size());
             Posted posted;
-            report_.attempt(waiting[done], [&] { posted = post(waiting[done]); });
+            const bool goes_on = report_.attempt(waiting[done], [&] { posted = post(waiting[done]); });
             tell(posted);
+            if (!goes_on)
+                break;
         }
     }
 

@@ -51,7 +51,7 @@ void mark(const FACJ& document)
     try {
         mark_annulled(document);
     } catch (const db::Error& error) {
-        if (error.busy)
+        if (!error.is_the_steps_own())
             throw;
         throw Refusal{"ERROR ACTUALIZAR ESTADO DE FACTURA ", document.FACTURA, " ", error.what()};
     }
@@ -145,6 +145,8 @@ void run(frame::Report& report, int consecutive)
     } catch (const db::Error& error) {
         if (error.busy)
             frame::say_tables_in_use();
+        else if (!error.is_the_steps_own())
+            frame::errors().report(error);
         else
             frame::log(log_line_for(error));
     }

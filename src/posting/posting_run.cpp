@@ -24,14 +24,14 @@ void run(VoucherReport& report, bool posts)
         report.pages().advance(done, waiting.size(), step);
         Outcome outcome;
         const auto next = done + 1 < waiting.size() ? std::optional{waiting[done + 1]} : std::nullopt;
-        report.attempt(waiting[done],
-                       [&] { outcome = posts ? maker.post(waiting[done], next) : maker.draft(waiting[done]); });
+        const bool goes_on = report.attempt(
+            waiting[done], [&] { outcome = posts ? maker.post(waiting[done], next) : maker.draft(waiting[done]); });
         step = outcome.step;
         for (const std::string& problem : outcome.problems)
             report.observe(problem);
         if (!outcome.objection.empty())
             report.refused(outcome.document.FACTURA, outcome.objection);
-        if (outcome.ends_run)
+        if (outcome.ends_run || !goes_on)
             break;
         if (outcome.objection.empty() && !outcome.lines.empty())
             vouchers.push_back(std::move(outcome));

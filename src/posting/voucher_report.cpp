@@ -92,7 +92,7 @@ print::Band totals_band(Decimal debits, Decimal credits)
 void tell_of(const db::Error& error)
 {
     for (const std::string_view stamping : {"UPDATE FAIJ ", "UPDATE NDCH "})
-        if (!error.busy && error.statement.starts_with(stamping))
+        if (error.is_the_steps_own() && error.statement.starts_with(stamping))
             return ui::stop(concat(stamping, error.what()));
     frame::errors().report(error);
 }
@@ -144,15 +144,18 @@ void VoucherReport::refused(std::string_view number, std::string_view reason)
     observe(concat("Factura ", number, " no Contabilizada : ", reason));
 }
 
-void VoucherReport::attempt(int document, const std::function<void()>& work)
+bool VoucherReport::attempt(int document, const std::function<void()>& work)
 {
     try {
         work();
+        return true;
     } catch (const db::Error& error) {
         // What fails for one document may fail for thousands: the report lists them, and one message is enough.
         if (std::exchange(last_failure_, error.what()) != error.what())
             tell_of(error);
-        refused(concat("de Consecutivo ", document), error.what());
+        const bool goes_on = error.spoils == db::Error::Spoils::innermost;
+        refused(concat("de Consecutivo ", document), goes_on ? error.what() : db::what_was_lost(error));
+        return goes_on;
     }
 }
 
@@ -193,7 +196,9 @@ void VoucherReport::export_line(std::string_view observation, const MCH& line, s
 
 const Text<60>& VoucherReport::name_of(const Text<30>& account)
 {
-    return remembered(account_names_, account, [&] { return db::find_or_blank<CUE>(GLO.CIAUSR, account).NOMCUENTA; });
+    return remembered(account_names_, account, [&] {
+        return unless_lost([&] { return db::find_or_blank<CUE>(GLO.CIAUSR, account).NOMCUENTA; });
+    });
 }
 
 void VoucherReport::know_parties(std::vector<Text<20>> parties)
@@ -206,8 +211,10 @@ void VoucherReport::know_parties(std::vector<Text<20>> parties)
     constexpr std::size_t page = 500;
     for (std::size_t first = 0; first < parties.size(); first += page) {
         const auto some = std::span{parties}.subspan(first, std::min(page, parties.size() - first));
-        for (auto& [party, name] : db::rows<Text<20>, Text<200>>(
-                 db::Sql{"SELECT IDTERCERO, RAZONSOCIAL FROM PRO WHERE"} + db::among("IDTERCERO", some, page)))
+        for (auto& [party, name] : unless_lost([&] {
+                 return db::rows<Text<20>, Text<200>>(db::Sql{"SELECT IDTERCERO, RAZONSOCIAL FROM PRO WHERE"} +
+                                                      db::among("IDTERCERO", some, page));
+             }))
             party_names_.emplace(party, name);
         for (const Text<20>& party : some)
             party_names_.try_emplace(party); // one that is not there has no name
@@ -216,7 +223,8 @@ void VoucherReport::know_parties(std::vector<Text<20>> parties)
 
 const Text<200>& VoucherReport::name_of_party(const Text<20>& party)
 {
-    return remembered(party_names_, party, [&] { return db::find_or_blank<PRO>(party).RAZONSOCIAL; });
+    return remembered(party_names_, party,
+                      [&] { return unless_lost([&] { return db::find_or_blank<PRO>(party).RAZONSOCIAL; }); });
 }
 
 } // namespace posting

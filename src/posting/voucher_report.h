@@ -42,8 +42,9 @@ public:
     /// Observes that a document was left as it was. The run goes on and is shown, but does not answer completed.
     void refused(std::string_view number, std::string_view reason);
 
-    /// Does the work on one document. Should the database refuse it, the user is told and it counts as refused.
-    void attempt(int document, const std::function<void()>& work);
+    /// Does the work on one document. Should the database refuse it, the user is told and it counts as refused. Tells
+    /// whether the run can go on: not once the database has lost its connection or the transaction.
+    bool attempt(int document, const std::function<void()>& work);
 
     /// A voucher of a document; one that is not stored has no number.
     void print(const FACJ& document, const std::vector<MCH>& lines);
@@ -61,12 +62,29 @@ private:
     const Text<60>& name_of(const Text<30>& account);
     const Text<200>& name_of_party(const Text<20>& party);
 
+    /// Names only help to read the report: one that the database can no longer give, after a run that lost it, is
+    /// left blank, as are all after it.
+    template <class Read>
+    auto unless_lost(Read read) -> decltype(read())
+    {
+        if (!names_lost_)
+            try {
+                return read();
+            } catch (const db::Error& error) {
+                if (error.spoils == db::Error::Spoils::innermost)
+                    throw;
+                names_lost_ = true;
+            }
+        return {};
+    }
+
     const Style& style_;
     frame::Report& pages_;
     std::map<Text<30>, Text<60>> account_names_;
     std::map<Text<20>, Text<200>> party_names_;
     std::string last_failure_;
     bool refused_any_ = false;
+    bool names_lost_ = false;
 };
 
 } // namespace posting

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "frame/codes.h"
+#include "frame/module.h"
 #include "frame/module_state.h"
 #include "ledger/closing_lines.h"
 #include "runtime/print/amount_column.h"
@@ -119,7 +120,7 @@ void print_receipt_summary(frame::Report& report)
         if (const int annulled = annulled_documents(); annulled > 0)
             report.print(annulled_line(annulled));
     } catch (const db::Error& error) {
-        ui::message(error.what());
+        frame::warn(error, error.what());
         report.fail();
     }
 }

@@ -286,6 +286,33 @@ TEST_F(FinalClosing, ADischargeRefusedAmongOthersIsUndoneAloneAndNoNumberIsGiven
     EXPECT_GT(db::insert(MVM{}), db::value<int>("SELECT MAX(CNS) FROM MVM WHERE N_FACTURA > ''"));
 }
 
+TEST_F(FinalClosing, ALostConnectionBlamesNoDocumentAndASecondClosingDoesEachOnce)
+{
+    sell_one_of_each();
+    for (int more = 0; more < 25; ++more)
+        sale("S1").line("VINO", 10).paid("EF", 10).complete();
+    lose_connection_at("INSERT INTO MVM", 2);
+
+    close();
+    refuse_nothing();
+
+    EXPECT_THAT(user.dismisses_message(),
+                StartsWith(lost_words() + ". No se cerró nada, y el cierre puede hacerse de nuevo.\n"));
+    EXPECT_EQ(user.title(), ""); // no log of documents that failed
+    EXPECT_EQ(db::count("FACJ WHERE ESTADO = ?", document_state::closed), 0);
+    for (const char* table : {"FCT", "MSP", "MVI", "MVM", "MBC", "NDC"})
+        EXPECT_EQ(db::count(table), 0) << table;
+
+    close();
+    user.prints();
+    EXPECT_EQ(user.title(), "");
+    EXPECT_EQ(db::count("FACJ WHERE ESTADO <> ?", document_state::closed), 0);
+    EXPECT_EQ(db::count("MVM"), 2 + 1 + 25);
+    EXPECT_THAT(stock(), ElementsAre("CAFE|94", "DOBLE|-3", "VINO|74"));
+    for (const char* table : {"FCT", "MSP", "MBC", "NDC"})
+        EXPECT_EQ(db::count(table), 1) << table;
+}
+
 TEST_F(FinalClosing, ADayOfManyPagesOfDocumentsIsSettledWhole)
 {
     for (int number = 1; number <= 1200; ++number) {

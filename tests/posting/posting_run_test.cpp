@@ -190,6 +190,27 @@ TEST_F(Posting, AFailureUndoesItsDocumentAloneAndTheNextRunPostsIt)
     }
 }
 
+TEST_F(Posting, ARunThatLosesItsConnectionSaysSoOnceAndShowsWhatItPosted)
+{
+    for (int documents = 0; documents < 5; ++documents)
+        sale().line("CENA", 10).closed();
+    lose_connection_at("INSERT INTO MCP", 3);
+
+    start_posting();
+    const std::string lost = lost_words();
+    EXPECT_THAT(user.dismisses_message(), StartsWith(lost + ". No se guardó nada de este paso: intente de nuevo.\n"));
+    const support::Texts shown = body(user.reads_preview());
+    refuse_nothing();
+    EXPECT_THAT(shown, Contains(HasSubstr(" ING ")).Times(2));
+    EXPECT_THAT(shown, Contains(EndsWith("no Contabilizada : " + lost)).Times(1));
+    EXPECT_FALSE(completed());
+    EXPECT_EQ(db::count("MCP"), 2);
+
+    post();
+    EXPECT_EQ(db::count("MCP"), 5);
+    EXPECT_EQ(balance("1105"), 50);
+}
+
 TEST_F(Posting, AUsedOrEmptyNumberHoldsBackOneDocumentOnly)
 {
     db::insert(

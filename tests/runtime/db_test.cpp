@@ -167,15 +167,31 @@ TEST_F(Database, ARefusedStatementSpoilsItsTransactionOnEitherEngine)
     EXPECT_THAT(currencies(), IsEmpty());
 }
 
+/// What `work` was refused for, if anything.
+template <class Work>
+std::optional<db::Error> error_of(Work work)
+{
+    try {
+        work();
+    } catch (const db::Error& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
 TEST_F(Database, StatementsRunTogetherAreOneAndTellWhichWasRefused)
 {
     const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
     db::execute_together(std::array{insert("A"), insert("B")});
-    EXPECT_THAT(
-        [&] {
-            db::execute_together(std::array{insert("C"), insert("A"), insert("D")});
-        },
-        Throws<db::Error>(Field(&db::Error::statement, "INSERT INTO MND (MONEDA) VALUES ('A')")));
+    const auto refused = [&] { db::execute_together(std::array{insert("C"), insert("A"), insert("D")}); };
+    const auto second = AllOf(Field(&db::Error::statement, "INSERT INTO MND (MONEDA) VALUES ('A')"),
+                              Field(&db::Error::place, 1U), Field(&db::Error::spoils, db::Error::Spoils::innermost));
+    EXPECT_THAT(refused, Throws<db::Error>(second));
+    {
+        db::Transaction transaction;
+        db::execute_later(std::array{insert("E")}); // travels ahead of them
+        EXPECT_THAT(refused, Throws<db::Error>(second));
+    }
     EXPECT_THAT(currencies(), ElementsAre("A", "B"));
 }
 
@@ -379,38 +395,86 @@ std::string refusal(std::span<const db::Sql> statements)
     return "none";
 }
 
+TEST_F(Database, ARefusedCommitIsItselfAloneOrBehindStatementsThatWaitedForIt)
+{
+    db::execute("CREATE TABLE OWNER (X INTEGER PRIMARY KEY)");
+    db::execute("CREATE TABLE OWNED (X INTEGER REFERENCES OWNER DEFERRABLE INITIALLY DEFERRED)");
+    if (!on_postgresql())
+        db::execute("PRAGMA foreign_keys = ON");
+    const db::Sql orphan{"INSERT INTO OWNED VALUES (1)"};
+
+    for (const bool behind_others : {false, true}) {
+        db::Transaction owing;
+        behind_others ? db::execute_later(std::array{orphan}) : static_cast<void>(db::execute(orphan));
+        const auto refused = error_of([&] { owing.commit(); });
+        ASSERT_TRUE(refused) << behind_others;
+        EXPECT_EQ(refused->statement, "COMMIT") << behind_others;
+        EXPECT_EQ(refused->place, std::nullopt) << behind_others;
+    }
+}
+
+TEST_F(Database, AConnectionLostWhileIdleIsOpenedAgainUnseenButAWriteOfUnknownFateIsNotSentAgain)
+{
+    if (!on_postgresql())
+        GTEST_SKIP() << "only a server ends a connection";
+    const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+
+    end_connection();
+    EXPECT_EQ(refusal(std::array{insert("A"), insert("B")}), "none"); // its BEGIN had not reached the server
+    end_connection();
+    EXPECT_EQ(db::value<std::string>("SELECT current_setting('lock_timeout') || current_setting('enable_seqscan')"),
+              "1soff");
+    end_connection();
+    EXPECT_THAT([&] { db::execute(insert("C")); },
+                Throws<db::Error>(Field(&db::Error::spoils, db::Error::Spoils::connection)));
+    db::insert(MND{"D"});
+    EXPECT_THAT(currencies(), ElementsAre("A", "B", "D"));
+}
+
 TEST_F(Database, AStatementThatCannotBeSentOrWhoseServerEndsIsTheOneRefusedAndTheNextOneWorks)
 {
     if (!on_postgresql())
         GTEST_SKIP() << "statements travel together to a server only";
     const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+    const auto lost = Field(&db::Error::spoils, db::Error::Spoils::connection);
 
-    end_connection();
-    EXPECT_EQ(refusal(std::array{insert("A"), insert("B")}), "INSERT INTO MND (MONEDA) VALUES ('A')");
     EXPECT_EQ(refusal(std::array{insert("C"), too_long(), insert("D")}), "SELECT 'too long'");
     db::insert(MND{"E"});
     {
         db::Transaction transaction;
         db::insert(MND{"F"});
         end_connection();
-        EXPECT_EQ(refusal(std::array{insert("G")}), "INSERT INTO MND (MONEDA) VALUES ('G')");
-        EXPECT_THROW(db::insert(MND{"H"}), db::Error);
+        const auto refused = error_of([&] { db::execute_together(std::array{insert("G")}); });
+        ASSERT_TRUE(refused);
+        EXPECT_THAT(*refused, AllOf(Field(&db::Error::statement, "INSERT INTO MND (MONEDA) VALUES ('G')"), lost,
+                                    Field(&db::Error::place, 0U)));
+        EXPECT_THAT([] { db::insert(MND{"H"}); }, Throws<db::Error>(lost));
+        EXPECT_THAT([] { db::Transaction inner; }, Throws<db::Error>(lost));
         EXPECT_THROW(transaction.commit(), db::Error);
     }
     {
         db::Transaction transaction;
         db::insert(MND{"I"});
+        end_connection();
+        db::Transaction step;
+        EXPECT_THAT([] { db::insert(MND{"J"}); },
+                    Throws<db::Error>(AllOf(Field(&db::Error::statement, "SAVEPOINT step"), lost,
+                                            Field(&db::Error::place, std::nullopt))));
+    }
+    {
+        db::Transaction transaction;
+        db::insert(MND{"K"});
         {
             db::Transaction inner;
-            EXPECT_EQ(refusal(std::array{insert("J"), too_long()}), "SELECT 'too long'");
+            EXPECT_EQ(refusal(std::array{insert("L"), too_long()}), "SELECT 'too long'");
         }
-        db::insert(MND{"K"});
+        db::insert(MND{"M"});
         transaction.commit();
     }
-    EXPECT_EQ(refusal(std::array{insert("L"), db::Sql{"SELECT pg_terminate_backend(pg_backend_pid())"}, insert("M")}),
+    EXPECT_EQ(refusal(std::array{insert("N"), db::Sql{"SELECT pg_terminate_backend(pg_backend_pid())"}, insert("O")}),
               "SELECT pg_terminate_backend(pg_backend_pid())");
-    db::insert(MND{"N"});
-    EXPECT_THAT(currencies(), ElementsAre("E", "I", "K", "N"));
+    db::insert(MND{"P"});
+    EXPECT_THAT(currencies(), ElementsAre("E", "K", "M", "P"));
 }
 
 TEST_F(Database, AHeldLockReportsBusyAfterASecond)

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include <libpq-fe.h>
 #include <unistd.h>
@@ -183,5 +184,24 @@ void Workstation::refuse(std::string part, int spared) const
 }
 
 void Workstation::refuse_nothing() const { db::on_statement({}); }
+
+void Workstation::lose_connection_at(std::string start, int nth)
+{
+    const int server = on_postgresql() ? user.gets([] { return db::value<int>("SELECT pg_backend_pid()"); }) : 0;
+    db::on_statement([=, seen = std::make_shared<std::atomic<int>>(0)](const db::Sql& statement) {
+        if (!statement.text.starts_with(start) || ++*seen != nth)
+            return;
+        if (!on_postgresql())
+            throw db::Error{"13", "database or disk is full", statement.text, false, db::Error::Spoils::transaction};
+        std::async(std::launch::async, [=] {
+            db::execute("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000)", server);
+        }).get();
+    });
+}
+
+std::string Workstation::lost_words()
+{
+    return on_postgresql() ? "Se perdió la conexión con la base de datos" : "La base de datos canceló la transacción";
+}
 
 } // namespace support

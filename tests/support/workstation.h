@@ -48,6 +48,12 @@ protected:
     void refuse(std::string part, int spared = 0) const;
     void refuse_nothing() const;
 
+    /// From now on, the `nth` statement that begins with `start` finds the connection of the GUI thread lost: on
+    /// PostgreSQL another connection ends it, as a server's restart would; on SQLite the engine gives the transaction
+    /// up, as after a full disk. `lost_words` are what the user is then told first.
+    void lose_connection_at(std::string start, int nth);
+    static std::string lost_words();
+
     /// Whether the procedure that the user last opened answered completed.
     bool completed() { return user.gets(dicta::completed); }
 

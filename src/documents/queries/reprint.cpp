@@ -3,6 +3,7 @@
 #include "documents/queries/document_query.h"
 #include "frame/codes.h"
 #include "frame/controls.h"
+#include "frame/module.h"
 #include "zolta/zolta.h"
 
 namespace documents {
@@ -91,7 +92,7 @@ private:
         try {
             uses_templates() ? reprint_through_template(selection()) : reprint_on_paper(selection());
         } catch (const db::Error& error) {
-            ui::stop(error.what());
+            frame::stop(error, error.what());
         }
     }
 
@@ -113,7 +114,7 @@ private:
                         .value_or(first);
             last = db::first<FACJ>(selected + db::Sql{"ORDER BY FACTURA DESC, CNSFACJ DESC"}).value_or(last);
         } catch (const db::Error& error) {
-            return ui::message(error.what());
+            return frame::warn(error, error.what());
         }
         dicta::buffer<FACJ>() = last;
         templates_.run(print_format_of(first), first.CNSFACJ, last.CNSFACJ, "X");

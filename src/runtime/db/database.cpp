@@ -180,6 +180,13 @@ void on_error(std::function<void(const Error&)> handler) { error_handler = std::
 
 void on_statement(std::function<void(const Sql&)> observer) { statement_observer = std::move(observer); }
 
+namespace {
+
+/// What a statement meets in a transaction that a refusal, or the engine, has spoilt.
+Error cancelled(Error::Spoils spoils) { return {"", "La base de datos canceló la transacción", {}, false, spoils}; }
+
+} // namespace
+
 Session& Session::current()
 {
     thread_local Session session;
@@ -191,7 +198,7 @@ Driver& Session::driver()
     if (in_transaction()) {
         // What followed would be written outside the transaction that the caller counts on.
         if (!driver_ || !driver_->in_transaction())
-            throw Error{"", "La base de datos canceló la transacción"};
+            throw cancelled(spoiled_whole_.value_or(Error::Spoils::transaction));
     } else if (!driver_ || driver_->is_broken() || generation_ != open_generation) {
         driver_.reset();
         generation_ = open_generation;
@@ -201,15 +208,17 @@ Driver& Session::driver()
 }
 
 /// A refused statement spoils the transaction that it ran in, on either engine: nothing more runs in it until it is
-/// rolled back, and its commit fails. PostgreSQL would refuse them anyway, and SQLite then behaves alike.
+/// rolled back, and its commit fails. PostgreSQL would refuse them anyway, and SQLite then behaves alike. One that
+/// spoils the whole transaction leaves nothing to run in it until the outermost is rolled back.
 template <class Action>
-auto Session::attempt(std::span<const Sql> statements, Action action, std::size_t observed)
+auto Session::attempt(std::span<const Sql> statements, Action action, std::size_t given, std::size_t observed)
 {
     bool sending = false; // a refusal before it is not the engine's
     try {
         reached_ = 0;
         if (spoiled_ > 0)
-            throw Error{"", "La base de datos canceló la transacción"};
+            throw cancelled(spoiled_ == 1 ? spoiled_whole_.value_or(Error::Spoils::transaction)
+                                          : Error::Spoils::innermost);
         for (reached_ = observed; statement_observer && reached_ < statements.size(); ++reached_)
             statement_observer(statements[reached_]);
         reached_ = 0;
@@ -226,9 +235,22 @@ auto Session::attempt(std::span<const Sql> statements, Action action, std::size_
     } catch (Error& error) {
         if (carried_ == Carried::sent)
             carried_ = sending && reached_ > *commit_at_ ? Carried::through : Carried::refused;
-        if (depth_ > 0 && spoiled_ == 0)
+        if (depth_ > 0 && error.spoils != Error::Spoils::innermost) {
+            spoiled_ = 1;
+            spoiled_whole_ = std::max(spoiled_whole_.value_or(error.spoils), error.spoils);
+        } else if (depth_ > 0 && spoiled_ == 0) {
             spoiled_ = depth_;
-        error.statement = reached_ < statements.size() ? spelled_out(statements[reached_]) : "";
+        }
+        // The engine tells which of the statements it refused; one of its own it names itself.
+        const std::optional<std::size_t> place = sending ? error.place : std::optional{reached_};
+        error.place.reset();
+        if (place && *place < statements.size()) {
+            error.statement = spelled_out(statements[*place]);
+            if (*place >= given)
+                error.place = *place - given;
+        } else if (!sending) {
+            error.statement.clear();
+        }
         if (error_handler)
             error_handler(error);
         throw;
@@ -255,7 +277,8 @@ void Session::run_together(std::span<const Sql> statements)
         return static_cast<void>(run_with_held(statements, {}));
     std::vector<Sql> all = take_held();
     all.insert(all.end(), statements.begin(), statements.end());
-    attempt(all, [&](Driver& driver) { driver.run_together(all, reached_); });
+    attempt(
+        all, [&](Driver& driver) { driver.run_together(all, reached_); }, all.size() - statements.size());
 }
 
 void Session::run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
@@ -274,7 +297,9 @@ int Session::run_with_held(std::span<const Sql> statements, std::span<const deta
     all.insert(all.end(), statements.begin(), statements.end());
     readers.insert(readers.end(), rows.begin(), rows.end());
     readers.resize(all.size());
-    return attempt(all, [&](Driver& driver) { return driver.run_reading(all, readers, reached_); });
+    return attempt(
+        all, [&](Driver& driver) { return driver.run_reading(all, readers, reached_); },
+        all.size() - statements.size());
 }
 
 void Session::run_later(std::span<const Sql> statements)
@@ -284,7 +309,7 @@ void Session::run_later(std::span<const Sql> statements)
         return run_together(statements);
     attempt(
         statements, [&](Driver&) { held_.insert(held_.end(), statements.begin(), statements.end()); },
-        statements.size());
+        statements.size(), statements.size());
 }
 
 void Session::run_later(std::vector<Sql>&& statements)
@@ -301,7 +326,7 @@ void Session::run_later(std::vector<Sql>&& statements)
                 held_.insert(held_.end(), std::make_move_iterator(statements.begin()),
                              std::make_move_iterator(statements.end()));
         },
-        statements.size());
+        statements.size(), statements.size());
 }
 
 void Session::run_later(const Sql& statement, detail::NextRow next_row)
@@ -315,7 +340,7 @@ void Session::run_later(const Sql& statement, detail::NextRow next_row)
             held_readers_.emplace(held_.size(), std::move(next_row));
             held_.push_back(statement);
         },
-        1);
+        1, 1);
 }
 
 void Session::run_later(std::function<std::vector<Sql>()> make)
@@ -356,7 +381,8 @@ void Session::send_held()
         return static_cast<void>(run_with_held({}, {}));
     const std::vector<Sql> held = take_held();
     if (!held.empty())
-        attempt(held, [&](Driver& driver) { driver.run_together(held, reached_); });
+        attempt(
+            held, [&](Driver& driver) { driver.run_together(held, reached_); }, held.size());
 }
 
 std::optional<int> Session::insert(const Table& table, Sql statement)
@@ -377,8 +403,9 @@ std::vector<int> Session::identities(const Table& table, int count)
     settle_ahead();
     send_held();
     const Sql statement{"-- identities of " + table.name()};
-    return attempt(statement,
-                   [&](Driver& driver) { return driver.identities(table.name(), table.primary_key()[0].name, count); });
+    return attempt(
+        {&statement, 1},
+        [&](Driver& driver) { return driver.identities(table.name(), table.primary_key()[0].name, count); }, 1);
 }
 
 int Session::last_identity(std::string_view table) const
@@ -392,7 +419,9 @@ void Session::begin(int outer)
     settle_ahead();
     send_held();
     const Sql statement{outer == 0 ? "BEGIN" : "SAVEPOINT step"};
-    attempt(statement, [&](Driver& driver) { driver.control(outer == 0 ? driver.begin_statement() : statement.text); });
+    attempt(
+        {&statement, 1},
+        [&](Driver& driver) { driver.control(outer == 0 ? driver.begin_statement() : statement.text); }, 1);
     depth_ = outer + 1;
 }
 
@@ -404,13 +433,15 @@ void Session::commit(int outer)
         std::vector<Sql> all = take_held();
         const std::size_t held = all.size();
         all.emplace_back("COMMIT");
-        attempt(all, [&](Driver& driver) { driver.commit_with(std::span{all}.first(held), reached_); });
+        attempt(
+            all, [&](Driver& driver) { driver.commit_with(std::span{all}.first(held), reached_); }, all.size());
         depth_ = outer;
         return;
     }
     send_held();
     const Sql statement{outer == 0 ? "COMMIT" : "RELEASE step"};
-    attempt(statement, [&](Driver& driver) { driver.control(statement.text); });
+    attempt(
+        {&statement, 1}, [&](Driver& driver) { driver.control(statement.text); }, 1);
     depth_ = outer;
 }
 
@@ -478,6 +509,8 @@ void Session::roll_back(int outer) noexcept
     depth_ = outer;
     if (spoiled_ > outer)
         spoiled_ = 0;
+    if (outer == 0)
+        spoiled_whole_.reset();
     try {
         if (driver_ && driver_->in_transaction()) {
             driver_->control(outer == 0 ? "ROLLBACK" : "ROLLBACK TO step");

@@ -21,6 +21,14 @@ std::string where_key(const Table& table) { return "WHERE " + listed(table.prima
 
 } // namespace
 
+std::string what_was_lost(const Error& error)
+{
+    if (error.spoils == Error::Spoils::transaction)
+        return "La base de datos canceló la transacción";
+    return error.code == "08001" ? "No se puede conectar con el servidor de la base de datos"
+                                 : "Se perdió la conexión con la base de datos";
+}
+
 Sql& Sql::operator+=(const Sql& more)
 {
     text.append(" ").append(more.text);

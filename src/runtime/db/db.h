@@ -28,14 +28,35 @@ namespace db {
 /// A refused statement, or a database that cannot be used. `what()` is the driver's message.
 class Error : public std::runtime_error {
 public:
-    Error(std::string code, const std::string& message, std::string statement = {}, bool busy = false)
-        : std::runtime_error{message}, code{std::move(code)}, statement{std::move(statement)}, busy{busy}
+    /// What a refusal spoils. Any spoils the innermost transaction, which a savepoint undoes alone; some leave nothing
+    /// of the whole transaction, as when the engine gave it up, or of the connection, as when the server ended it.
+    enum class Spoils { innermost, transaction, connection };
+
+    Error(std::string code, const std::string& message, std::string statement = {}, bool busy = false,
+          Spoils spoils = Spoils::innermost)
+        : std::runtime_error{message}, code{std::move(code)}, statement{std::move(statement)}, busy{busy}, spoils{
+                                                                                                               spoils}
     {}
+
+    /// Whether work that goes on after a failed step may set this refusal apart as the step's own: not when another
+    /// workstation held a lock, which a second try may get, nor when the work around the step is lost as well.
+    bool is_the_steps_own() const { return !busy && spoils == Spoils::innermost; }
 
     std::string code;
     std::string statement; // with its values spelt out
     bool busy;             // another workstation held a lock for longer than a second
+    Spoils spoils;
+    /// Of the statements that the call which threw was given, the place of the one refused; none when the refused one
+    /// was another, as a commit, a savepoint or a statement that waited to travel with them.
+    std::optional<std::size_t> place;
+    /// For one that spoilt more than its step, what that leaves undone in the user's words, when the work knows better
+    /// than that nothing of the step was kept.
+    std::string undone;
 };
+
+/// For a refusal that spoilt more than its step, what it means to a user, in a sentence without its full stop:
+/// "Se perdió la conexión con la base de datos".
+std::string what_was_lost(const Error& error);
 
 /// Runs `step`; the message of a statement that it is refused begins with `table`.
 template <std::invocable Step>
@@ -44,7 +65,10 @@ auto naming(std::string_view table, Step step)
     try {
         return step();
     } catch (const Error& error) {
-        throw Error{error.code, concat(table, " ", error.what()), error.statement, error.busy};
+        Error named{error.code, concat(table, " ", error.what()), error.statement, error.busy, error.spoils};
+        named.place = error.place;
+        named.undone = error.undone;
+        throw named;
     }
 }
 

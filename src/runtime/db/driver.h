@@ -10,13 +10,16 @@ public:
     virtual ~Driver() = default;
 
     /// Returns the number of rows changed.
+    ///
+    /// A refusal of one of the statements given tells its place among them (`Error::place`); one of the driver's own
+    /// statements, as a savepoint that waited for them or a commit, is named by its text and has no place.
     virtual int run(const Sql& statement, const detail::NextRow& next_row) = 0;
 
-    /// Runs them in turn, and stops at the first that is refused, which `reached` then tells.
+    /// Runs them in turn, and stops at the first that is refused: `reached` is then the first not done.
     virtual void run_together(std::span<const Sql> statements, std::size_t& reached)
     {
         for (reached = 0; reached < statements.size(); ++reached)
-            run(statements[reached], {});
+            run_at(reached, statements[reached], {});
     }
 
     /// Runs them in turn, reading the rows of each that has a receiver, and stops at the first that is refused. Returns
@@ -26,7 +29,7 @@ public:
     {
         int changed = 0;
         for (reached = 0; reached < statements.size(); ++reached)
-            changed = run(statements[reached], rows[reached]);
+            changed = run_at(reached, statements[reached], rows[reached]);
         return changed;
     }
 
@@ -65,6 +68,17 @@ public:
 
     /// Called once the database has proved to be ours: settings that may write to it belong here.
     virtual void adopt() = 0;
+
+private:
+    int run_at(std::size_t place, const Sql& statement, const detail::NextRow& next_row)
+    {
+        try {
+            return run(statement, next_row);
+        } catch (Error& error) {
+            error.place = place;
+            throw;
+        }
+    }
 };
 
 /// Adds to the process's count of what its connections sent.

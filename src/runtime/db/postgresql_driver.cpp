@@ -107,7 +107,7 @@ void read_rows(const PGresult* result, const detail::NextRow& next_row)
 
 class Postgresql final : public Driver {
 public:
-    explicit Postgresql(const std::string& address)
+    explicit Postgresql(const std::string& address) : address_{address}
     {
         // The library's complaint about a malformed address would quote it, password and all.
         PQconninfoOption* options = PQconninfoParse(address.c_str(), nullptr);
@@ -115,16 +115,7 @@ public:
         PQconninfoFree(options);
         if (!well_formed)
             throw Error{"", "la dirección no es válida"};
-
-        const char* keywords[] = {"connect_timeout", "dbname", "client_encoding", nullptr};
-        const char* values[] = {"10", address.c_str(), "UTF8", nullptr};
-        connection_.reset(PQconnectdbParams(keywords, values, true));
-        if (is_broken())
-            throw error(nullptr, {});
-        control("SET lock_timeout = '1s'; SET DateStyle = ISO; SET standard_conforming_strings = on;"
-                "SET client_min_messages = error; SET jit = off");
-        // A plan outlives the statistics that it was made on: a table that is small then may fill up in one closing.
-        control("SET enable_seqscan = off");
+        connect();
     }
 
     int run(const Sql& sql, const detail::NextRow& next_row) override
@@ -154,13 +145,51 @@ public:
     /// The statements travel in one round trip, each with its preparation the first time, after the transaction's
     /// and savepoints' statements that wait for them and before `closing`, a transaction's own. Reads the rows of each
     /// that has a receiver, and returns the number that the last changed.
+    ///
+    /// A trip that would have left nothing on the server, had it gone through, is sent again on a new connection when
+    /// it finds the one that it had lost, as after a server's restart while the workstation was idle.
     int run_in_one_trip(std::span<const Sql> statements, std::span<const detail::NextRow> rows, std::size_t& reached,
                         const char* closing = nullptr)
     {
-        std::vector<std::size_t> executed(statements.size()); // the result of each
         forget_statements_when_many();
         const std::vector<std::string> waiting = std::exchange(waiting_, {});
-        std::vector<std::size_t> answering; // the statement that each result is of
+        const bool leaves_nothing = leaves_nothing_when_lost(waiting, statements, closing);
+        try {
+            return trip(waiting, statements, rows, reached, closing);
+        } catch (const Error& error) {
+            if (!leaves_nothing || error.spoils != Error::Spoils::connection)
+                throw;
+        }
+        connect();
+        return trip(waiting, statements, rows, reached, closing);
+    }
+
+    /// Whether a trip that is lost leaves nothing to undo or to find out about, and so may be sent again: one that
+    /// begins a transaction and does not commit it, or one of reads outside a transaction.
+    bool leaves_nothing_when_lost(std::span<const std::string> waiting, std::span<const Sql> statements,
+                                  const char* closing) const
+    {
+        if (PQtransactionStatus(connection()) != PQTRANS_IDLE || (closing && closing == std::string_view{"COMMIT"}))
+            return false;
+        if (std::ranges::any_of(statements, [](const Sql& each) { return each.text == "COMMIT"; }))
+            return false;
+        const bool begins = !waiting.empty() && waiting.front() == begin_statement();
+        return begins || (waiting.empty() && std::ranges::all_of(statements, [](const Sql& each) {
+                              return each.text.starts_with("SELECT ");
+                          }));
+    }
+
+    /// What each result answers: a statement given, or one of the transaction's own.
+    struct Answer {
+        std::size_t statement;         // the place of the statement, or of the first after it that was given
+        const char* control = nullptr; // the text of one that was not given
+    };
+
+    int trip(std::span<const std::string> waiting, std::span<const Sql> statements,
+             std::span<const detail::NextRow> rows, std::size_t& reached, const char* closing)
+    {
+        std::vector<std::size_t> executed(statements.size()); // the result of each
+        std::vector<Answer> answering;                        // what each result is of
         struct Preparation {
             std::size_t result;
             std::string key, name;
@@ -168,27 +197,28 @@ public:
         std::vector<Preparation> prepared;
 
         if (!PQenterPipelineMode(connection()))
-            throw error(nullptr, statements.front().text);
+            throw statements.empty() ? error(nullptr, closing) : placed(error(nullptr, statements.front().text), 0);
         // The library may refuse to send one, as when the server has gone: the trip ends there, with what was sent.
         std::optional<Error> unsent;
-        const auto sent = [&](int accepted, std::size_t statement) {
+        const auto sent = [&](int accepted, const Answer& answer) {
             if (!accepted) {
-                reached = statement;
-                unsent = error(nullptr, statements[statement].text);
+                reached = answer.statement;
+                unsent = answer.control ? error(nullptr, answer.control)
+                                        : placed(error(nullptr, statements[answer.statement].text), answer.statement);
             }
             return accepted;
         };
         for (const std::string& control : waiting) {
-            if (!sent(send(control.c_str()), 0))
+            if (!sent(send(control.c_str()), {0, control.c_str()}))
                 break;
-            answering.push_back(0);
+            answering.push_back({0, control.c_str()});
         }
         for (std::size_t at = 0; at < statements.size() && !unsent; ++at) {
             const Sql& sql = statements[at];
             if (is_control(sql)) { // a commit that the next transaction's beginning follows
-                if (sent(send(sql.text.c_str()), at)) {
+                if (sent(send(sql.text.c_str()), {at})) {
                     executed[at] = answering.size();
-                    answering.push_back(at);
+                    answering.push_back({at});
                 }
                 continue;
             }
@@ -200,20 +230,20 @@ public:
                 std::string key = key_;
                 if (!sent(PQsendPrepare(connection(), name.c_str(), translated(sql.text).c_str(), parameters.size(),
                                         parameters.types.data()),
-                          at))
+                          {at}))
                     break;
                 prepared.push_back({answering.size(), std::move(key), name});
-                answering.push_back(at);
+                answering.push_back({at});
             }
             if (sent(PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(),
                                          nullptr, nullptr, 0),
-                     at)) {
+                     {at})) {
                 executed[at] = answering.size();
-                answering.push_back(at);
+                answering.push_back({at});
             }
         }
-        if (closing && !unsent && sent(send(closing), statements.size() - 1))
-            answering.push_back(statements.size() - 1);
+        if (closing && !unsent && sent(send(closing), {statements.size(), closing}))
+            answering.push_back({statements.size(), closing});
         const auto results = finish_pipeline(answering.size());
         count_traffic(std::ssize(statements) + std::ssize(waiting) + (closing != nullptr), 1);
 
@@ -223,8 +253,11 @@ public:
         for (std::size_t at = 0; at < results.size(); ++at) {
             if (succeeded(results[at].get()))
                 continue;
-            reached = answering[at];
-            throw error(results[at].get(), statements[reached].text);
+            const Answer& answer = answering[at];
+            reached = answer.statement;
+            if (answer.control)
+                throw error(results[at].get(), answer.control);
+            throw placed(error(results[at].get(), statements[reached].text), reached);
         }
         if (unsent)
             throw *unsent;
@@ -232,7 +265,7 @@ public:
         for (std::size_t at = 0; at < rows.size(); ++at)
             if (rows[at])
                 read_rows(results[executed[at]].get(), rows[at]);
-        return std::atoi(PQcmdTuples(results[executed.back()].get()));
+        return executed.empty() ? 0 : std::atoi(PQcmdTuples(results[executed.back()].get()));
     }
 
     std::optional<int> insert(Sql statement, const std::string& identity) override
@@ -266,15 +299,24 @@ public:
             return waiting_.push_back(statement);
         const bool begins = !waiting_.empty() && waiting_.front() == begin_statement();
         if (begins && (statement == "COMMIT" || statement == "ROLLBACK"))
-            return waiting_.clear(); // the transaction did nothing
+            return waiting_.clear();                    // the transaction did nothing
+        if (statement.find(';') == std::string::npos) { // with those that wait, each answered apart
+            std::size_t reached = 0;
+            return static_cast<void>(run_in_one_trip({}, {}, reached, statement.c_str()));
+        }
         std::string text;
         for (const std::string& each : std::exchange(waiting_, {}))
             text += each + "; ";
         text += statement;
-        const Result result{PQexec(connection(), text.c_str()), PQclear};
-        count_traffic(std::ranges::count(text, ';') + 1, 1);
-        if (!succeeded(result.get()))
-            throw error(result.get(), text);
+        const bool outside = PQtransactionStatus(connection()) == PQTRANS_IDLE;
+        try {
+            execute(text);
+        } catch (const Error& error) {
+            if (!outside || error.spoils != Error::Spoils::connection)
+                throw;
+            connect();
+            execute(text);
+        }
     }
 
     std::string begin_statement() const override { return "BEGIN"; }
@@ -313,6 +355,33 @@ private:
     static constexpr std::size_t most_statements = 1000;
 
     PGconn* connection() const { return connection_.get(); }
+
+    /// Opens the connection anew, with the session's settings. What was prepared on the one before is not known to it.
+    void connect()
+    {
+        const char* keywords[] = {"connect_timeout", "dbname", "client_encoding", nullptr};
+        const char* values[] = {"10", address_.c_str(), "UTF8", nullptr};
+        connection_.reset(PQconnectdbParams(keywords, values, true));
+        names_.clear();
+        if (PQstatus(connection()) != CONNECTION_OK) {
+            Error refusal = error(nullptr, {});
+            refusal.code = "08001"; // the server cannot be reached
+            throw refusal;
+        }
+        execute("SET lock_timeout = '1s'; SET DateStyle = ISO; SET standard_conforming_strings = on;"
+                "SET client_min_messages = error; SET jit = off");
+        // A plan outlives the statistics that it was made on: a table that is small then may fill up in one closing.
+        execute("SET enable_seqscan = off");
+    }
+
+    /// Sends statements in one text, of which the server tells only the first refused.
+    void execute(const std::string& text)
+    {
+        const Result result{PQexec(connection(), text.c_str()), PQclear};
+        count_traffic(std::ranges::count(text, ';') + 1, 1);
+        if (!succeeded(result.get()))
+            throw error(result.get(), text);
+    }
 
     bool is_control(const Sql& statement) const
     {
@@ -369,7 +438,19 @@ private:
         const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
         const std::string code = state ? state : "", message = primary ? primary : complaint();
         const bool busy = code == "55P03" /* lock not available */ || code == "40P01" /* deadlock */;
-        return {code, message.substr(0, message.find('\n')), statement, busy};
+        // The server ends the session of a refusal that it calls fatal, as when it is shut down.
+        const bool lost = !connection() || PQstatus(connection()) != CONNECTION_OK || code.starts_with("08") ||
+                          code.starts_with("57P");
+        const auto spoils = lost              ? Error::Spoils::connection
+                            : code == "25P02" ? Error::Spoils::transaction // the transaction failed before
+                                              : Error::Spoils::innermost;
+        return {code, message.substr(0, message.find('\n')), statement, busy, spoils};
+    }
+
+    static Error placed(Error error, std::size_t place)
+    {
+        error.place = place;
+        return error;
     }
 
     std::unique_ptr<PGconn, void (*)(PGconn*)> connection_{nullptr, PQfinish};
@@ -378,6 +459,7 @@ private:
     long last_name_ = 0;
     std::vector<std::string> waiting_; // statements of transactions and savepoints that the server is not told yet
     std::string lost_;                 // why the connection was given up
+    std::string address_;
 };
 
 } // namespace

@@ -42,9 +42,10 @@ public:
     void disconnect() { driver_.reset(); }
 
 private:
-    /// The observer is shown the statements from `observed` on.
+    /// The statements from `given` on are the caller's, whose places a refusal tells; the observer is shown those from
+    /// `observed` on.
     template <class Action>
-    auto attempt(std::span<const Sql> statements, Action action, std::size_t observed = 0);
+    auto attempt(std::span<const Sql> statements, Action action, std::size_t given = 0, std::size_t observed = 0);
     void send_held();
     std::vector<Sql> take_held(std::vector<detail::NextRow>* readers = nullptr);
     /// Sends the statements held and `statements` in one trip, reading the rows of those that have a reader.
@@ -63,6 +64,8 @@ private:
     int depth_ = 0;           // of the transactions open
     int spoiled_ = 0;         // the depth at which a statement was refused, 0 when none was
     std::size_t reached_ = 0; // of the statements attempted together, the one being run or refused
+    // What a refusal that spoilt the whole transaction spoilt: the connection, or only the transaction.
+    std::optional<Error::Spoils> spoiled_whole_;
     std::map<std::string, int, std::less<>> last_identities_;
     // To travel with what is sent next, shown to the observer then: statements, and what makes more at their places.
     std::vector<Sql> held_;

@@ -119,6 +119,20 @@ public:
 
     int run(const Sql& sql, const detail::NextRow& next_row) override
     {
+        const bool was_in_transaction = in_transaction();
+        try {
+            return step(sql, next_row);
+        } catch (Error& error) {
+            error.place = 0;
+            // As after a full disk, or a statement that asks for it: nothing of the transaction is left.
+            if (was_in_transaction && !in_transaction())
+                error.spoils = Error::Spoils::transaction;
+            throw;
+        }
+    }
+
+    int step(const Sql& sql, const detail::NextRow& next_row)
+    {
         const Statement statement{prepared(sql.text), sqlite3_reset};
         if (sqlite3_bind_parameter_count(statement.get()) != std::ssize(sql.values))
             throw Error{"", "the statement has not as many values as marks", sql.text};
@@ -156,7 +170,15 @@ public:
         return drawn;
     }
 
-    void control(const std::string& statement) override { run(Sql{statement}, {}); }
+    void control(const std::string& statement) override
+    {
+        try {
+            run(Sql{statement}, {});
+        } catch (Error& error) {
+            error.place.reset(); // the statement is the transaction's own
+            throw;
+        }
+    }
 
     // The write lock is taken at once, so whatever the transaction reads stays as it is: FOR UPDATE is implied.
     std::string begin_statement() const override { return "BEGIN IMMEDIATE"; }

@@ -77,6 +77,12 @@ void ERRORCLASS::report(const std::exception& error)
     if (refusal && refusal->busy)
         ui::message(concat("Otra estación está usando estos datos. Intente de nuevo.|", error.what()),
                     status().procedure, ui::Icon::warning);
+    else if (refusal && refusal->spoils != db::Error::Spoils::innermost)
+        ui::message(
+            concat(db::what_was_lost(*refusal), ". ",
+                   refusal->undone.empty() ? "No se guardó nada de este paso: intente de nuevo." : refusal->undone, "|",
+                   error.what()),
+            status().procedure, ui::Icon::warning);
     else
         ui::stop(std::string{trim(concat(refusal ? refusal->code : "", " ", error.what()))});
 }
