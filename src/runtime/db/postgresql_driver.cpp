@@ -121,6 +121,7 @@ public:
         connection_.reset(PQconnectdbParams(keywords, values, true));
         if (is_broken())
             throw error(nullptr, {});
+        refuse_other_encodings();
         control("SET lock_timeout = '1s'; SET DateStyle = ISO; SET standard_conforming_strings = on;"
                 "SET client_min_messages = error; SET jit = off");
         // A plan outlives the statistics that it was made on: a table that is small then may fill up in one closing.
@@ -313,6 +314,18 @@ private:
     static constexpr std::size_t most_statements = 1000;
 
     PGconn* connection() const { return connection_.get(); }
+
+    /// Texts are stored as the client sends them, in UTF-8: a database in another encoding would refuse, at some later
+    /// insert, the first letter that it lacks. The server tells its encoding at the connection, without a trip.
+    void refuse_other_encodings() const
+    {
+        const char* told = PQparameterStatus(connection(), "server_encoding");
+        const std::string encoding = told ? told : "";
+        if (encoding != "UTF8")
+            throw Error{"",
+                        concat("su codificación es ", encoding.empty() ? "desconocida" : encoding,
+                               " y este programa necesita UTF8; cree la base de datos con createdb --encoding=UTF8")};
+    }
 
     bool is_control(const Sql& statement) const
     {
