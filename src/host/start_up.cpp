@@ -60,11 +60,9 @@ void start_up(const Options& options)
     } catch (const std::runtime_error& error) {
         const std::string shown = db::without_password(address);
         throw StartFailure{concat(error.what(), " (en ", shown, ")"),
-                           concat("La compañía, sus cajas y sus artículos vienen de la suite. Para probar el programa, "
-                                  "zolta --demo --database '",
-                                  shown,
-                                  "' crea en una base de datos vacía la empresa de demostración; --company elige "
-                                  "otra compañía. ",
+                           concat("La compañía, sus cajas y sus artículos vienen de la suite. Para probar el programa "
+                                  "en una base de datos vacía, zolta --demo --database '",
+                                  shown, "' le da la empresa de demostración; --company elige otra compañía. ",
                                   readme)};
     }
 }
