@@ -5,9 +5,10 @@
 // view) and response code (completed, cancelled), and the process-wide GLO and HVK. Every window and report checks
 // the user's access first, and a report answers completed only when it ran to its end. No exception leaves a procedure.
 //
-// Every procedure needs a database that `open_database` opened, and one that may show anything (a window, a report,
-// a message) needs `Windows` too. Called before, it shows nothing: it tells why on standard error and through the error
-// handler, and answers at once what it answers after a failure (a window or a report, cancelled).
+// Every procedure needs a database that `open_database` opened, and all but ONOMBREPAC, OVALIITEMAPL, OVALIPAGAPL and
+// OBSCTRANS, which show nothing, need `Windows` too. Called before, a procedure shows nothing and ends nothing: it
+// tells why on standard error and through the error handler, and answers at once what it answers after a failure (a
+// window or a report, cancelled).
 //
 //     #include <zolta/zolta.h>
 //
@@ -17,7 +18,8 @@
 //         if (zolta::open_database("postgresql://servidor/caja", "CAJERO") != 0)
 //             return 1;
 //         const zolta::Windows windows; // or the host's own QApplication, made before it
-//         zolta::BRWFACJ("N");          // the counter, until the cashier closes it
+//         zolta::INIAPERTURA();         // the cashier selects the working desk
+//         zolta::BRWFACJ("N");          // and sells at the counter until he closes it
 //         zolta::KILL();
 //     }
 #pragma once
