@@ -4,9 +4,28 @@
 // DICTA: the calling thread's record buffers ("the FACJ buffer"), its request code (insert, change, delete, select,
 // view) and response code (completed, cancelled), and the process-wide GLO and HVK. Every window and report checks
 // the user's access first, and a report answers completed only when it ran to its end. No exception leaves a procedure.
+//
+// Every procedure needs a database that `open_database` opened, and all but ONOMBREPAC, OVALIITEMAPL, OVALIPAGAPL and
+// OBSCTRANS, which show nothing, need `Windows` too. Called before, a procedure shows nothing and ends nothing: it
+// tells why on standard error and through the error handler, and answers at once what it answers after a failure (a
+// window or a report, cancelled).
+//
+//     #include <zolta/zolta.h>
+//
+//     int main()
+//     {
+//         zolta::INIT(nullptr, nullptr);
+//         if (zolta::open_database("postgresql://servidor/caja", "CAJERO") != 0)
+//             return 1;
+//         const zolta::Windows windows; // or the host's own QApplication, made before it
+//         zolta::INIAPERTURA();         // the cashier selects the working desk
+//         zolta::BRWFACJ("N");          // and sells at the counter until he closes it
+//         zolta::KILL();
+//     }
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +33,10 @@ namespace dicta {
 class ERRORCLASS;
 class INICLASS;
 } // namespace dicta
+
+namespace ui {
+class Application;
+} // namespace ui
 
 namespace zolta {
 
@@ -24,6 +47,27 @@ void INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings);
 
 /// Shuts the sibling libraries down; only the first call acts.
 void KILL();
+
+/// Opens the database at `address`, a file's path or a `postgresql://` address (the password best in ~/.pgpass), for
+/// every thread, and signs `user` in to `company` at `site` as the program does when it starts: GLO and HVK then name
+/// them, and an empty `user` is the login name. A new database gets its tables, and must then be given its company.
+/// Returns 0; or 255 after telling why, with no database open.
+std::uint8_t open_database(std::string_view address, std::string_view user, std::string_view company = "01",
+                           std::string_view site = "01");
+
+/// The window system, for as long as this lives: the host's QApplication when it has made one already, otherwise the
+/// module's own. Either gets the module's look and Spanish buttons. Make it on the thread that is to show the windows;
+/// it needs a display, or QT_QPA_PLATFORM=offscreen.
+class Windows {
+public:
+    Windows();
+    ~Windows();
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+
+private:
+    std::unique_ptr<ui::Application> application_;
+};
 
 // ---- Validations and lookups ----
 
@@ -37,13 +81,13 @@ std::uint8_t OVALI_TU();
 std::uint8_t OVAL_APE(std::string_view mode);
 
 /// The name of a third party, cut to 25 characters. Empty when it is unknown, or when the document in the FACJ buffer
-/// is an affiliate's; `kind` is not read.
+/// is an affiliate's, or after a failure; `kind` is not read.
 std::string ONOMBREPAC(std::string_view kind, std::string_view third_party);
 
-/// 1 when an item of the document in the FACJ buffer has left the stock, otherwise 0.
+/// 1 when an item of the document in the FACJ buffer has left the stock, or after a failure; otherwise 0.
 std::uint8_t OVALIITEMAPL();
 
-/// 1 when a payment of the document in the FACJ buffer has its receipt number, otherwise 0.
+/// 1 when a payment of the document in the FACJ buffer has its receipt number, or after a failure; otherwise 0.
 std::uint8_t OVALIPAGAPL();
 
 // ---- Balance, stock and commitments ----

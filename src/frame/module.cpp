@@ -1,5 +1,6 @@
 #include "frame/module.h"
 
+#include <iostream>
 #include <utility>
 
 #include "platform/muran0.h"
@@ -10,6 +11,7 @@
 #include "platform/pelos3.h"
 #include "platform/treno.h"
 #include "runtime/db/database.h"
+#include "runtime/ui/application.h"
 #include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
@@ -92,6 +94,25 @@ void frame::say_tables_in_use()
 {
     ui::message("Las tablas para este proceso estan siendo usadas, espere un momento y vuelva a generar",
                 "No puede realizar el proceso", ui::Icon::warning);
+}
+
+bool frame::ready(std::string_view procedure, Needs needs)
+{
+    const char* missing = !db::is_open() ? "no hay una base de datos abierta; el anfitrión la abre con "
+                                           "zolta::open_database"
+                          : needs == Needs::windows && !ui::has_application()
+                              ? "no hay ventanas; el anfitrión hace antes un zolta::Windows"
+                              : nullptr;
+    if (missing)
+        tell_host(concat(procedure, ": ", missing));
+    return !missing;
+}
+
+void frame::tell_host(const std::string& why)
+{
+    std::cerr << "zolta: " << why << std::endl;
+    if (loaded.errors != &loaded.own_errors)
+        loaded.errors->report(std::logic_error{why});
 }
 
 void zolta::INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings)

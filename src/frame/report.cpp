@@ -162,6 +162,10 @@ std::string export_whole(const Value& number) { return format(number, "n015"); }
 
 bool run_report(const ReportForm& form, const std::function<void(Report&)>& body)
 {
+    if (!ready(form.procedure, Needs::windows)) {
+        dicta::response() = dicta::Response::cancelled;
+        return false;
+    }
     const Procedure procedure{form.procedure};
     bool completed = false;
     try {

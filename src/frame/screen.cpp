@@ -13,6 +13,10 @@ Screen::Screen(std::string procedure, std::vector<std::string> ruled)
 
 void Screen::run()
 {
+    if (!ready(name_, Needs::windows)) {
+        dicta::response() = Response::cancelled;
+        return;
+    }
     const Procedure procedure{name_};
     procedure_ = &procedure;
     request_ = std::exchange(dicta::request(), Request::none);

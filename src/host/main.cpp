@@ -1,17 +1,33 @@
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 
+#include "host/database_setting.h"
 #include "host/main_menu.h"
 #include "host/start_up.h"
 #include "runtime/db/database.h"
 #include "runtime/ui/application.h"
+#include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
 namespace {
 
+bool is_set(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+/// One that a person looks at, as when the program is started from the desktop's menu with no terminal to read.
+bool has_screen()
+{
+    const std::string platform = is_set("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    return (is_set("DISPLAY") || is_set("WAYLAND_DISPLAY")) && platform != "offscreen" && platform != "minimal";
+}
+
 void require_display()
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY") && !is_set("QT_QPA_PLATFORM"))
         throw std::runtime_error{"no hay una pantalla donde abrir las ventanas: DISPLAY no está definida"};
 }
 
@@ -28,6 +44,21 @@ void run(const host::Options& options)
     db::close();
 }
 
+/// On standard error, and in a message where a person will see it; `advice` breaks its lines at "|".
+void tell_failure(const std::string& what, const std::string& advice)
+{
+    std::cerr << "zolta: " << what << '\n';
+    if (!advice.empty())
+        std::cerr << replaced(advice, "|", "\n") << '\n';
+    std::cerr.flush();
+    if (has_screen()) {
+        const ui::Application windows;
+        std::string text = what + (advice.empty() ? "" : "||" + advice);
+        text.front() = static_cast<char>(std::toupper(text.front() & 0xFF));
+        ui::message(text, "ZOLTA no puede empezar", ui::Icon::error);
+    }
+}
+
 } // namespace
 
 int main(int count, char** arguments)
@@ -38,11 +69,16 @@ int main(int count, char** arguments)
             std::cout << host::usage;
         else if (options.version)
             std::cout << "zolta " ZOLTA_VERSION "\n";
+        else if (!options.save_for.empty())
+            std::cout << "zolta: la base de datos es ahora " << db::without_password(options.database) << ", según "
+                      << host::save_database(options) << '\n';
         else
             run(options);
         return EXIT_SUCCESS;
+    } catch (const host::StartFailure& failure) {
+        tell_failure(failure.what(), failure.advice);
     } catch (const std::exception& error) {
-        std::cerr << "zolta: " << error.what() << '\n';
-        return EXIT_FAILURE;
+        tell_failure(error.what(), {});
     }
+    return EXIT_FAILURE;
 }

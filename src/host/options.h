@@ -10,6 +10,7 @@ struct Options {
     std::string user{};     // empty for the demo's cashier, or else the login name
     std::string company = "01";
     std::string site = "01";
+    std::string save_for{}; // "workstation" or "user": where to keep `database` instead of starting
     bool demo = false, help = false, version = false;
 };
 

@@ -1,7 +1,7 @@
 #include "host/start_up.h"
 
-#include <cstdlib>
-
+#include "frame/start.h"
+#include "host/database_setting.h"
 #include "host/demo/master_data.h"
 #include "platform/dicta.h"
 #include "runtime/db/database.h"
@@ -10,43 +10,61 @@
 namespace host {
 namespace {
 
+const std::string readme = "El README lo explica en \"Several workstations\".";
+
 void make_demo_if_empty()
 {
     db::fill_once([] { return db::exists("EPR"); }, demo::insert_master_data);
 }
 
-std::string user_of(const Options& options)
+/// The demo's file, or the database that the options or the settings name, or else the user's own file when it is
+/// there: a new workstation that has been given none is told how, and no file is made for it.
+std::string database_of(const Options& options)
 {
-    const char* login = std::getenv("USER");
-    return !options.user.empty() ? options.user : options.demo ? "CAJERO" : upper(login ? login : "");
+    if (options.demo && options.database.empty())
+        return os::user_file("demo.db");
+    if (std::string address = configured_database(options); !address.empty())
+        return address;
+    if (std::string own = os::user_file("zolta.db"); os::file_exists(own))
+        return own;
+    throw StartFailure{"esta estación no tiene base de datos",
+                       concat("Désela una vez, para todos sus usuarios, con|    sudo zolta --database "
+                              "postgresql://servidor/caja --save-for workstation|o pruebe la empresa de demostración "
+                              "con zolta --demo. ",
+                              readme)};
+}
+
+void open(const std::string& address)
+{
+    try {
+        dicta::open_database(address);
+    } catch (const db::Error& error) {
+        throw StartFailure{error.what(),
+                           concat("Compruebe la dirección, y que el servidor esté en marcha. Otra base de datos se da "
+                                  "con --database, o una vez para la estación con --save-for workstation; zolta --demo "
+                                  "abre la empresa de demostración. ",
+                                  readme)};
+    }
 }
 
 } // namespace
 
 void start_up(const Options& options)
 {
-    dicta::open_database(!options.database.empty() ? options.database
-                                                   : os::user_file(options.demo ? "demo.db" : "zolta.db"));
+    const std::string address = database_of(options);
+    open(address);
     if (options.demo)
         make_demo_if_empty();
-
-    const auto company = db::find<EPR>(options.company);
-    if (!company)
-        throw std::runtime_error{concat("la base de datos no tiene la compañía ", options.company,
-                                        "; --demo crea una de demostración en una base de datos vacía")};
-
-    HVK.COMPANIA = GLO.CIAUSR = company->COMPANIA;
-    GLO.EMPRESA = company->RAZONSOCIAL;
-    GLO.NIT = company->NIT;
-    GLO.IDSEDE = options.site;
-    GLO.BODEGA = db::value<std::string>("SELECT MIN(BODEGA) FROM BDG"); // until a desk names its own
-    GLO.PATHDLL = os::user_file("lib/");
-
-    HVK.APLICACION = application;
-    HVK.CNFOPCION = ZOLTA_VERSION;
-    HVK.LOGO = os::user_file("logo.png");
-    HVK.USUARIO = GLO.USUARIO = user_of(options);
-    HVK.GRUPO = GLO.GRUPO = db::find_or_blank<SUS>(application, GLO.USUARIO).GRUPO;
+    try {
+        frame::sign_in(!options.user.empty() || !options.demo ? options.user : "CAJERO", options.company, options.site);
+    } catch (const std::runtime_error& error) {
+        const std::string shown = db::without_password(address);
+        throw StartFailure{concat(error.what(), " (en ", shown, ")"),
+                           concat("La compañía, sus cajas y sus artículos vienen de la suite. Para probar el programa "
+                                  "en una base de datos vacía, zolta --demo --database '",
+                                  shown, "' le da la empresa de demostración; --company elige otra compañía. ",
+                                  readme)};
+    }
 }
 
 } // namespace host

@@ -49,5 +49,6 @@ MEJ recompute_balance(bool trace)
 
 void zolta::BALANCAJA(std::string_view mode, bool trace)
 {
-    frame::guarded([=] { clip(mode) == "S" ? ledger::close_opening(trace) : ledger::recompute_balance(trace); });
+    frame::exported("BALANCAJA", frame::Needs::windows,
+                    [=] { clip(mode) == "S" ? ledger::close_opening(trace) : ledger::recompute_balance(trace); });
 }

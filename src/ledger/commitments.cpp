@@ -284,5 +284,5 @@ std::uint8_t zolta::O_CREAFCT(std::string_view scope, bool trace, std::string_vi
         return ledger::run_for_user(GLO.F_F, GLO.F_F, options, ledger::Billing::Scope::one_payment,
                                     dicta::buffer<FAF>().CNSFAF);
     };
-    return frame::guarded(create, false) ? 0 : 1;
+    return frame::exported("O_CREAFCT", frame::Needs::windows, create, false) ? 0 : 1;
 }

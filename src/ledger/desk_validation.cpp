@@ -163,5 +163,7 @@ DeskCheck validate_desk()
 
 std::uint8_t zolta::OVALI_TU()
 {
-    return frame::guarded([] { return static_cast<std::uint8_t>(ledger::validate_desk()); }, ledger::unchecked);
+    return frame::exported(
+        "OVALI_TU", frame::Needs::windows, [] { return static_cast<std::uint8_t>(ledger::validate_desk()); },
+        ledger::unchecked);
 }

@@ -34,15 +34,21 @@ bool has_numbered_payments(const FACJ& document)
 
 std::string zolta::ONOMBREPAC(std::string_view, std::string_view third_party)
 {
-    return frame::guarded([=] { return frame::party_name(dicta::buffer<FACJ>(), third_party).str(); }, "");
+    return frame::exported(
+        "ONOMBREPAC", frame::Needs::database,
+        [=] { return frame::party_name(dicta::buffer<FACJ>(), third_party).str(); }, "");
 }
 
 std::uint8_t zolta::OVALIITEMAPL()
 {
-    return frame::guarded([] { return ledger::has_discharged_items(dicta::buffer<FACJ>()); }, true);
+    return frame::exported(
+        "OVALIITEMAPL", frame::Needs::database, [] { return ledger::has_discharged_items(dicta::buffer<FACJ>()); },
+        true);
 }
 
 std::uint8_t zolta::OVALIPAGAPL()
 {
-    return frame::guarded([] { return ledger::has_numbered_payments(dicta::buffer<FACJ>()); }, true);
+    return frame::exported(
+        "OVALIPAGAPL", frame::Needs::database, [] { return ledger::has_numbered_payments(dicta::buffer<FACJ>()); },
+        true);
 }

@@ -162,7 +162,8 @@ std::optional<CDJ> enter_desk(Purpose purpose, std::string_view caption)
 std::uint8_t zolta::OVAL_APE(std::string_view mode)
 {
     const auto purpose = static_cast<ledger::Purpose>(clip(mode).size() == 1 ? mode.front() : ' ');
-    return frame::guarded(
+    return frame::exported(
+        "OVAL_APE", frame::Needs::windows,
         [=] { return static_cast<std::uint8_t>(ledger::check_opening(CDJ{dicta::buffer<CDJ>()}, purpose)); },
         ledger::unchecked);
 }

@@ -427,10 +427,11 @@ std::uint8_t zolta::OACTMVM(std::uint8_t operation, std::string_view, bool, bool
             return false;
         }
     };
-    return frame::guarded(update, false) ? 0 : 1;
+    return frame::exported("OACTMVM", frame::Needs::windows, update, false) ? 0 : 1;
 }
 
 void zolta::OACTMVM_COPY(std::uint8_t operation, std::string_view, bool)
 {
-    frame::guarded([&] { ledger::update_buffered(operation, ledger::Manner::shown); });
+    frame::exported("OACTMVM_COPY", frame::Needs::windows,
+                    [&] { ledger::update_buffered(operation, ledger::Manner::shown); });
 }

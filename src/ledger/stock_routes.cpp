@@ -118,7 +118,7 @@ StockRoute desk_route(const CDJ& desk, const FACJ& document)
 
 void zolta::OBSCTRANS(std::string_view article, std::string_view item_article, bool trace)
 {
-    frame::guarded([&] {
+    frame::exported("OBSCTRANS", frame::Needs::database, [&] {
         const auto found =
             ledger::find_processes(dicta::buffer<CDJ>(), article, item_article, trace).value_or(ledger::Processes{});
         ledger::QPORP = found.routes;

@@ -90,6 +90,15 @@ void Desktop::expect_end()
         fail("a successful end");
 }
 
+void Desktop::expect_failure()
+{
+    wait_for("the end of the program", [&] { return program_->has_ended(); });
+    if (!program_->failed())
+        fail("an end with a failure");
+}
+
+std::string Desktop::output() const { return os::read_file(folder_ + "/output").value_or(""); }
+
 void Desktop::wait_for_display()
 {
     std::string number;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <sys/types.h>
+#include <sys/wait.h>
 
 namespace support {
 
@@ -17,7 +18,8 @@ public:
     ~Process();
 
     bool has_ended();
-    bool succeeded() const { return status_ == 0; }
+    bool succeeded() const { return WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+    bool failed() const { return WIFEXITED(status_) && WEXITSTATUS(status_) != 0; }
 
 private:
     pid_t id_;
@@ -38,8 +40,12 @@ public:
     void expect_new(const std::string& title);
     /// Waits until the keyboard is back on a window of that title.
     void expect_back(const std::string& title);
-    /// Waits until the program has ended, which it must do with success.
+    /// Waits until the program has ended, which it must do with success, or else with a failure.
     void expect_end();
+    void expect_failure();
+
+    /// What the program has written on its standard output and error.
+    std::string output() const;
 
 private:
     struct Window {

@@ -1,5 +1,7 @@
+#include "host/desktop.h"
 #include "host/start_up.h"
 #include "platform/dicta.h"
+#include "runtime/os/files.h"
 #include "support/workstation.h"
 
 namespace {
@@ -7,8 +9,12 @@ namespace {
 using namespace testing;
 
 struct Program : support::Workstation {
-    /// What the program prints, and then its status.
-    std::string run(const std::string& arguments) { return shell(ZOLTA_PROGRAM " " + arguments + " 2>&1; echo $?"); }
+    /// What the program prints, and then its status. It has no screen, so one that starts well stops there.
+    std::string run(const std::string& arguments)
+    {
+        return shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " ZOLTA_PROGRAM " " + arguments +
+                     " 2>&1; echo $?");
+    }
 };
 
 TEST_F(Program, AWrongOptionOrAnUnusableDatabaseEndsItWithAMessage)
@@ -19,7 +25,57 @@ TEST_F(Program, AWrongOptionOrAnUnusableDatabaseEndsItWithAMessage)
     EXPECT_EQ(run("--user"), "zolta: a la opción --user le falta su valor\n1\n");
     EXPECT_THAT(run("--database=postgresql://a:secreto@127.0.0.1:1/x"),
                 AllOf(HasSubstr("No se puede abrir"), Not(HasSubstr("secreto")), EndsWith("\n1\n")));
-    EXPECT_THAT(run("--database " + database), AllOf(HasSubstr("no tiene la compañía 01"), EndsWith("\n1\n")));
+    EXPECT_THAT(run("--database '" + database + "'"),
+                AllOf(HasSubstr("no tiene la compañía 01"), HasSubstr("zolta --demo --database"), EndsWith("\n1\n")));
+}
+
+TEST_F(Program, ANewWorkstationIsToldHowToGiveItADatabaseAndGetsNoFile)
+{
+    EXPECT_THAT(run(""), AllOf(StartsWith("zolta: esta estación no tiene base de datos\n"),
+                               HasSubstr("--save-for workstation"), EndsWith("\n1\n")));
+    EXPECT_FALSE(os::file_exists(file("zolta.db")));
+}
+
+TEST_F(Program, StartsOnTheDatabaseThatWasSavedForItsUser)
+{
+    EXPECT_THAT(run("--database postgresql://cajero:secreto@servidor/caja --save-for user"),
+                AllOf(HasSubstr("póngala en ~/.pgpass"), Not(HasSubstr("secreto")), EndsWith("\n1\n")));
+    EXPECT_THAT(run("--database caja.db --save-for everyone"), EndsWith("\n1\n"));
+    EXPECT_FALSE(os::file_exists(file("ZOLTA.INI")));
+
+    EXPECT_THAT(run("--database '" + database + "' --save-for user"), EndsWith(file("ZOLTA.INI") + "\n0\n"));
+    EXPECT_THAT(run(""), AllOf(HasSubstr("no tiene la compañía 01 (en " + database + ")"), EndsWith("\n1\n")));
+    EXPECT_THAT(run("--database " + folder + "/otra.db"), HasSubstr("(en " + folder + "/otra.db)"));
+}
+
+TEST_F(Program, RefusesADatabaseInAnotherEncodingAndWritesNothingToIt)
+{
+    if (!on_postgresql())
+        GTEST_SKIP() << "a SQLite database is always in UTF-8";
+    for (const auto& [encoding, name] : {std::pair{"LATIN1", "zolta_latin1"}, {"SQL_ASCII", "zolta_ascii"}}) {
+        shell(concat("dropdb --if-exists ", name, " && createdb -T template0 --locale=C -E ", encoding, " ", name));
+
+        EXPECT_THAT(run(concat("--demo --database postgresql:///", name)),
+                    AllOf(HasSubstr(concat("su codificación es ", encoding, " y este programa necesita UTF8")),
+                          HasSubstr("createdb --encoding=UTF8"), EndsWith("\n1\n")))
+            << encoding;
+        EXPECT_EQ(shell(concat(
+                      "psql -Atc \"SELECT (SELECT COUNT(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace)"
+                      " + (SELECT COUNT(*) FROM pg_proc WHERE pronamespace = 'public'::regnamespace)\" ",
+                      name)),
+                  "0\n")
+            << "what was made in the database in " << encoding;
+        shell(concat("dropdb ", name));
+    }
+}
+
+TEST_F(Program, AStartThatFailsIsShownInItsMessageWindow)
+{
+    support::Desktop desktop{folder, ZOLTA_PROGRAM " --database " + folder + "/falta/caja.db"};
+    desktop.expect_new("ZOLTA no puede empezar");
+    desktop.press("Return");
+    desktop.expect_failure();
+    EXPECT_THAT(desktop.output(), StartsWith("zolta: No se puede abrir la base de datos " + folder + "/falta/caja.db"));
 }
 
 TEST_F(Program, TheDemoIsMadeOnceAndKept)

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "frame/start.h"
 #include "host/demo/subjects.h"
-#include "host/start_up.h"
 #include "platform/dicta.h"
 #include "runtime/db/db.h"
 #include "runtime/values/picture.h"
@@ -238,10 +238,10 @@ void insert_owed_fee(const char* member, const char* number, double value)
 void insert_rights()
 {
     for (const auto& [user, group] : {std::pair{"CAJERO", "CAJ"}, {"BARMAN", "CAJ"}, {"ADMIN", "ADM"}})
-        db::insert(SUS{application, user, group});
+        db::insert(SUS{frame::application, user, group});
     for (const char* group : {"CAJ", "ADM"})
-        db::insert(SPR{application, group, "*", true, true, true, true, true});
-    db::insert(SPR{.APLICACION = application, .GRUPO = "CAJ", .PROCEDIMIENTO = "HVK045", .EJECUTA = false});
+        db::insert(SPR{frame::application, group, "*", true, true, true, true, true});
+    db::insert(SPR{.APLICACION = frame::application, .GRUPO = "CAJ", .PROCEDIMIENTO = "HVK045", .EJECUTA = false});
 }
 
 } // namespace

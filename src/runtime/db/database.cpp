@@ -163,6 +163,8 @@ void fill_once(const std::function<bool()>& is_filled, const std::function<void(
     });
 }
 
+bool is_open() { return !(std::scoped_lock{address_mutex}, open_address).empty(); }
+
 void close()
 {
     set_address({});

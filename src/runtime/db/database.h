@@ -22,6 +22,9 @@ void open(const std::string& address, const Schema& schema);
 /// start together wait for the one that fills it, and then find it filled.
 void fill_once(const std::function<bool()>& is_filled, const std::function<void()>& fill);
 
+/// Whether a database has been opened, and not closed since.
+bool is_open();
+
 /// Closes this thread's connection; the other threads drop theirs at their next statement or when they end.
 void close();
 

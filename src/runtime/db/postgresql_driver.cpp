@@ -368,6 +368,7 @@ private:
             refusal.code = "08001"; // the server cannot be reached
             throw refusal;
         }
+        refuse_other_encodings();
         execute("SET lock_timeout = '1s'; SET DateStyle = ISO; SET standard_conforming_strings = on;"
                 "SET client_min_messages = error; SET jit = off");
         // A plan outlives the statistics that it was made on: a table that is small then may fill up in one closing.
@@ -381,6 +382,18 @@ private:
         count_traffic(std::ranges::count(text, ';') + 1, 1);
         if (!succeeded(result.get()))
             throw error(result.get(), text);
+    }
+
+    /// Texts are stored as the client sends them, in UTF-8: a database in another encoding would refuse, at some later
+    /// insert, the first letter that it lacks. The server tells its encoding at the connection, without a trip.
+    void refuse_other_encodings() const
+    {
+        const char* told = PQparameterStatus(connection(), "server_encoding");
+        const std::string encoding = told ? told : "";
+        if (encoding != "UTF8")
+            throw Error{"",
+                        concat("su codificación es ", encoding.empty() ? "desconocida" : encoding,
+                               " y este programa necesita UTF8; cree la base de datos con createdb --encoding=UTF8")};
     }
 
     bool is_control(const Sql& statement) const

@@ -1,6 +1,7 @@
 #include "runtime/ui/application.h"
 
 #include <future>
+#include <optional>
 #include <utility>
 
 #include <QApplication>
@@ -35,12 +36,16 @@ struct Application::Toolkit {
     char name[6] = "zolta";
     char* arguments[2] = {name, nullptr};
     int argument_count = 1;
-    QApplication application{argument_count, arguments};
+    std::optional<QApplication> own;
     QTranslator spanish;
 };
 
 Application::Application() : toolkit_{std::make_unique<Toolkit>()}
 {
+    if (!QCoreApplication::instance())
+        toolkit_->own.emplace(toolkit_->argument_count, toolkit_->arguments);
+    else if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw std::logic_error{"the windows need a QApplication, and the process has another kind"};
     QLocale::setDefault(QLocale{QLocale::Spanish, QLocale::Colombia});
     if (toolkit_->spanish.load("qtbase_es", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkit_->spanish);
@@ -58,6 +63,8 @@ Application::~Application()
         QThread::msleep(1);
     }
 }
+
+bool has_application() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 bool is_gui_thread()
 {

@@ -1,9 +1,11 @@
 #include "platform/dicta.h"
 
+#include <iostream>
 #include <map>
 
 #include "runtime/db/database.h"
 #include "runtime/os/files.h"
+#include "runtime/ui/application.h"
 #include "runtime/ui/message.h"
 #include "suite/dicta/tables.h"
 
@@ -74,7 +76,9 @@ ERRORSTATUSCLASS& ERRORCLASS::status()
 void ERRORCLASS::report(const std::exception& error)
 {
     const auto* refusal = dynamic_cast<const db::Error*>(&error);
-    if (refusal && refusal->busy)
+    if (!ui::has_application())
+        std::cerr << "zolta: " << trim(concat(refusal ? refusal->code : "", " ", error.what())) << std::endl;
+    else if (refusal && refusal->busy)
         ui::message(concat("Otra estación está usando estos datos. Intente de nuevo.|", error.what()),
                     status().procedure, ui::Icon::warning);
     else if (refusal && refusal->spoils != db::Error::Spoils::innermost)

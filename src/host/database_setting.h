@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "host/options.h"
+
+namespace host {
+
+/// The settings of every user of the workstation: etc/zolta/zolta.ini under the prefix that the program is installed
+/// in, which for /usr is /etc/zolta/zolta.ini.
+std::string workstation_settings();
+
+/// The user's own: the module's settings file.
+std::string user_settings();
+
+/// The database that the options name, or else the user's settings, or else the workstation's; empty when none does.
+std::string configured_database(const Options& options);
+
+/// Keeps the options' database in the settings that `options.save_for` names, and tells where. A password stays out:
+/// it throws `std::invalid_argument` for an address that has one, and `os::FileError` for a file it cannot write.
+std::string save_database(const Options& options);
+
+} // namespace host
