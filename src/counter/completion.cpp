@@ -135,14 +135,28 @@ void settle(const FACJ& printed, const CDJ& desk, const CompletionOptions& optio
     transaction.commit();
 }
 
+/// A receipt that has printed is not printed again: should the database refuse its settling, as when another
+/// workstation holds the opening or the warehouse, trying again only settles it.
+void settle_once(const FACJ& document, const CDJ& desk, const CompletionOptions& options, PrintedSales& printed)
+{
+    try {
+        settle(document, desk, options);
+    } catch (const db::Error&) {
+        printed.insert_or_assign(document.CNSFACJ, document);
+        throw;
+    }
+}
+
 } // namespace
 
 void complete(const FACJ& chosen, const CDJ& desk, const CompletionOptions& options,
-              documents::ReceiptTemplates& templates)
+              documents::ReceiptTemplates& templates, PrintedSales& printed)
 {
     const frame::OperationLog log{"Para la Aplicacion de la Factura "};
     own::GLO.COMPROBANTE.clear();
     own::GLO.VLR_DISPON = ledger::available_funds_of(day_balance());
+    if (auto waiting = printed.extract(chosen.CNSFACJ))
+        return settle_once(waiting.mapped(), desk, options, printed);
 
     const auto document = check_and_number(chosen, desk, options.writes_voucher);
     if (!document)
@@ -157,7 +171,7 @@ void complete(const FACJ& chosen, const CDJ& desk, const CompletionOptions& opti
         return;
 
     own::GLO.MARCARECIBO = "S";
-    settle(*document, desk, options);
+    settle_once(*document, desk, options, printed);
 }
 
 } // namespace counter

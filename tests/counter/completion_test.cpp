@@ -1,3 +1,5 @@
+#include <future>
+
 #include "counter.h"
 #include "platform/treno.h"
 
@@ -74,6 +76,37 @@ TEST_F(Completion, ACancelledPrintIsRetriedWithoutRenumbering)
     complete();
     EXPECT_THAT(numbers_of(bill), ElementsAre("501", "1", ""));
     EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
+    EXPECT_EQ(stock_of("CAFE"), 99);
+    EXPECT_EQ(cash(), 1000);
+}
+
+TEST_F(Completion, AReceiptThatPrintedIsNotPrintedAgainWhenItsSettlingWasRefused)
+{
+    set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
+    const auto bill = sale().line("CAFE", 3000).paid("EF", 1000).paid("TC", 2000);
+    open_counter();
+    user.clicks("Cerrar Factura");
+
+    // Another workstation holds the warehouse while the receipt prints.
+    std::promise<void> held, released;
+    auto other = std::async(std::launch::async, [&] {
+        db::Transaction transaction;
+        db::lock<BDG>("01");
+        held.set_value();
+        released.get_future().wait();
+        transaction.commit();
+    });
+    held.get_future().wait();
+    user.prints();
+    EXPECT_THAT(user.dismisses_message(), StartsWith("Otra estación está usando estos datos. Intente de nuevo."));
+    released.set_value();
+    other.get();
+    EXPECT_EQ(stored(bill).ESTADO, document_state::open);
+    EXPECT_THAT(numbers_of(bill), ElementsAre("501", "502"));
+
+    user.clicks("Cerrar Factura"); // no device to choose, no preview
+    EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
+    EXPECT_THAT(numbers_of(bill), ElementsAre("501", "502"));
     EXPECT_EQ(stock_of("CAFE"), 99);
     EXPECT_EQ(cash(), 1000);
 }
@@ -158,7 +191,7 @@ TEST_F(Completion, StockStateAndBalanceStandOrFallTogether)
     EXPECT_EQ(stock_of("CAFE"), 100);
 
     refuse("INSERT INTO MVM"); // but for the discharge, which is undone alone
-    complete();
+    user.clicks("Cerrar Factura"); // the receipt has printed
     EXPECT_THAT(user.reads_log(), Contains(HasSubstr("NO GENERADO EN INVENTARIOS")));
     EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
     EXPECT_EQ(stock_of("CAFE"), 100);
