@@ -29,13 +29,16 @@ struct Counted {
 
 Counted counted(bool is_closed)
 {
-    // Written out, so that both engines reach the documents through their index of those waiting for the closing,
-    // whose size does not grow with the years. Joined on the side, so that PostgreSQL plans for every payment of the
-    // opening: told that few documents are waiting among years of them, it would guess that hardly any payment has one
-    // and sort what it adds up.
+    // Written out, so that both engines reach the documents through the index of the desk's documents waiting for the
+    // closing, whose size grows neither with the years nor with the other desks' sales of the day. A document of the
+    // desk's payments is the desk's own, or one that names none. Joined on the side, so that PostgreSQL plans for every
+    // payment of the opening: told that few documents are waiting among years of them, it would guess that hardly any
+    // payment has one and sort what it adds up.
     const db::Sql on_document{"LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ"};
     if (!is_closed)
-        return {on_document + db::Sql{concat("AND FACJ.ESTADO = '", document_state::complete, "' WHERE")},
+        return {on_document +
+                    db::Sql{concat("AND FACJ.ESTADO = '", document_state::complete, "' AND FACJ.CAJA IN (?, '') WHERE"),
+                            GLO.CAJA},
                 {"FACJ.CNSFACJ IS NULL"}};
     return {on_document + db::Sql{"WHERE (FACJ.ESTADO = ? OR (FACJ.ESTADO = ? AND FACJ.ANULADO <> ?) OR "
                                   "(FACJ.ESTADO IS NULL AND FAF.ESTADO <> ?)) AND",

@@ -190,7 +190,7 @@ TEST_F(Completion, StockStateAndBalanceStandOrFallTogether)
     EXPECT_EQ(stored(bill).ESTADO, document_state::open);
     EXPECT_EQ(stock_of("CAFE"), 100);
 
-    refuse("INSERT INTO MVM"); // but for the discharge, which is undone alone
+    refuse("INSERT INTO MVM");     // but for the discharge, which is undone alone
     user.clicks("Cerrar Factura"); // the receipt has printed
     EXPECT_THAT(user.reads_log(), Contains(HasSubstr("NO GENERADO EN INVENTARIOS")));
     EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
