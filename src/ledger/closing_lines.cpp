@@ -1,6 +1,7 @@
 #include "ledger/closing_lines.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "frame/codes.h"
@@ -202,6 +203,45 @@ BalanceStart start_recount()
     if (!start.has_closed)
         start.sums = payment_sums(sums);
     return start;
+}
+
+RecountAhead::RecountAhead()
+{
+    const db::Sql of_shift{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT};
+    db::select_later(openings_, "WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT);
+    db::select_later(balances_, of_shift + db::Sql{"FOR UPDATE"});
+    db::select_later(forms_, db::Sql{});
+    db::select_later(closed_, of_shift);
+    db::rows_later(sums_, sums_of_forms(false));
+}
+
+BalanceStart RecountAhead::start()
+{
+    db::send_waiting();
+    const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
+    BalanceStart start{first(openings_), first(balances_), CDJ{}, {}};
+    start.has_closed = has_closed(start.opening, !closed_.empty());
+    for (FPF& form : forms_)
+        start.forms.emplace(form.FORMAPAGO, std::move(form));
+    if (!start.has_closed)
+        start.sums = payment_sums(sums_);
+    return start;
+}
+
+void count_in(PaymentSums& sums, std::span<const FAF> payments)
+{
+    for (const FAF& payment : payments) {
+        if (payment.CAJA != GLO.CAJA || payment.FEC_APERT > GLO.FEC_APERT)
+            continue;
+        PaymentSums::OfForm& form = sums.by_form[std::string{payment.FORMAPAGO}];
+        form.cents += std::llround(Decimal{payment.VALOR}.to_double() * 100);
+        ++form.payments;
+        if (payment.CNSFAF > form.last_payment.CNSFAF)
+            form.last_payment = {.CNSFAF = payment.CNSFAF,
+                                 .BANCO = payment.BANCO,
+                                 .SUCURSAL = payment.SUCURSAL,
+                                 .CTA_BCO = payment.CTA_BCO};
+    }
 }
 
 BalanceStart start_balance()

@@ -2,6 +2,7 @@
 
 #include "counter.h"
 #include "platform/treno.h"
+#include "runtime/db/database.h"
 
 namespace {
 
@@ -109,6 +110,33 @@ TEST_F(Completion, AReceiptThatPrintedIsNotPrintedAgainWhenItsSettlingWasRefused
     EXPECT_THAT(numbers_of(bill), ElementsAre("501", "502"));
     EXPECT_EQ(stock_of("CAFE"), 99);
     EXPECT_EQ(cash(), 1000);
+}
+
+// Other workstations wait for the opening and the warehouse while a completion holds them.
+TEST_F(Completion, ItHoldsItsLocksForTwoRoundTripsWhileItSettles)
+{
+    set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
+    const auto bill = sale().line("CAFE", 3000).line("VINO", 40000).line("CENA", 1000).paid("EF", 44000);
+    open_counter();
+    user.clicks("Cerrar Factura");
+    std::optional<db::Traffic> locked, committing;
+    db::on_statement([&](const db::Sql& statement) {
+        if (!locked && statement.text.find("FOR UPDATE") != std::string::npos)
+            locked = db::traffic();
+        if (locked && !committing && statement.text == "COMMIT")
+            committing = db::traffic();
+    });
+    user.prints();
+    refuse_nothing();
+
+    EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
+    EXPECT_EQ(stock_of("CAFE"), 99);
+    EXPECT_EQ(stock_of("VINO"), 99);
+    EXPECT_EQ(cash(), 44000);
+    ASSERT_TRUE(locked && committing);
+    if (on_postgresql()) {
+        EXPECT_EQ((*committing - *locked).trips + 1, 2);
+    }
 }
 
 TEST_F(Completion, TheVoucherIsWrittenWithTheNumbersOrNotAtAll)
