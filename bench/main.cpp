@@ -101,8 +101,9 @@ int main(int count, char** given)
         arguments.erase(option, option + 2);
     }
     if (!arguments.empty() && arguments.front() == "--seller")
-        return support::run_beside_windows(
-            [&] { return bench::sell_as_workstation({arguments.begin() + 1, arguments.end()}); });
+        return support::run_beside_windows([&] {
+            return bench::sell_as_workstation({arguments.begin() + 1, arguments.end()});
+        });
     if (arguments.size() > 1) {
         std::cerr << bench::usage;
         return bench::failed;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <list>
+#include <map>
 #include <thread>
 
 #include "cases.h"
@@ -57,10 +58,10 @@ void add_desks(Stage& stage, int count)
 class Seller {
 public:
     Seller(const std::string& database, const std::string& desk, const std::string& go)
-        : output_{popen(concat("exec /proc/", getpid(), "/exe --seller '", database, "' ", desk, " ", sales_each, " ",
-                               go)
-                            .c_str(),
-                        "r")}
+        : output_{
+              popen(concat("exec /proc/", getpid(), "/exe --seller '", database, "' ", desk, " ", sales_each, " ", go)
+                        .c_str(),
+                    "r")}
     {}
     Seller(const Seller&) = delete;
     ~Seller()
@@ -179,17 +180,21 @@ Figures sale_concurrency()
     add_desks(stage, workstations);
     Stage::settle({"CDJ", "JFP", "SCJ", "MEJ", "VGSD"});
     bool was_kept_waiting = false;
-    Figures figures;
-    figures.against = sell_at_once(stage, 1, was_kept_waiting);
-    figures.measured = sell_at_once(stage, workstations, was_kept_waiting);
+    std::map<int, double> each_sale; // milliseconds, by the number of workstations
+    std::string throughput;
+    for (const int count : {1, 4, 8, workstations}) {
+        each_sale[count] = sell_at_once(stage, count, was_kept_waiting);
+        throughput += concat(throughput.empty() ? "" : ", ", count, ": ", rounded(1000 / each_sale[count], 1));
+    }
+    std::printf("%-18s sales a second, by workstations at once: %s\n", "", throughput.c_str());
     expect(!was_kept_waiting, "selling without a busy answer");
-    return figures;
+    return {.measured = each_sale[workstations], .against = each_sale[1]};
 }
 
 Figures completion_day()
 {
     constexpr Stage::Sales others{.count = 30'000, .state = document_state::complete},
-        own_sales{.count = 1000, .state = document_state::complete};
+        own_sales{.count = 2000, .state = document_state::complete};
     Stage busy, quiet;
     for (Stage* stage : {&busy, &quiet})
         stage->set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
@@ -203,21 +208,15 @@ Figures completion_day()
         Stage::settle({"FACJ", "FAF"});
     }
 
-    const auto completion = [](Stage& stage) {
+    // The balance that a completion brings up to date, on a connection that has done it before.
+    const auto balance = [](Stage& stage) {
         return [&] {
             stage.enter();
-            support::Clerk clerk{stage.user};
-            const int document = clerk.starts(a_sale.heading);
-            for (const support::Item& item : a_sale.items)
-                expect(clerk.adds(document, item), "an item");
-            for (const support::Payment& payment : a_sale.payments)
-                expect(clerk.adds(document, payment), "a payment");
-            const double time = milliseconds([&] { expect(clerk.completes(document), "the completion"); });
-            clerk.leaves();
-            return time;
+            median(5, [] { return milliseconds([] { zolta::BALANCAJA("N", false); }); });
+            return median(11, [] { return milliseconds([] { zolta::BALANCAJA("N", false); }); });
         };
     };
-    return in_turns(15, completion(busy), completion(quiet));
+    return in_turns(15, balance(busy), balance(quiet));
 }
 
 } // namespace bench
