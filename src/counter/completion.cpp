@@ -151,7 +151,7 @@ struct Settling {
     std::vector<FAF> payments; // the document's, taken at the working desk
 };
 
-Settling read_locked(const FACJ& printed, bool discharges)
+Settling read_locked(const FACJ& printed, bool discharges, std::optional<VoucherAhead>& voucher, bool writes_voucher)
 {
     ledger::RecountAhead recount;
     std::vector<FACJ> documents;
@@ -165,6 +165,8 @@ Settling read_locked(const FACJ& printed, bool discharges)
                          printed.CNSFACJ, item_kind::article);
     }
     db::select_later(settling.payments, "WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF", printed.CNSFACJ, GLO.CAJA);
+    if (writes_voucher)
+        voucher.emplace(printed);
     settling.balance = recount.start();
     if (!documents.empty())
         settling.document = std::move(documents.front());
@@ -181,7 +183,8 @@ void settle_together(const FACJ& printed, const CDJ& desk, const CompletionOptio
         stock.prepare(printed);
 
     db::Transaction transaction;
-    Settling settling = read_locked(printed, discharges);
+    std::optional<VoucherAhead> voucher;
+    Settling settling = read_locked(printed, discharges, voucher, options.writes_voucher);
     const ledger::Forms& forms = settling.balance.forms;
     if (!settling.document)
         return frame::log("Factura NO ubicada ", printed.CNSFACJ);
@@ -194,8 +197,8 @@ void settle_together(const FACJ& printed, const CDJ& desk, const CompletionOptio
     // A discharge that fails is in the log; the customer has paid all the same.
     if (discharges)
         stock.discharge(*document, settling.items);
-    if (options.writes_voucher)
-        restore_voucher(*document);
+    if (voucher)
+        voucher->restore(*document);
     if (mark_complete(*document, printed, payments_total(settling.payments, forms), options) && settling.balance.sums)
         ledger::count_in(*settling.balance.sums, settling.payments);
     ledger::recompute_balance(settling.balance, options.trace);

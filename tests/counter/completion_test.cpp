@@ -116,6 +116,8 @@ TEST_F(Completion, AReceiptThatPrintedIsNotPrintedAgainWhenItsSettlingWasRefused
 TEST_F(Completion, ItHoldsItsLocksForTwoRoundTripsWhileItSettles)
 {
     set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
+    set_desk_variable("Cdj:GenCbte", 1); // whose voucher it makes sure of
+    db::insert(GCSS{"01", "CCIG", "01", 70});
     const auto bill = sale().line("CAFE", 3000).line("VINO", 40000).line("CENA", 1000).paid("EF", 44000);
     open_counter();
     user.clicks("Cerrar Factura");
@@ -133,6 +135,7 @@ TEST_F(Completion, ItHoldsItsLocksForTwoRoundTripsWhileItSettles)
     EXPECT_EQ(stock_of("CAFE"), 99);
     EXPECT_EQ(stock_of("VINO"), 99);
     EXPECT_EQ(cash(), 44000);
+    EXPECT_EQ(db::count("CIG"), 1);
     ASSERT_TRUE(locked && committing);
     if (on_postgresql()) {
         EXPECT_EQ((*committing - *locked).trips + 1, 2);
