@@ -32,6 +32,13 @@ Figures posting_growth();
 Figures generation_growth();
 Figures report_memory();
 
+Figures sale_concurrency();
+Figures completion_day();
+
+/// The work of one of the workstations of `sale_concurrency`, in a process of its own: `--seller DATABASE DESK SALES
+/// GO_FILE`.
+int sell_as_workstation(const std::vector<std::string>& arguments);
+
 void expect(bool done, std::string_view job);
 
 } // namespace bench

@@ -39,7 +39,9 @@ std::vector<Case> all_cases(OldClub& old)
             {"posting-floor", posting_floor, 2.5},
             {"posting-growth", posting_growth, 10.5},
             {"generation-growth", generation_growth, 10.5},
-            {"report-memory", report_memory, 100, Measure::memory}};
+            {"report-memory", report_memory, 100, Measure::memory},
+            {"sale-concurrency", sale_concurrency, 1.0 / 6},
+            {"completion-day", completion_day, 1.1}};
 }
 
 Exit run(const Case& each)
@@ -98,6 +100,10 @@ int main(int count, char** given)
         setenv("ZOLTA_TEST_SERVER", option[1].c_str(), true);
         arguments.erase(option, option + 2);
     }
+    if (!arguments.empty() && arguments.front() == "--seller")
+        return support::run_beside_windows([&] {
+            return bench::sell_as_workstation({arguments.begin() + 1, arguments.end()});
+        });
     if (arguments.size() > 1) {
         std::cerr << bench::usage;
         return bench::failed;

@@ -39,6 +39,8 @@ public:
 
     std::unique_ptr<BareConnection> bare_connection() const { return BareConnection::to(database); }
 
+    using Books::database;
+    using Books::folder;
     using Books::set_desk;
     using Books::user;
 

@@ -109,15 +109,22 @@ CIGD voucher_line(const CIG& voucher, const FACJ& document, const FAF& payment)
 
 /// A voucher of the counter bears the number of one of the document's payments, and its lines are authorised at once,
 /// which those of a voucher that collects commitments are not.
+db::Sql live_voucher(const FACJ& document)
+{
+    return {"SELECT 1 FROM CIG WHERE COMPANIA = ? AND N_CBTE IN (SELECT N_CBTE FROM FAF WHERE CNSFACJ = ? AND CAJA = ? "
+            "AND N_CBTE <> '') AND MODULO = 'CJ' AND ESTADO <> ? AND EXISTS (SELECT 1 FROM CIGD WHERE "
+            "CIGD.CNSCIG = CIG.CNSCIG AND CIGD.CNSFCT = ? AND CIGD.ESTADO = ?) LIMIT 1",
+            GLO.CIAUSR,
+            document.CNSFACJ,
+            document.CAJA,
+            annulled_mark,
+            concat(document.CNSFACJ),
+            authorised};
+}
+
 bool has_live_voucher(const FACJ& document)
 {
-    return db::naming("CIG", [&] {
-        return db::exists("CIG WHERE COMPANIA = ? AND N_CBTE IN (SELECT N_CBTE FROM FAF WHERE CNSFACJ = ? AND CAJA = ? "
-                          "AND N_CBTE <> '') AND MODULO = 'CJ' AND ESTADO <> ? AND EXISTS (SELECT 1 FROM CIGD WHERE "
-                          "CIGD.CNSCIG = CIG.CNSCIG AND CIGD.CNSFCT = ? AND CIGD.ESTADO = ?)",
-                          GLO.CIAUSR, document.CNSFACJ, document.CAJA, annulled_mark, concat(document.CNSFACJ),
-                          authorised);
-    });
+    return db::naming("CIG", [&] { return db::value<bool>(live_voucher(document)); });
 }
 
 /// An item that has a live voucher of its own keeps it.
@@ -156,6 +163,17 @@ void write_voucher(const FACJ& document, const std::vector<FAF>& payments)
     link_items(document, voucher);
 }
 
+/// For the document's numbered payments, but those brought by a voucher of commitments, which have theirs.
+void write_voucher_again(const FACJ& document)
+{
+    std::vector<FAF> payments = ledger::payments_of(document);
+    std::erase_if(payments, [](const FAF& payment) {
+        return payment.N_CBTE.empty() || payment.VALOR <= 0 || !payment.CNSFCT.empty();
+    });
+    if (!payments.empty())
+        write_voucher(document, payments);
+}
+
 } // namespace
 
 void number_payments(const FACJ& document, bool with_voucher)
@@ -179,15 +197,16 @@ void number_payments(const FACJ& document, bool with_voucher)
 
 void restore_voucher(const FACJ& document)
 {
-    if (has_live_voucher(document))
-        return;
-    // Those brought by a voucher of commitments have theirs.
-    std::vector<FAF> payments = ledger::payments_of(document);
-    std::erase_if(payments, [](const FAF& payment) {
-        return payment.N_CBTE.empty() || payment.VALOR <= 0 || !payment.CNSFCT.empty();
-    });
-    if (!payments.empty())
-        write_voucher(document, payments);
+    if (!has_live_voucher(document))
+        write_voucher_again(document);
+}
+
+VoucherAhead::VoucherAhead(const FACJ& document) { db::rows_later(found_, live_voucher(document)); }
+
+void VoucherAhead::restore(const FACJ& document) const
+{
+    if (found_.empty())
+        write_voucher_again(document);
 }
 
 } // namespace counter

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <tuple>
+#include <vector>
+
 #include "platform/dicta.h"
 
 namespace counter {
@@ -12,5 +15,19 @@ void number_payments(const FACJ& document, bool with_voucher);
 /// numbered with has been annulled since, as may happen while its receipt was not printed, another is written for them
 /// and the items are linked to it. In the caller's transaction.
 void restore_voucher(const FACJ& document);
+
+/// Whether the document's live voucher is there, asked in the round trip of whatever the caller sends next: `restore`
+/// then writes another only when it is not.
+class VoucherAhead {
+public:
+    explicit VoucherAhead(const FACJ& document);
+    VoucherAhead(const VoucherAhead&) = delete;
+    VoucherAhead& operator=(const VoucherAhead&) = delete;
+
+    void restore(const FACJ& document) const;
+
+private:
+    std::vector<std::tuple<int>> found_;
+};
 
 } // namespace counter

@@ -45,6 +45,15 @@ MEJ recompute_balance(bool trace)
     return balance.value_or(MEJ{});
 }
 
+MEJ recompute_balance(const BalanceStart& start, bool trace)
+{
+    GLO.TREG = 0;
+    const auto balance = rebuild_totals(start, trace);
+    if (balance)
+        db::after_commit([balance] { announce(*balance); });
+    return balance.value_or(MEJ{});
+}
+
 } // namespace ledger
 
 void zolta::BALANCAJA(std::string_view mode, bool trace)

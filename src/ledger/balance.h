@@ -4,6 +4,7 @@
 // its trace go to the caller's operation log; its warnings are shown once its work is committed.
 #pragma once
 
+#include "ledger/closing_lines.h"
 #include "platform/dicta.h"
 
 namespace ledger {
@@ -21,6 +22,10 @@ bool has_closed(const std::optional<SCJ>& opening, bool is_shift_recorded);
 /// Rebuilds the closing lines and the day balance, refreshes GLO:VLR_DISPON and warns when the cash is outside the
 /// desk's limits. Returns the day balance, which is blank when the shift has none.
 MEJ recompute_balance(bool trace = false);
+
+/// The same, in the caller's transaction, from what it has read and locked: no statement of its own goes before the
+/// next that the caller sends, and the warning waits for the commit.
+MEJ recompute_balance(const BalanceStart& start, bool trace);
 
 /// The final closing: rebuilds the same rows, settles the payments, and closes the complete documents and the opening.
 /// A commitment, loan, discharge, bank movement or note that fails is undone alone and logged.

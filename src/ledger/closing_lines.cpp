@@ -1,6 +1,7 @@
 #include "ledger/closing_lines.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "frame/codes.h"
@@ -29,13 +30,16 @@ struct Counted {
 
 Counted counted(bool is_closed)
 {
-    // Written out, so that both engines reach the documents through their index of those waiting for the closing,
-    // whose size does not grow with the years. Joined on the side, so that PostgreSQL plans for every payment of the
-    // opening: told that few documents are waiting among years of them, it would guess that hardly any payment has one
-    // and sort what it adds up.
+    // Written out, so that both engines reach the documents through the index of the desk's documents waiting for the
+    // closing, whose size grows neither with the years nor with the other desks' sales of the day. A document of the
+    // desk's payments is the desk's own, or one that names none. Joined on the side, so that PostgreSQL plans for every
+    // payment of the opening: told that few documents are waiting among years of them, it would guess that hardly any
+    // payment has one and sort what it adds up.
     const db::Sql on_document{"LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ"};
     if (!is_closed)
-        return {on_document + db::Sql{concat("AND FACJ.ESTADO = '", document_state::complete, "' WHERE")},
+        return {on_document +
+                    db::Sql{concat("AND FACJ.ESTADO = '", document_state::complete, "' AND FACJ.CAJA IN (?, '') WHERE"),
+                            GLO.CAJA},
                 {"FACJ.CNSFACJ IS NULL"}};
     return {on_document + db::Sql{"WHERE (FACJ.ESTADO = ? OR (FACJ.ESTADO = ? AND FACJ.ANULADO <> ?) OR "
                                   "(FACJ.ESTADO IS NULL AND FAF.ESTADO <> ?)) AND",
@@ -199,6 +203,45 @@ BalanceStart start_recount()
     if (!start.has_closed)
         start.sums = payment_sums(sums);
     return start;
+}
+
+RecountAhead::RecountAhead()
+{
+    const db::Sql of_shift{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT};
+    db::select_later(openings_, "WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT);
+    db::select_later(balances_, of_shift + db::Sql{"FOR UPDATE"});
+    db::select_later(forms_, db::Sql{});
+    db::select_later(closed_, of_shift);
+    db::rows_later(sums_, sums_of_forms(false));
+}
+
+BalanceStart RecountAhead::start()
+{
+    db::send_waiting();
+    const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
+    BalanceStart start{first(openings_), first(balances_), CDJ{}, {}};
+    start.has_closed = has_closed(start.opening, !closed_.empty());
+    for (FPF& form : forms_)
+        start.forms.emplace(form.FORMAPAGO, std::move(form));
+    if (!start.has_closed)
+        start.sums = payment_sums(sums_);
+    return start;
+}
+
+void count_in(PaymentSums& sums, std::span<const FAF> payments)
+{
+    for (const FAF& payment : payments) {
+        if (payment.CAJA != GLO.CAJA || payment.FEC_APERT > GLO.FEC_APERT)
+            continue;
+        PaymentSums::OfForm& form = sums.by_form[std::string{payment.FORMAPAGO}];
+        form.cents += std::llround(Decimal{payment.VALOR}.to_double() * 100);
+        ++form.payments;
+        if (payment.CNSFAF > form.last_payment.CNSFAF)
+            form.last_payment = {.CNSFAF = payment.CNSFAF,
+                                 .BANCO = payment.BANCO,
+                                 .SUCURSAL = payment.SUCURSAL,
+                                 .CTA_BCO = payment.CTA_BCO};
+    }
 }
 
 BalanceStart start_balance()

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+#include <tuple>
 
 #include "platform/dicta.h"
 
@@ -44,6 +46,28 @@ BalanceStart start_balance();
 /// The same for a balance alone, which needs no desk: what the payments took comes in the same round trip, unless the
 /// shift turns out to have closed, when other payments count.
 BalanceStart start_recount();
+
+/// The reads of `start_recount`, which wait to travel, in the same order, ahead of whatever the caller sends next:
+/// the lock of the opening first. `start` gives what they read, once that has gone.
+class RecountAhead {
+public:
+    RecountAhead();
+    RecountAhead(const RecountAhead&) = delete;
+    RecountAhead& operator=(const RecountAhead&) = delete;
+
+    BalanceStart start();
+
+private:
+    std::vector<SCJ> openings_;
+    std::vector<MEJ> balances_;
+    std::vector<FPF> forms_;
+    std::vector<CLOSED_SHIFT> closed_;
+    std::vector<std::tuple<Text<16>, double, int, int, int, Text<4>, Text<20>, Text<20>>> sums_;
+};
+
+/// Counts in what a document that is being completed was paid at the working desk, as its sums would have counted it
+/// had it been complete when they were read: its payments are all of the working opening by then.
+void count_in(PaymentSums& sums, std::span<const FAF> payments);
 
 /// Rebuilds the closing lines and the day balance of the locked opening, and closes its annulled complete documents.
 /// Returns the day balance, when the shift has one.

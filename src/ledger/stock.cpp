@@ -25,7 +25,9 @@ struct Order {
     const FACJ& document;
     const FAIJ* item = nullptr; // none for the whole document
     bool annulling = false;
-    std::optional<std::span<const FAIJ>> items{}; // the whole document's, when the caller has read them
+    std::optional<std::span<const FAIJ>> items{};      // the whole document's, when the caller has read them
+    bool together = false;                             // its statements wait for the caller's next
+    std::vector<LaterStatement>* sent_later = nullptr; // where they are noted, when they do
 };
 
 MVI header_of(const MVM& line)
@@ -105,6 +107,8 @@ public:
 private:
     void move_whole()
     {
+        if (order_.together)
+            return move(); // nothing is written before its problems are known
         db::Transaction transaction;
         move();
         if (!problems_.any())
@@ -143,9 +147,7 @@ private:
             selection += {"AND ARTICULO = ? AND ITEM_F = ?", order_.item->ARTICULO, order_.item->ITEM_F};
         if (lines_.settings().trace)
             frame::log(selection_text());
-        return db::select<FAIJ>(db::only(&FAIJ::CNSFACJ, &FAIJ::CNSFAIJ, &FAIJ::TIPO_P, &FAIJ::ITEM_F, &FAIJ::ARTICULO,
-                                         &FAIJ::Q_FACTURA, &FAIJ::NROINVENT),
-                                selection + db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
+        return db::select<FAIJ>(stock_item_columns(), selection + db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
     }
 
     std::string selection_text() const
@@ -251,6 +253,12 @@ private:
     /// commit of those written alone, is the last one's.
     void send(std::span<const db::Sql> statements, std::span<const Written> written)
     {
+        if (order_.together) {
+            for (std::size_t each = 0; each < statements.size(); ++each)
+                order_.sent_later->push_back(
+                    {db::spelled_out(statements[each]), written[each].step, *written[each].item});
+            return db::execute_later(statements);
+        }
         try {
             db::execute_together(statements);
         } catch (const db::Error& error) {
@@ -330,6 +338,13 @@ bool update_buffered(std::uint8_t operation, Manner manner)
 
 } // namespace
 
+const db::Columns& stock_item_columns()
+{
+    static const db::Columns columns = db::only(&FAIJ::CNSFACJ, &FAIJ::CNSFAIJ, &FAIJ::TIPO_P, &FAIJ::ITEM_F,
+                                                &FAIJ::ARTICULO, &FAIJ::Q_FACTURA, &FAIJ::NROINVENT);
+    return columns;
+}
+
 void StockBook::add(std::uint8_t operation, const MVM& line)
 {
     changes_[{line.BODEGA, line.ARTICULO, line.ANO, line.MES}] += change_of(operation, line);
@@ -370,6 +385,18 @@ std::pair<std::vector<int>, std::vector<int>> MovementNumbers::take(int headers,
     return {std::move(header_numbers), taken(lines_, lines, MVM{})};
 }
 
+void MovementNumbers::reserve(int headers, int lines)
+{
+    if (std::ssize(headers_) < headers) {
+        const auto drawn = db::identities<MVI>(headers - static_cast<int>(headers_.size()));
+        headers_.insert(headers_.end(), drawn.begin(), drawn.end());
+    }
+    if (std::ssize(lines_) < lines) {
+        const auto drawn = db::identities<MVM>(lines - static_cast<int>(lines_.size()));
+        lines_.insert(lines_.end(), drawn.begin(), drawn.end());
+    }
+}
+
 void MovementNumbers::forget()
 {
     headers_.clear();
@@ -383,7 +410,58 @@ bool StockRun::discharge(const FACJ& document)
 
 bool StockRun::discharge(const FACJ& document, std::span<const FAIJ> items)
 {
-    return update(lines_, {.operation = operation::discharge, .document = document, .items = items}, numbers_, book_);
+    return update(lines_,
+                  {.operation = operation::discharge,
+                   .document = document,
+                   .items = items,
+                   .together = together_,
+                   .sent_later = &sent_later_},
+                  numbers_, book_);
+}
+
+bool StockRun::tells_refusal(const FACJ& document, const db::Error& error)
+{
+    const auto sent = std::ranges::find(sent_later_, error.statement, &LaterStatement::statement);
+    const bool moves_stock =
+        error.statement.starts_with("INSERT INTO SAI") || error.statement.starts_with("UPDATE SAI");
+    if (error.busy || (sent == sent_later_.end() && !moves_stock))
+        return false;
+    const frame::OperationLog log{"Para el Proceso OACTMVM - Actualizacion de Transacciones de Inventario "};
+    StockProblems problems{Manner::logged, document};
+    if (sent != sent_later_.end())
+        problems.concern(sent->item);
+    problems.add(StockRefusal{sent != sent_later_.end() ? sent->step : StockStep::any, error});
+    problems.conclude();
+    numbers_.forget();
+    sent_later_.clear();
+    return true;
+}
+
+void StockRun::prepare(const FACJ& document)
+{
+    lines_.read_settings_unlocked();
+    together_ = true;
+    if (to_number(lines_.desk().IND_ITEMS) == 0)
+        return;
+    const auto items = db::select<FAIJ>(stock_item_columns(), "WHERE CNSFACJ = ? AND (TIPO_P = ? OR NROINVENT <> '')",
+                                        document.CNSFACJ, item_kind::article);
+    // What is not defined is told by the discharge itself.
+    StockProblems untold{Manner::shown, document};
+    std::vector<PlannedLine> planned;
+    lines_.look_up_only(true);
+    try {
+        for (const FAIJ& item : items)
+            if (item.NROINVENT.empty())
+                lines_.plan(document, item, planned, untold);
+    } catch (const StockRefusal& refusal) {
+        lines_.look_up_only(false);
+        throw refusal.error;
+    }
+    lines_.look_up_only(false);
+    std::set<Text<2>> transactions;
+    for (const PlannedLine& each : planned)
+        transactions.insert(each.line.TRANS);
+    numbers_.reserve(std::ssize(transactions), std::ssize(planned));
 }
 
 bool StockRun::discharge(const FACJ& document, const FAIJ& item)

@@ -25,6 +25,9 @@ private:
     std::map<Key, double> changes_;
 };
 
+/// The columns of the items that a movement is made from, for a caller that reads them under lock for `discharge`.
+const db::Columns& stock_item_columns();
+
 /// Identities of movement headers and lines, drawn for the documents that a run expects, so that each document's
 /// movement goes to the database in one trip.
 class MovementNumbers {
@@ -36,12 +39,22 @@ public:
     /// to need as many.
     std::pair<std::vector<int>, std::vector<int>> take(int headers, int lines);
 
+    /// Enough for one movement of so many headers and lines, drawn now unless they are in hand.
+    void reserve(int headers, int lines);
+
     /// After a refusal, whose savepoint may have given back to the database what was drawn in it.
     void forget();
 
 private:
     std::deque<int> headers_, lines_;
     int expected_ = 0;
+};
+
+/// A statement of a prepared discharge that waits to travel later, and the step and item that it is for.
+struct LaterStatement {
+    std::string statement; // spelt out
+    StockStep step;
+    FAIJ item;
 };
 
 /// Keeps the stock of the working warehouse in step with the article items of a desk's documents. Whether it is the
@@ -70,6 +83,16 @@ public:
     /// a movement, in the order of their numbers.
     bool discharge(const FACJ& document, std::span<const FAIJ> items);
 
+    /// Looks up, before the caller locks anything, all that discharging the document's items as they now stand needs,
+    /// and draws their numbers, so that the discharge reads nothing more. The caller then locks the warehouse itself,
+    /// and reads the items under lock for `discharge`, whose statements wait to travel with whatever the caller sends
+    /// next: a refusal among them spoils the caller's whole transaction, which it has to be ready to go back on.
+    void prepare(const FACJ& document);
+
+    /// Whether the database refused a statement that a prepared discharge left to travel later, or one that changed
+    /// the stock. The log then tells of the discharge as of one that was refused, for the caller to go on without it.
+    bool tells_refusal(const FACJ& document, const db::Error& error);
+
     /// The run will discharge about that many documents next, and draws their identities together.
     void expect(int documents) { numbers_.expect(documents); }
     bool discharge(const FACJ& document, const FAIJ& item);
@@ -92,6 +115,8 @@ private:
     StockLines lines_;
     std::optional<StockBook> book_;
     MovementNumbers numbers_;
+    bool together_ = false; // prepared: its statements travel with the caller's next
+    std::vector<LaterStatement> sent_later_;
 };
 
 } // namespace ledger

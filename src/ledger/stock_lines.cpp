@@ -46,14 +46,24 @@ MVM movement_line(const FACJ& document, const FAIJ& item, const ART& article, co
 
 } // namespace
 
+namespace {
+
+StockLines::Settings read_settings(std::optional<BDG> warehouse)
+{
+    return {std::move(warehouse), frame::system_number("Zolta:OactMVM ", "Visualizar Descargue de Inventarios") != 0,
+            frame::desk_number("Cdj:VerEstruc", "Validar Estruct Admin de Articulos", 1) != 0};
+}
+
+} // namespace
+
 const StockLines::Settings& StockLines::settings()
 {
     if (!settings_)
-        settings_ = {db::lock<BDG>(GLO.BODEGA),
-                     frame::system_number("Zolta:OactMVM ", "Visualizar Descargue de Inventarios") != 0,
-                     frame::desk_number("Cdj:VerEstruc", "Validar Estruct Admin de Articulos", 1) != 0};
+        settings_ = read_settings(db::lock<BDG>(GLO.BODEGA));
     return *settings_;
 }
+
+void StockLines::read_settings_unlocked() { settings_ = read_settings(db::find<BDG>(GLO.BODEGA)); }
 
 void StockLines::plan(const FACJ& document, const FAIJ& item, std::vector<PlannedLine>& lines, StockProblems& problems)
 {
@@ -111,7 +121,7 @@ const std::set<StockRoute>* StockLines::routes_of(const Text<16>& article, const
     const std::pair key{article, article != item.ARTICULO};
     if (const auto known = routes_.find(key); known != routes_.end())
         return &known->second;
-    const auto found = find_processes(desk_, article, item.ARTICULO, settings().trace);
+    const auto found = find_processes(desk_, article, item.ARTICULO, settings().trace && !looking_up_);
     return found ? &routes_.emplace(key, found->routes).first->second : nullptr;
 }
 

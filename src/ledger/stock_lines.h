@@ -31,13 +31,18 @@ public:
     /// The first reading locks the warehouse. Workstations then move its stock in turn: a closing comes to the articles
     /// in the order of its documents, and a sale that held the next of them could be waiting for the last.
     const Settings& settings();
+    /// Reads them without the lock, which the caller then takes before it moves anything.
+    void read_settings_unlocked();
 
     template <class... Parts>
     void trace(const Parts&... parts)
     {
-        if (settings().trace)
+        if (settings().trace && !looking_up_)
             frame::log(parts...);
     }
+
+    /// While it is on, the lines are only planned for what they need to look up, and nothing is traced.
+    void look_up_only(bool on) { looking_up_ = on; }
 
     /// Adds a line for each route of each component of the item's article, and of the article itself.
     void plan(const FACJ& document, const FAIJ& item, std::vector<PlannedLine>& lines, StockProblems& problems);
@@ -57,6 +62,7 @@ private:
 
     CDJ desk_;
     std::optional<Settings> settings_;
+    bool looking_up_ = false;
     std::map<Text<16>, Recipe> recipes_;
     std::map<std::pair<Text<16>, bool>, std::set<StockRoute>> routes_; // by article, and whether it is a component
     std::map<Text<16>, std::optional<ART>> articles_;

@@ -7,7 +7,11 @@ namespace lines {
 
 std::optional<FACJ> lock_in_state(const FACJ& document, std::string_view state)
 {
-    auto stored = db::lock<FACJ>(document.CNSFACJ);
+    return in_state(db::lock<FACJ>(document.CNSFACJ), document, state);
+}
+
+std::optional<FACJ> in_state(std::optional<FACJ> stored, const FACJ& document, std::string_view state)
+{
     const bool annulled = stored && is_annulled(*stored);
     if (stored && stored->ESTADO == state && !annulled)
         return stored;

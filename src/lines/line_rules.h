@@ -9,6 +9,9 @@ namespace lines {
 /// workstation has meanwhile annulled it or taken it out of `state`.
 std::optional<FACJ> lock_in_state(const FACJ& document, std::string_view state);
 
+/// The same of a row that the caller has read under lock, and nothing when there is none.
+std::optional<FACJ> in_state(std::optional<FACJ> stored, const FACJ& document, std::string_view state);
+
 /// The number that a line added at the end of the document gets.
 int next_item_number(const FACJ& document);
 

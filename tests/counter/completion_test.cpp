@@ -1,5 +1,8 @@
+#include <future>
+
 #include "counter.h"
 #include "platform/treno.h"
+#include "runtime/db/database.h"
 
 namespace {
 
@@ -76,6 +79,67 @@ TEST_F(Completion, ACancelledPrintIsRetriedWithoutRenumbering)
     EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
     EXPECT_EQ(stock_of("CAFE"), 99);
     EXPECT_EQ(cash(), 1000);
+}
+
+TEST_F(Completion, AReceiptThatPrintedIsNotPrintedAgainWhenItsSettlingWasRefused)
+{
+    set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
+    const auto bill = sale().line("CAFE", 3000).paid("EF", 1000).paid("TC", 2000);
+    open_counter();
+    user.clicks("Cerrar Factura");
+
+    // Another workstation holds the warehouse while the receipt prints.
+    std::promise<void> held, released;
+    auto other = std::async(std::launch::async, [&] {
+        db::Transaction transaction;
+        db::lock<BDG>("01");
+        held.set_value();
+        released.get_future().wait();
+        transaction.commit();
+    });
+    held.get_future().wait();
+    user.prints();
+    EXPECT_THAT(user.dismisses_message(), StartsWith("Otra estación está usando estos datos. Intente de nuevo."));
+    released.set_value();
+    other.get();
+    EXPECT_EQ(stored(bill).ESTADO, document_state::open);
+    EXPECT_THAT(numbers_of(bill), ElementsAre("501", "502"));
+
+    user.clicks("Cerrar Factura"); // no device to choose, no preview
+    EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
+    EXPECT_THAT(numbers_of(bill), ElementsAre("501", "502"));
+    EXPECT_EQ(stock_of("CAFE"), 99);
+    EXPECT_EQ(cash(), 1000);
+}
+
+// Other workstations wait for the opening and the warehouse while a completion holds them.
+TEST_F(Completion, ItHoldsItsLocksForTwoRoundTripsWhileItSettles)
+{
+    set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
+    set_desk_variable("Cdj:GenCbte", 1); // whose voucher it makes sure of
+    db::insert(GCSS{"01", "CCIG", "01", 70});
+    const auto bill = sale().line("CAFE", 3000).line("VINO", 40000).line("CENA", 1000).paid("EF", 44000);
+    open_counter();
+    user.clicks("Cerrar Factura");
+    std::optional<db::Traffic> locked, committing;
+    db::on_statement([&](const db::Sql& statement) {
+        if (!locked && statement.text.find("FOR UPDATE") != std::string::npos)
+            locked = db::traffic();
+        if (locked && !committing && statement.text == "COMMIT")
+            committing = db::traffic();
+    });
+    user.prints();
+    refuse_nothing();
+
+    EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
+    EXPECT_EQ(stock_of("CAFE"), 99);
+    EXPECT_EQ(stock_of("VINO"), 99);
+    EXPECT_EQ(cash(), 44000);
+    EXPECT_EQ(db::count("CIG"), 1);
+    ASSERT_TRUE(locked && committing);
+    if (on_postgresql()) {
+        EXPECT_EQ((*committing - *locked).trips + 1, 2);
+    }
 }
 
 TEST_F(Completion, TheVoucherIsWrittenWithTheNumbersOrNotAtAll)
@@ -157,8 +221,8 @@ TEST_F(Completion, StockStateAndBalanceStandOrFallTogether)
     EXPECT_EQ(stored(bill).ESTADO, document_state::open);
     EXPECT_EQ(stock_of("CAFE"), 100);
 
-    refuse("INSERT INTO MVM"); // but for the discharge, which is undone alone
-    complete();
+    refuse("INSERT INTO MVM");     // but for the discharge, which is undone alone
+    user.clicks("Cerrar Factura"); // the receipt has printed
     EXPECT_THAT(user.reads_log(), Contains(HasSubstr("NO GENERADO EN INVENTARIOS")));
     EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
     EXPECT_EQ(stock_of("CAFE"), 100);

@@ -128,7 +128,7 @@ TEST_F(RealProgram, OpensSellsPrintsClosesAndPosts)
     EXPECT_THAT(pdf("closing"), HasSubstr("EF Efectivo 316,640.00 0.00"));
     EXPECT_THAT(pdf("vouchers"), HasSubstr("No hay inconsistencias"));
 
-    const FACJ sale = db::first<FACJ>("WHERE FACTURA = '10001'").value();
+    const FACJ sale = db::first<FACJ>("WHERE FACTURA = '10000001'").value();
     EXPECT_EQ(std::tuple(sale.DESTINO, sale.TOTAL_FRA, sale.VALOR_PAGADO, sale.ESTADO),
               std::tuple("Mesa 4", 116'640, 116'640, "2"));
     EXPECT_EQ(db::value<std::string>("SELECT ESTADO FROM SCJ"), "C");

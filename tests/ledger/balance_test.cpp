@@ -2,11 +2,13 @@
 
 #include "frame/operation_log.h"
 #include "rows.h"
+#include "runtime/db/database.h"
 #include "support/club.h"
 
 namespace {
 
 using namespace testing;
+using support::Texts;
 
 class Balance : public support::Club {
 protected:
@@ -16,6 +18,25 @@ protected:
             const frame::OperationLog log;
             zolta::BALANCAJA("N", trace);
         });
+    }
+
+    /// How the engine would reach the documents of a balance's sums: a line for each table of its plan.
+    static Texts plan_of(const db::Sql& query)
+    {
+        Texts plan;
+        if (!on_postgresql()) {
+            db::Sql explained = query;
+            explained.text = "EXPLAIN QUERY PLAN " + explained.text;
+            for (const auto& [id, parent, unused, detail] : db::rows<int, int, int, std::string>(explained))
+                plan.push_back(detail);
+            return plan;
+        }
+        db::Sql explained = query;
+        explained.text = "EXPLAIN (COSTS OFF) " + explained.text;
+        for (const std::string& line : db::values<std::string>(explained))
+            if (line.find(" on ") != std::string::npos || line.find("Cond:") != std::string::npos)
+                plan.push_back(line.substr(line.find_first_not_of(' ')));
+        return plan;
     }
 };
 
@@ -100,6 +121,42 @@ TEST_F(Balance, AnAnnulledCompleteDocumentIsClosedWithAllItsPayments)
     EXPECT_EQ(stored(annulled).ESTADO, document_state::closed);
     EXPECT_THAT(rows("ORDER BY CNSFAF", &FAF::ESTADO), ElementsAre("", "1", "1"));
     EXPECT_THAT(closing_lines(), ElementsAre("EF|200|0"));
+}
+
+// A club sells at many desks at once, and a desk's balance is worked out after each of its sales.
+TEST_F(Balance, ADeskCountsItsOwnDocumentsWhateverTheOtherDesksHave)
+{
+    open_desk({.base = 200});
+    const db::Sql numbers{"WITH RECURSIVE N (N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM N WHERE N < ?)", 30000};
+    db::execute(db::Sql{"INSERT INTO FACJ (FACTURA, CAJA, ESTADO)"} + numbers +
+                db::Sql{"SELECT 'F' || N, CASE WHEN N % 15 = 0 THEN '01' ELSE '02' END, '1' FROM N"});
+    db::execute("INSERT INTO FAF (CNSFACJ, CAJA, FEC_APERT, TURNO, FORMAPAGO, VALOR) "
+                "SELECT CNSFACJ, CAJA, ?, 'NN', 'EF', 1 FROM FACJ WHERE FACTURA LIKE 'F%'",
+                the_day);
+    if (on_postgresql())
+        db::execute("ANALYZE");
+    db::Sql sums;
+    db::on_statement([&](const db::Sql& statement) {
+        if (statement.text.starts_with("SELECT SUMS.FORMAPAGO"))
+            sums = statement;
+    });
+    recompute();
+    refuse_nothing();
+    ASSERT_THAT(sums.text, Not(IsEmpty()));
+    EXPECT_THAT(closing_lines(), ElementsAre("EF|2200|0"));
+
+    // The documents are reached from the desk, or one by one from its payments.
+    const Texts plan = plan_of(sums);
+    const auto reads_documents = [](const std::string& line) {
+        return line.find("FACJ") != std::string::npos || line.find(" on facj") != std::string::npos;
+    };
+    for (auto line = plan.begin(); line != plan.end(); ++line)
+        if (reads_documents(*line)) {
+            const std::string bound = on_postgresql() && line + 1 != plan.end() ? *(line + 1) : *line;
+            EXPECT_THAT(bound, AnyOf(HasSubstr("CAJA="), HasSubstr("caja ="), HasSubstr("caja = ANY"),
+                                     HasSubstr("rowid=?"), HasSubstr("cnsfacj = faf.cnsfacj")))
+                << testing::PrintToString(plan);
+        }
 }
 
 TEST_F(Balance, CashOutsideTheLimitsIsWarnedOf)

@@ -515,7 +515,7 @@ bool has_index(const std::string& name, bool on_postgresql)
 TEST_F(Database, AnOlderVersionGetsItsNewTablesAndIndexesAndKeepsItsRows)
 {
     // As the first version made it: the same tables but one, without the indexes that came since.
-    constexpr const char* added_since[] = {"FACJ_COMPLETE"};
+    constexpr const char* added_since[] = {"FACJ_COMPLETE", "FACJ_DESK_COMPLETE"};
     FACJ document{.FACTURA = "F-1", .TOTAL_FRA = 3000, .ESTADO = "1"};
     document.CNSFACJ = db::insert(document);
     for (const char* index : added_since)
@@ -525,7 +525,7 @@ TEST_F(Database, AnOlderVersionGetsItsNewTablesAndIndexesAndKeepsItsRows)
 
     dicta::open_database(database);
 
-    EXPECT_EQ(db::value<int>("SELECT VERSION FROM SCHEMA_VERSION"), 3);
+    EXPECT_EQ(db::value<int>("SELECT VERSION FROM SCHEMA_VERSION"), 4);
     for (const char* index : added_since)
         EXPECT_TRUE(has_index(index, on_postgresql())) << index;
     EXPECT_EQ(db::count("CLOSED_SHIFT"), 0);

@@ -49,21 +49,22 @@ void insert_system_variables()
                    .DATO = "1"});
 }
 
-// Numbers sort as texts, so every series starts with as many digits as it will need, in a range of its own.
+// Numbers sort as texts, so every series starts with as many digits as it will need, in a range of its own: ten
+// million numbers each, so that a sale's receipt never shares its number with a promissory note or a voucher.
 void insert_series()
 {
     const struct {
         const char* prefix;
         int last_given;
     } series[] = {
-        {"FV", 10000},   // sales
-        {"RC", 20000},   // receipts
-        {"CE", 30000},   // expense vouchers
-        {"PAG", 40000},  // promissory notes
-        {"CCIG", 50000}, // cash vouchers
-        {"NDC", 60000},  // advance notes
-        {"FACJ", 90000}, // opening bases
-        {"FCT", 0},      // commitments, which pad their own numbers
+        {"FV", 10'000'000},   // sales
+        {"RC", 20'000'000},   // receipts
+        {"CE", 30'000'000},   // expense vouchers
+        {"PAG", 40'000'000},  // promissory notes
+        {"CCIG", 50'000'000}, // cash vouchers
+        {"NDC", 60'000'000},  // advance notes
+        {"FACJ", 90'000'000}, // opening bases
+        {"FCT", 0},           // commitments, which pad their own numbers
     };
     for (const auto& [prefix, last_given] : series)
         db::insert(GCSS{.COMPANIA = company, .PREFIJO = prefix, .IDSEDE = site, .CONSECUTIVO = last_given});

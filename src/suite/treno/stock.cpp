@@ -29,9 +29,9 @@ struct Stock {
     }
 
     /// The period's row, or the one that it would start with.
-    SAI row(std::string_view lock = {}) const
+    SAI row() const
     {
-        const auto found = db::select<SAI>(rows("<=") + db::Sql{concat("ORDER BY ANO DESC, MES DESC LIMIT 1", lock)});
+        const auto found = db::select<SAI>(rows("<=") + db::Sql{"ORDER BY ANO DESC, MES DESC LIMIT 1"});
         const SAI latest = found.empty() ? SAI{} : found.front();
         if (latest.ANO == year && latest.MES == month)
             return latest;
@@ -47,18 +47,24 @@ struct Stock {
                 .COSTO = cost};
     }
 
-    /// To the period and to those after it, which start where it ends, in one statement.
+    /// To the period and to those after it, which start where it ends. A period without a row starts with what the
+    /// one before it ended with. Neither statement waits for the other's answer, so that inside a transaction both
+    /// travel with whatever is sent next; the warehouse that the caller holds keeps the earlier period still.
     void add(double quantity) const
     {
-        const auto periods = db::values<int>(
+        db::execute_later(std::vector<db::Sql>{
+            db::Sql{"INSERT INTO SAI (COMPANIA, BODEGA, ANO, MES, ARTICULO, Q_INICIAL, EXIST, COSTO_I, COSTO) "
+                    "SELECT ?, ?, ?, ?, ?, COALESCE(LATEST.EXIST, 0), COALESCE(LATEST.EXIST, 0), "
+                    "COALESCE(LATEST.COST, 0), COALESCE(LATEST.COST, 0) FROM (SELECT 1 AS ONE) START LEFT JOIN "
+                    "(SELECT EXIST, CASE WHEN COSTO > 0 THEN COSTO ELSE COSTO_I END AS COST FROM SAI",
+                    GLO.CIAUSR, warehouse, year, month, article} +
+                rows("<") +
+                db::Sql{"ORDER BY ANO DESC, MES DESC LIMIT 1) LATEST ON 1 = 1 WHERE NOT EXISTS (SELECT 1 FROM SAI"} +
+                rows("=") + db::Sql{") ON CONFLICT DO NOTHING"},
             db::Sql{"UPDATE SAI SET Q_INICIAL = Q_INICIAL + CASE WHEN (ANO, MES) > (?, ?) THEN ? ELSE 0 END, "
                     "EXIST = EXIST + ?",
                     year, month, quantity, quantity} +
-            rows(">=") + db::Sql{"RETURNING CASE WHEN ANO = ? AND MES = ? THEN 1 ELSE 0 END", year, month});
-        if (std::ranges::count(periods, 1) == 0) {
-            db::insert_if_absent(row(" FOR UPDATE")); // the earlier period must hold still while it is carried over
-            db::execute(db::Sql{"UPDATE SAI SET EXIST = EXIST + ?", quantity} + rows("="));
-        }
+                rows(">=")});
     }
 };
 
