@@ -424,7 +424,7 @@ bool StockRun::tells_refusal(const FACJ& document, const db::Error& error)
     const auto sent = std::ranges::find(sent_later_, error.statement, &LaterStatement::statement);
     const bool moves_stock =
         error.statement.starts_with("INSERT INTO SAI") || error.statement.starts_with("UPDATE SAI");
-    if (error.busy || (sent == sent_later_.end() && !moves_stock))
+    if (!error.is_the_steps_own() || (sent == sent_later_.end() && !moves_stock))
         return false;
     const frame::OperationLog log{"Para el Proceso OACTMVM - Actualizacion de Transacciones de Inventario "};
     StockProblems problems{Manner::logged, document};
