@@ -162,6 +162,23 @@ db::Sql day_balance(const MEJ& balance, bool trace)
     return db::update_of(balance, &MEJ::VLR_DB_EF, &MEJ::VLR_CR_EF, &MEJ::VLR_DBDISPON, &MEJ::VLR_CRDISPON);
 }
 
+/// What every balance goes by, read in one round trip with the rows of `More` that `clauses` select: the working
+/// opening and the shift's day balance, locked, the forms of payment and whether the shift has had its final closing.
+template <class More>
+auto start_reading(const db::Sql& clauses)
+{
+    const db::Sql of_shift{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT};
+    auto [openings, balances, forms, closed, more] = db::select_together<SCJ, MEJ, FPF, CLOSED_SHIFT, More>(
+        db::Sql{"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT}, of_shift + db::Sql{"FOR UPDATE"},
+        db::Sql{}, of_shift, clauses);
+    const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
+    BalanceStart start{first(openings), first(balances), CDJ{}, {}};
+    start.has_closed = has_closed(start.opening, !closed.empty());
+    for (FPF& form : forms)
+        start.forms.emplace(form.FORMAPAGO, std::move(form));
+    return std::pair{std::move(start), std::move(more)};
+}
+
 } // namespace
 
 Forms forms_of_payment()
@@ -185,33 +202,19 @@ bool is_taken_in_opening(const FAF& payment)
     return payment.CAJA == GLO.CAJA && payment.FEC_APERT == GLO.FEC_APERT && payment.TURNO == GLO.TURNO;
 }
 
-BalanceStart start_recount()
+BalanceStart start_balance()
 {
-    const db::Sql of_shift{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT};
-    auto [openings, balances, forms, closed, sums] = db::select_together<SCJ, MEJ, FPF, CLOSED_SHIFT, SumsOfForm>(
-        db::Sql{"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT}, of_shift + db::Sql{"FOR UPDATE"},
-        db::Sql{}, of_shift, sums_of_forms(false));
-    const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
-    BalanceStart start{first(openings), first(balances), CDJ{}, {}};
-    start.has_closed = has_closed(start.opening, !closed.empty());
-    for (FPF& form : forms)
-        start.forms.emplace(form.FORMAPAGO, std::move(form));
-    if (!start.has_closed)
-        start.sums = payment_sums(sums);
+    auto [start, desks] = start_reading<CDJ>({"WHERE CAJA = ?", GLO.CAJA});
+    if (!desks.empty())
+        start.desk = std::move(desks.front());
     return start;
 }
 
-BalanceStart start_balance()
+BalanceStart start_recount()
 {
-    const db::Sql of_shift{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT};
-    auto [openings, balances, desks, forms, closed] = db::select_together<SCJ, MEJ, CDJ, FPF, CLOSED_SHIFT>(
-        db::Sql{"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT}, of_shift + db::Sql{"FOR UPDATE"},
-        db::Sql{"WHERE CAJA = ?", GLO.CAJA}, db::Sql{}, of_shift);
-    const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
-    BalanceStart start{first(openings), first(balances), first(desks).value_or(CDJ{}), {}};
-    start.has_closed = has_closed(start.opening, !closed.empty());
-    for (FPF& form : forms)
-        start.forms.emplace(form.FORMAPAGO, std::move(form));
+    auto [start, sums] = start_reading<SumsOfForm>(sums_of_forms(false));
+    if (!start.has_closed)
+        start.sums = payment_sums(sums);
     return start;
 }
 

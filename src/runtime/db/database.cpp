@@ -249,7 +249,7 @@ void Session::run_together(std::span<const Sql> statements)
     settle_ahead();
     if (statements.empty())
         return;
-    if (held_.empty() && makers_.empty())
+    if (!holds())
         return attempt(statements, [&](Driver& driver) { driver.run_together(statements, reached_); });
     if (!held_readers_.empty())
         return static_cast<void>(run_with_held(statements, {}));
@@ -277,53 +277,43 @@ int Session::run_with_held(std::span<const Sql> statements, std::span<const deta
     return attempt(all, [&](Driver& driver) { return driver.run_reading(all, readers, reached_); });
 }
 
-void Session::run_later(std::span<const Sql> statements)
+template <class Now, class Hold>
+void Session::later(std::span<const Sql> statements, Now now, Hold hold)
 {
     settle_ahead();
     if (depth_ == 0)
-        return run_together(statements);
+        return static_cast<void>(now());
     attempt(
-        statements, [&](Driver&) { held_.insert(held_.end(), statements.begin(), statements.end()); },
-        statements.size());
+        statements, [&](Driver&) { hold(); }, statements.size());
 }
 
 void Session::run_later(std::vector<Sql>&& statements)
 {
-    settle_ahead();
-    if (depth_ == 0)
-        return run_together(statements);
-    attempt(
-        statements,
-        [&](Driver&) {
+    later(
+        statements, [&] { run_together(statements); },
+        [&] {
             if (held_.empty())
                 held_ = std::move(statements);
             else
                 held_.insert(held_.end(), std::make_move_iterator(statements.begin()),
                              std::make_move_iterator(statements.end()));
-        },
-        statements.size());
+        });
 }
 
 void Session::run_later(const Sql& statement, detail::NextRow next_row)
 {
-    settle_ahead();
-    if (depth_ == 0)
-        return static_cast<void>(run(statement, next_row));
-    attempt(
-        std::span{&statement, 1},
-        [&](Driver&) {
+    later(
+        {&statement, 1}, [&] { run(statement, next_row); },
+        [&] {
             held_readers_.emplace(held_.size(), std::move(next_row));
             held_.push_back(statement);
-        },
-        1);
+        });
 }
 
 void Session::run_later(std::function<std::vector<Sql>()> make)
 {
-    settle_ahead();
-    if (depth_ == 0)
-        return run_together(make());
-    attempt(std::span<const Sql>{}, [&](Driver&) { makers_.emplace_back(held_.size(), std::move(make)); });
+    later(
+        {}, [&] { run_together(make()); }, [&] { makers_.emplace_back(held_.size(), std::move(make)); });
 }
 
 std::vector<Sql> Session::take_held(std::vector<detail::NextRow>* readers)
@@ -350,7 +340,7 @@ std::vector<Sql> Session::take_held(std::vector<detail::NextRow>* readers)
 
 void Session::send_held()
 {
-    if (held_.empty() && makers_.empty())
+    if (!holds())
         return;
     if (!held_readers_.empty())
         return static_cast<void>(run_with_held({}, {}));
@@ -400,7 +390,7 @@ void Session::commit(int outer)
 {
     if (!held_readers_.empty())
         send_held(); // their rows are awaited
-    if (outer == 0 && !(held_.empty() && makers_.empty())) {
+    if (outer == 0 && holds()) {
         std::vector<Sql> all = take_held();
         const std::size_t held = all.size();
         all.emplace_back("COMMIT");

@@ -55,7 +55,10 @@ void execute_together(std::span<const Sql> statements)
     together.commit();
 }
 
-void execute_later(std::span<const Sql> statements) { Session::current().run_later(statements); }
+void execute_later(std::span<const Sql> statements)
+{
+    Session::current().run_later(std::vector<Sql>(statements.begin(), statements.end()));
+}
 
 void execute_later(std::vector<Sql>&& statements) { Session::current().run_later(std::move(statements)); }
 

@@ -15,7 +15,6 @@ public:
     int run(const Sql& statement, const detail::NextRow& next_row);
     void run_together(std::span<const Sql> statements);
     void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
-    void run_later(std::span<const Sql> statements);
     void run_later(std::vector<Sql>&& statements);
     void run_later(std::function<std::vector<Sql>()> make);
     void run_later(const Sql& statement, detail::NextRow next_row);
@@ -45,6 +44,10 @@ private:
     /// The observer is shown the statements from `observed` on.
     template <class Action>
     auto attempt(std::span<const Sql> statements, Action action, std::size_t observed = 0);
+    /// Outside a transaction runs `now`; inside one shows the observer `statements`, which `hold` then keeps.
+    template <class Now, class Hold>
+    void later(std::span<const Sql> statements, Now now, Hold hold);
+    bool holds() const { return !held_.empty() || !makers_.empty(); }
     void send_held();
     std::vector<Sql> take_held(std::vector<detail::NextRow>* readers = nullptr);
     /// Sends the statements held and `statements` in one trip, reading the rows of those that have a reader.
