@@ -7,6 +7,11 @@
 
 namespace db {
 
+/// A new connection to the database that every thread works on.
+std::unique_ptr<Driver> connect();
+/// Counts the databases opened: a connection made before the last opening is not used again.
+int opening();
+
 /// The calling thread's connection to the open database, made on first use.
 class Session {
 public:
