@@ -98,7 +98,7 @@ std::pair<LedgerLock, std::vector<FAIJ>> lock_for_ledger_with_items(int document
     std::vector<FAIJ> items;
     db::select_later(both, voucher_columns_of_documents(), both_locked(document));
     db::select_later(items, voucher_columns_of_items(), items_selection(document));
-    db::send_waiting();
+    db::send_held();
     if (!both.empty())
         return {{both.front(), false}, std::move(items)};
     LedgerLock lock = each_locked(document);
@@ -159,7 +159,7 @@ LockedAndDrawn lock_and_draw(int document, const Voucher& expected, std::string_
     db::select_later(read.items, voucher_columns_of_items(), items_selection(document));
     db::rows_later(in_use, number_and_key_in_use(expected, concat(document)));
     read.drawn = next_number(expected.type, year, per_month);
-    db::send_waiting(); // had the draw sent nothing
+    db::send_held(); // had the draw sent nothing
     if (!locked.empty())
         read.document = std::move(locked.front());
     if (!read.drawn.empty() && read.drawn == expected.number) {

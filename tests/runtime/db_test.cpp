@@ -276,7 +276,7 @@ TEST_F(Database, TheTransactionBegunBehindACommitIsTakenOverOrRolledBackBeforeAn
             db::select_later(read, "WHERE MONEDA = ? FOR UPDATE", now);
             db::execute_later(std::array{insert(next)});
             db::on_rollback([&, next] { undone.push_back(next); });
-            db::send_waiting();
+            db::send_held();
         }));
         return read;
     };

@@ -69,7 +69,7 @@ void detail::run_later(const Sql& statement, NextRow next_row)
     Session::current().run_later(statement, std::move(next_row));
 }
 
-void send_waiting() { Session::current().send_waiting(); }
+void send_held() { Session::current().send_held(); }
 
 namespace {
 

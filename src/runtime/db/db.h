@@ -192,7 +192,7 @@ void execute_later(std::function<std::vector<Sql>()> make);
 
 /// Reads that inside a transaction wait, as statements sent later do, to travel with whatever this thread sends next,
 /// ahead of it, and whose rows arrive when that trip returns: a step can lock and read in the trip of a statement that
-/// a procedure elsewhere sends. `send_waiting` sends them now, if nothing else took them; only then are the rows there.
+/// a procedure elsewhere sends. `send_held` sends them now, if nothing else took them; only then are the rows there.
 template <class... Types, class... Arguments>
 void rows_later(std::vector<std::tuple<Types...>>& rows, const Arguments&... statement)
 {
@@ -203,7 +203,7 @@ void rows_later(std::vector<std::tuple<Types...>>& rows, const Arguments&... sta
 }
 
 /// Sends what waits to travel with the next statement, now.
-void send_waiting();
+void send_held();
 
 /// `for (const auto& [form, total] : db::rows<Text<16>, double>("SELECT FORMAPAGO, SUM(VALOR) FROM ..."))`
 template <class... Types, class... Arguments>

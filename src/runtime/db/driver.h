@@ -51,7 +51,8 @@ public:
     /// False also when the engine has given the transaction up by itself, as after a full disk or a lost connection.
     virtual bool in_transaction() const = 0;
 
-    virtual bool is_broken() const = 0;
+    /// Sound, and outside any transaction: a connection that new work can begin on.
+    virtual bool is_idle() const = 0;
 
     /// The most values that one statement may bind.
     virtual std::size_t most_values() const = 0;

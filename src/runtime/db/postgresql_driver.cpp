@@ -119,7 +119,7 @@ public:
         const char* keywords[] = {"connect_timeout", "dbname", "client_encoding", nullptr};
         const char* values[] = {"10", address.c_str(), "UTF8", nullptr};
         connection_.reset(PQconnectdbParams(keywords, values, true));
-        if (is_broken())
+        if (!is_idle())
             throw error(nullptr, {});
         control("SET lock_timeout = '1s'; SET DateStyle = ISO; SET standard_conforming_strings = on;"
                 "SET client_min_messages = error; SET jit = off");
@@ -159,7 +159,7 @@ public:
     {
         std::vector<std::size_t> executed(statements.size()); // the result of each
         forget_statements_when_many();
-        const std::vector<std::string> waiting = std::exchange(waiting_, {});
+        const std::vector<std::string> queued = std::exchange(queued_controls_, {});
         std::vector<std::size_t> answering; // the statement that each result is of
         struct Preparation {
             std::size_t result;
@@ -178,7 +178,7 @@ public:
             }
             return accepted;
         };
-        for (const std::string& control : waiting) {
+        for (const std::string& control : queued) {
             if (!sent(send(control.c_str()), 0))
                 break;
             answering.push_back(0);
@@ -215,7 +215,7 @@ public:
         if (closing && !unsent && sent(send(closing), statements.size() - 1))
             answering.push_back(statements.size() - 1);
         const auto results = finish_pipeline(answering.size());
-        count_traffic(std::ssize(statements) + std::ssize(waiting) + (closing != nullptr), 1);
+        count_traffic(std::ssize(statements) + std::ssize(queued) + (closing != nullptr), 1);
 
         for (Preparation& each : prepared)
             if (succeeded(results[each.result].get()))
@@ -260,15 +260,15 @@ public:
     void control(const std::string& statement) override
     {
         const bool releases = statement.starts_with("RELEASE ");
-        if (releases && !waiting_.empty() && waiting_.back() == "SAVEPOINT " + statement.substr(8))
-            return waiting_.pop_back();
+        if (releases && !queued_controls_.empty() && queued_controls_.back() == "SAVEPOINT " + statement.substr(8))
+            return queued_controls_.pop_back();
         if (statement == begin_statement() || statement.starts_with("SAVEPOINT ") || releases)
-            return waiting_.push_back(statement);
-        const bool begins = !waiting_.empty() && waiting_.front() == begin_statement();
+            return queued_controls_.push_back(statement);
+        const bool begins = !queued_controls_.empty() && queued_controls_.front() == begin_statement();
         if (begins && (statement == "COMMIT" || statement == "ROLLBACK"))
-            return waiting_.clear(); // the transaction did nothing
+            return queued_controls_.clear(); // the transaction did nothing
         std::string text;
-        for (const std::string& each : std::exchange(waiting_, {}))
+        for (const std::string& each : std::exchange(queued_controls_, {}))
             text += each + "; ";
         text += statement;
         const Result result{PQexec(connection(), text.c_str()), PQclear};
@@ -282,12 +282,13 @@ public:
     bool in_transaction() const override
     {
         const auto status = PQtransactionStatus(connection());
-        return !waiting_.empty() || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+        return !queued_controls_.empty() || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
     }
 
-    bool is_broken() const override
+    bool is_idle() const override
     {
-        return PQstatus(connection()) != CONNECTION_OK || PQtransactionStatus(connection()) != PQTRANS_IDLE;
+        return PQstatus(connection()) == CONNECTION_OK && PQtransactionStatus(connection()) == PQTRANS_IDLE &&
+               queued_controls_.empty();
     }
 
     std::size_t most_values() const override { return 65'535; } // the protocol counts them in 16 bits
@@ -376,8 +377,8 @@ private:
     std::unordered_map<std::string, std::string> names_;
     std::string key_; // of the statement being sent, kept so that its room is not made anew for each
     long last_name_ = 0;
-    std::vector<std::string> waiting_; // statements of transactions and savepoints that the server is not told yet
-    std::string lost_;                 // why the connection was given up
+    std::vector<std::string> queued_controls_; // BEGIN, SAVEPOINT and RELEASE, which go ahead of the next statement
+    std::string lost_;                         // why the connection was given up
 };
 
 } // namespace

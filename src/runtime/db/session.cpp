@@ -1,5 +1,6 @@
 #include "runtime/db/session.h"
 
+#include <cassert>
 #include <type_traits>
 #include <utility>
 
@@ -17,6 +18,86 @@ void on_error(std::function<void(const Error&)> handler) { error_handler = std::
 
 void on_statement(std::function<void(const Sql&)> observer) { statement_observer = std::move(observer); }
 
+void HeldStatements::hold(std::vector<Sql>&& statements)
+{
+    assert(commit_ != Commit::sent);
+    if (statements_.empty())
+        statements_ = std::move(statements);
+    else
+        statements_.insert(statements_.end(), std::make_move_iterator(statements.begin()),
+                           std::make_move_iterator(statements.end()));
+}
+
+void HeldStatements::hold(const Sql& read, detail::NextRow reader)
+{
+    assert(commit_ != Commit::sent);
+    readers_.emplace(statements_.size(), std::move(reader));
+    statements_.push_back(read);
+}
+
+void HeldStatements::hold(std::function<std::vector<Sql>()> make)
+{
+    assert(commit_ != Commit::sent);
+    makers_.emplace_back(statements_.size(), std::move(make));
+}
+
+std::vector<Sql> HeldStatements::take(std::vector<detail::NextRow>* readers)
+{
+    assert(commit_ != Commit::sent && (readers || readers_.empty()));
+    if (commit_ == Commit::held)
+        commit_ = Commit::sent;
+    std::vector<Sql> held = std::exchange(statements_, {});
+    const auto makers = std::exchange(makers_, {});
+    const auto held_readers = std::exchange(readers_, {});
+    if (readers) {
+        readers->assign(held.size(), {});
+        for (const auto& [place, reader] : held_readers)
+            (*readers)[place] = reader;
+    }
+    for (auto maker = makers.rbegin(); maker != makers.rend(); ++maker) {
+        std::vector<Sql> made = maker->second();
+        const auto place = static_cast<std::ptrdiff_t>(maker->first);
+        held.insert(held.begin() + place, made.begin(), made.end());
+        if (readers)
+            readers->insert(readers->begin() + place, made.size(), detail::NextRow{});
+    }
+    return held;
+}
+
+void HeldStatements::drop()
+{
+    assert(commit_ != Commit::held && commit_ != Commit::sent);
+    statements_.clear();
+    makers_.clear();
+    readers_.clear();
+}
+
+void HeldStatements::carry_commit(const std::string& begin)
+{
+    assert(commit_ == Commit::none);
+    std::vector<detail::NextRow> readers;
+    statements_ = take(&readers);
+    for (std::size_t at = 0; at < readers.size(); ++at)
+        if (readers[at])
+            readers_.emplace(at, std::move(readers[at]));
+    commit_at_ = statements_.size();
+    commit_ = Commit::held;
+    statements_.emplace_back("COMMIT");
+    statements_.emplace_back(begin);
+}
+
+void HeldStatements::came_back(std::optional<std::size_t> refused)
+{
+    if (commit_ == Commit::sent)
+        commit_ = !refused || *refused > commit_at_ ? Commit::through : Commit::refused;
+}
+
+void HeldStatements::end_carrying()
+{
+    assert(commit_ != Commit::none);
+    commit_ = Commit::none;
+}
+
 Session& Session::current()
 {
     thread_local Session session;
@@ -29,7 +110,7 @@ Driver& Session::driver()
         // What followed would be written outside the transaction that the caller counts on.
         if (!driver_ || !driver_->in_transaction())
             throw Error{"", "La base de datos canceló la transacción"};
-    } else if (!driver_ || driver_->is_broken() || generation_ != opening()) {
+    } else if (!driver_ || !driver_->is_idle() || generation_ != opening()) {
         driver_.reset();
         generation_ = opening();
         driver_ = connect();
@@ -51,18 +132,16 @@ auto Session::attempt(std::span<const Sql> statements, Action action, std::size_
             statement_observer(statements[reached_]);
         reached_ = 0;
         sending = true;
-        const auto went_through = [this] { carried_ = carried_ == Carried::sent ? Carried::through : carried_; };
         if constexpr (std::is_void_v<decltype(action(driver()))>) {
             action(driver());
-            went_through();
+            held_.came_back({});
         } else {
             auto result = action(driver());
-            went_through();
+            held_.came_back({});
             return result;
         }
     } catch (Error& error) {
-        if (carried_ == Carried::sent)
-            carried_ = sending && reached_ > *commit_at_ ? Carried::through : Carried::refused;
+        held_.came_back(sending ? reached_ : 0); // a refusal before the trip leaves is the commit's too
         if (depth_ > 0 && spoiled_ == 0)
             spoiled_ = depth_;
         error.statement = reached_ < statements.size() ? spelled_out(statements[reached_]) : "";
@@ -75,7 +154,7 @@ auto Session::attempt(std::span<const Sql> statements, Action action, std::size_
 int Session::run(const Sql& statement, const detail::NextRow& next_row)
 {
     settle_ahead();
-    if (!held_readers_.empty())
+    if (held_.has_reads())
         return run_with_held({&statement, 1}, {&next_row, 1});
     send_held();
     return attempt(statement, [&](Driver& driver) { return driver.run(statement, next_row); });
@@ -86,11 +165,11 @@ void Session::run_together(std::span<const Sql> statements)
     settle_ahead();
     if (statements.empty())
         return;
-    if (!holds())
+    if (held_.empty())
         return attempt(statements, [&](Driver& driver) { driver.run_together(statements, reached_); });
-    if (!held_readers_.empty())
+    if (held_.has_reads())
         return static_cast<void>(run_with_held(statements, {}));
-    std::vector<Sql> all = take_held();
+    std::vector<Sql> all = held_.take();
     all.insert(all.end(), statements.begin(), statements.end());
     attempt(all, [&](Driver& driver) { driver.run_together(all, reached_); });
 }
@@ -98,7 +177,7 @@ void Session::run_together(std::span<const Sql> statements)
 void Session::run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
 {
     settle_ahead();
-    if (!held_readers_.empty())
+    if (held_.has_reads())
         return static_cast<void>(run_with_held(statements, rows));
     send_held();
     attempt(statements, [&](Driver& driver) { driver.run_reading(statements, rows, reached_); });
@@ -107,7 +186,7 @@ void Session::run_reading(std::span<const Sql> statements, std::span<const detai
 int Session::run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
 {
     std::vector<detail::NextRow> readers;
-    std::vector<Sql> all = take_held(&readers);
+    std::vector<Sql> all = held_.take(&readers);
     all.insert(all.end(), statements.begin(), statements.end());
     readers.insert(readers.end(), rows.begin(), rows.end());
     readers.resize(all.size());
@@ -127,61 +206,28 @@ void Session::later(std::span<const Sql> statements, Now now, Hold hold)
 void Session::run_later(std::vector<Sql>&& statements)
 {
     later(
-        statements, [&] { run_together(statements); },
-        [&] {
-            if (held_.empty())
-                held_ = std::move(statements);
-            else
-                held_.insert(held_.end(), std::make_move_iterator(statements.begin()),
-                             std::make_move_iterator(statements.end()));
-        });
+        statements, [&] { run_together(statements); }, [&] { held_.hold(std::move(statements)); });
 }
 
 void Session::run_later(const Sql& statement, detail::NextRow next_row)
 {
     later(
-        {&statement, 1}, [&] { run(statement, next_row); },
-        [&] {
-            held_readers_.emplace(held_.size(), std::move(next_row));
-            held_.push_back(statement);
-        });
+        {&statement, 1}, [&] { run(statement, next_row); }, [&] { held_.hold(statement, std::move(next_row)); });
 }
 
 void Session::run_later(std::function<std::vector<Sql>()> make)
 {
     later(
-        {}, [&] { run_together(make()); }, [&] { makers_.emplace_back(held_.size(), std::move(make)); });
-}
-
-std::vector<Sql> Session::take_held(std::vector<detail::NextRow>* readers)
-{
-    if (commit_at_ && carried_ == Carried::held)
-        carried_ = Carried::sent;
-    std::vector<Sql> held = std::exchange(held_, {});
-    const auto makers = std::exchange(makers_, {});
-    const auto held_readers = std::exchange(held_readers_, {});
-    if (readers) {
-        readers->assign(held.size(), {});
-        for (const auto& [place, reader] : held_readers)
-            (*readers)[place] = reader;
-    }
-    for (auto maker = makers.rbegin(); maker != makers.rend(); ++maker) {
-        std::vector<Sql> made = maker->second();
-        const auto place = static_cast<std::ptrdiff_t>(maker->first);
-        held.insert(held.begin() + place, made.begin(), made.end());
-        if (readers)
-            readers->insert(readers->begin() + place, made.size(), detail::NextRow{});
-    }
-    return held;
+        {}, [&] { run_together(make()); }, [&] { held_.hold(std::move(make)); });
 }
 
 void Session::send_held()
 {
-    if (!holds())
+    if (held_.empty())
         return;
-    if (!held_readers_.empty())
+    if (held_.has_reads())
         return static_cast<void>(run_with_held({}, {}));
-    const std::vector<Sql> held = take_held();
+    const std::vector<Sql> held = held_.take();
     if (!held.empty())
         attempt(held, [&](Driver& driver) { driver.run_together(held, reached_); });
 }
@@ -217,6 +263,7 @@ int Session::last_identity(std::string_view table) const
 void Session::begin(int outer)
 {
     settle_ahead();
+    assert(outer == depth_);
     send_held();
     const Sql statement{outer == 0 ? "BEGIN" : "SAVEPOINT step"};
     attempt(statement, [&](Driver& driver) { driver.control(outer == 0 ? driver.begin_statement() : statement.text); });
@@ -225,10 +272,11 @@ void Session::begin(int outer)
 
 void Session::commit(int outer)
 {
-    if (!held_readers_.empty())
+    assert(outer + 1 == depth_);
+    if (held_.has_reads())
         send_held(); // their rows are awaited
-    if (outer == 0 && holds()) {
-        std::vector<Sql> all = take_held();
+    if (outer == 0 && !held_.empty()) {
+        std::vector<Sql> all = held_.take();
         const std::size_t held = all.size();
         all.emplace_back("COMMIT");
         attempt(all, [&](Driver& driver) { driver.commit_with(std::span{all}.first(held), reached_); });
@@ -243,29 +291,21 @@ void Session::commit(int outer)
 
 std::exception_ptr Session::commit_and_begin(const std::function<void()>& next)
 {
-    // The makers make their statements now, so that the commit's place among those sent is known.
-    std::vector<detail::NextRow> readers;
-    held_ = take_held(&readers);
-    for (std::size_t at = 0; at < readers.size(); ++at)
-        if (readers[at])
-            held_readers_.emplace(at, std::move(readers[at]));
-    commit_at_ = held_.size();
-    carried_ = Carried::held;
-    held_.emplace_back("COMMIT");
-    held_.emplace_back(driver().begin_statement());
-
+    assert(depth_ == 1 && !ahead_);
+    held_.carry_commit(driver().begin_statement());
     std::exception_ptr refusal;
     try {
         next();
         send_held();
     } catch (...) {
-        if (carried_ != Carried::through) {
-            commit_at_.reset();
+        const bool committed = held_.commit() == HeldStatements::Commit::through;
+        held_.end_carrying();
+        if (!committed)
             throw; // the work is as it was, to be rolled back
-        }
         refusal = std::current_exception();
     }
-    commit_at_.reset();
+    if (!refusal)
+        held_.end_carrying();
     depth_ = 0;
     ahead_ = !refusal;
     if (refusal)
@@ -277,6 +317,7 @@ bool Session::take_over()
 {
     if (!ahead_)
         return false;
+    assert(depth_ == 0 && held_.empty());
     ahead_ = false;
     depth_ = 1;
     return true;
@@ -299,9 +340,7 @@ void Session::settle_ahead()
 
 void Session::roll_back(int outer) noexcept
 {
-    held_.clear(); // nothing since the last statement sent is of an outer transaction
-    makers_.clear();
-    held_readers_.clear();
+    held_.drop(); // nothing since the last statement sent is of an outer transaction
     depth_ = outer;
     if (spoiled_ > outer)
         spoiled_ = 0;

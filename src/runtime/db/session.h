@@ -12,6 +12,51 @@ std::unique_ptr<Driver> connect();
 /// Counts the databases opened: a connection made before the last opening is not used again.
 int opening();
 
+/// What a thread's transaction has given to send and not sent yet, to travel in the trip of the next statement that the
+/// thread sends, ahead of it: statements whose counts nobody needs; reads, whose rows arrive when that trip returns;
+/// makers, which write their statements only as the trip leaves, at their place among the others; and a commit,
+/// behind which the next transaction begins.
+///
+/// What is held is empty or not, and a commit among it is in one of five states:
+///
+///     none ──carry_commit──▶ held ──take──▶ sent ──came_back──▶ through ──end_carrying──▶ none
+///                                                    └─────────▶ refused ──end_carrying──▶ none
+///
+/// `hold` adds to what is held, and `take` hands it all over for a trip, or `drop` forgets it when its work is rolled
+/// back. A commit that is held has no work around it to roll back, and is never dropped; one that went through leaves
+/// what is held after it to the next transaction. Nothing is held while a trip is out.
+class HeldStatements {
+public:
+    enum class Commit { none, held, sent, through, refused };
+
+    bool empty() const { return statements_.empty() && makers_.empty(); }
+    bool has_reads() const { return !readers_.empty(); }
+    Commit commit() const { return commit_; }
+
+    void hold(std::vector<Sql>&& statements);
+    void hold(const Sql& read, detail::NextRow reader);
+    void hold(std::function<std::vector<Sql>()> make);
+
+    /// All that is held, the makers' statements written in their places, and into `readers` a reader for each
+    /// statement, empty but for the reads; without `readers`, there must be no reads.
+    std::vector<Sql> take(std::vector<detail::NextRow>* readers = nullptr);
+    void drop();
+
+    /// The makers write their statements now, so that the commit's place among those sent is known, and COMMIT and
+    /// `begin` are held after them.
+    void carry_commit(const std::string& begin);
+    /// The trip that took the commit is back, refused at the statement `refused` if told.
+    void came_back(std::optional<std::size_t> refused);
+    void end_carrying();
+
+private:
+    std::vector<Sql> statements_;
+    std::vector<std::pair<std::size_t, std::function<std::vector<Sql>()>>> makers_; // by the place of what they make
+    std::map<std::size_t, detail::NextRow> readers_; // of the reads among the statements, by their place
+    std::size_t commit_at_ = 0;                      // among the statements, while a commit is held
+    Commit commit_ = Commit::none;
+};
+
 /// The calling thread's connection to the open database, made on first use.
 class Session {
 public:
@@ -23,7 +68,8 @@ public:
     void run_later(std::vector<Sql>&& statements);
     void run_later(std::function<std::vector<Sql>()> make);
     void run_later(const Sql& statement, detail::NextRow next_row);
-    void send_waiting() { send_held(); }
+    /// Sends what is held, in a trip of its own.
+    void send_held();
     std::optional<int> insert(const Table& table, Sql statement);
     std::vector<int> identities(const Table& table, int count);
 
@@ -49,19 +95,16 @@ private:
     /// The observer is shown the statements from `observed` on.
     template <class Action>
     auto attempt(std::span<const Sql> statements, Action action, std::size_t observed = 0);
-    /// Outside a transaction runs `now`; inside one shows the observer `statements`, which `hold` then keeps.
-    template <class Now, class Hold>
-    void later(std::span<const Sql> statements, Now now, Hold hold);
-    bool holds() const { return !held_.empty() || !makers_.empty(); }
-    void send_held();
-    std::vector<Sql> take_held(std::vector<detail::NextRow>* readers = nullptr);
-    /// Sends the statements held and `statements` in one trip, reading the rows of those that have a reader.
-    int run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
     template <class Action>
     auto attempt(const Sql& statement, Action action)
     {
         return attempt(std::span{&statement, 1}, action);
     }
+    /// Outside a transaction runs `now`; inside one shows the observer `statements`, which `hold` then holds.
+    template <class Now, class Hold>
+    void later(std::span<const Sql> statements, Now now, Hold hold);
+    /// Sends what is held and `statements` in one trip, reading the rows of those that have a reader.
+    int run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
 
     /// A transaction begun ahead that is not taken over is rolled back before anything else is sent.
     void settle_ahead();
@@ -72,15 +115,7 @@ private:
     int spoiled_ = 0;         // the depth at which a statement was refused, 0 when none was
     std::size_t reached_ = 0; // of the statements attempted together, the one being run or refused
     std::map<std::string, int, std::less<>> last_identities_;
-    // To travel with what is sent next, shown to the observer then: statements, and what makes more at their places.
-    std::vector<Sql> held_;
-    std::vector<std::pair<std::size_t, std::function<std::vector<Sql>()>>> makers_;
-    std::map<std::size_t, detail::NextRow> held_readers_; // of the reads among the statements held, by their place
-    // A commit that the next transaction's beginning waits behind: its place among the statements held, and how far
-    // it got.
-    enum class Carried { held, sent, through, refused };
-    std::optional<std::size_t> commit_at_;
-    Carried carried_ = Carried::held;
+    HeldStatements held_;
     bool ahead_ = false; // the transaction begun behind a commit waits to be taken over
 };
 
