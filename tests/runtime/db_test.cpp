@@ -294,13 +294,14 @@ TEST_F(Database, TheTransactionBegunBehindACommitIsTakenOverOrRolledBackBeforeAn
     }
     EXPECT_THAT(currencies(), ElementsAre("A", "B", "C"));
 
+    // Whatever else is sent first rolls the one begun ahead back; in a debug build that fault stops the program.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     commit_and_begin("D", "E");
-    EXPECT_EQ(db::count("MND"), 4); // the count rolled E back first
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(db::count("MND"), 4), "begun ahead waited");
+    db::drop_ahead();
     commit_and_begin("F", "G");
-    {
-        db::Transaction other;
-        EXPECT_FALSE(other.took_over());
-    }
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(db::Transaction{}.took_over()), "begun ahead waited");
+    db::drop_ahead();
     commit_and_begin("H", "I");
     db::drop_ahead();
     EXPECT_THAT(currencies(), ElementsAre("A", "B", "C", "D", "F", "H"));

@@ -212,7 +212,7 @@ std::vector<Sql> detail::insertions(const Table& table, const std::vector<const 
         throw std::logic_error{"no rows of " + table.name() + " to insert"};
     const Insertion& insertion = table.insertion(with_identities);
     const std::size_t width = insertion.at.size();
-    const std::size_t most_rows = std::max<std::size_t>(1, Session::current().driver().most_values() / width);
+    const std::size_t most_rows = std::max<std::size_t>(1, Session::current().most_values() / width);
 
     std::vector<Sql> statements;
     statements.reserve((rows.size() + most_rows - 1) / most_rows);

@@ -334,8 +334,17 @@ bool Session::drop_ahead() noexcept
 
 void Session::settle_ahead()
 {
+    // Who begins a transaction ahead takes it over or drops it before anything else is sent. A statement that comes
+    // first is a fault of the caller's: it rolls that transaction back, and stops a debug build.
+    assert(!ahead_ && "a statement was sent while a transaction begun ahead waited");
     if (ahead_)
         db::drop_ahead();
+}
+
+std::size_t Session::most_values()
+{
+    settle_ahead();
+    return driver().most_values();
 }
 
 void Session::roll_back(int outer) noexcept

@@ -87,6 +87,8 @@ public:
     bool drop_ahead() noexcept;
 
     int last_identity(std::string_view table) const;
+    /// The most values that one statement may bind.
+    std::size_t most_values();
 
     Driver& driver();
     void disconnect() { driver_.reset(); }
@@ -106,7 +108,8 @@ private:
     /// Sends what is held and `statements` in one trip, reading the rows of those that have a reader.
     int run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
 
-    /// A transaction begun ahead that is not taken over is rolled back before anything else is sent.
+    /// A transaction begun ahead that is not taken over is rolled back before anything else is sent, and before the
+    /// connection is asked anything.
     void settle_ahead();
 
     std::unique_ptr<Driver> driver_;
