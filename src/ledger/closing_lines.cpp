@@ -227,7 +227,8 @@ std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace)
         close_annulled_documents();
     const std::vector<Takings> takings = takings_of(sums, start.forms);
 
-    // The lines and the day's balance are written with whatever is sent next, which for a balance is its commit.
+    // The lines and the day's balance are held for the trip of a balance's commit. In a closing its next statement,
+    // the reading of its first payments as a rule, sends them first in a trip of their own.
     std::vector<db::Sql> writes{
         {"DELETE FROM CIE WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT}};
     std::vector<CIE> lines;

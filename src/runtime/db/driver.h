@@ -30,7 +30,8 @@ public:
         return changed;
     }
 
-    /// Runs them as `run_together` does, and commits the transaction, which the last refusal or the commit's spoils.
+    /// Runs them as `run_together` does, and then commits the transaction. When one of them or the commit is refused,
+    /// nothing of the transaction is committed.
     virtual void commit_with(std::span<const Sql> statements, std::size_t& reached)
     {
         run_together(statements, reached);

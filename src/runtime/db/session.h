@@ -12,19 +12,21 @@ std::unique_ptr<Driver> connect();
 /// Counts the databases opened: a connection made before the last opening is not used again.
 int opening();
 
-/// What a thread's transaction has given to send and not sent yet, to travel in the trip of the next statement that the
-/// thread sends, ahead of it: statements whose counts nobody needs; reads, whose rows arrive when that trip returns;
-/// makers, which write their statements only as the trip leaves, at their place among the others; and a commit,
-/// behind which the next transaction begins.
+/// What a thread's transaction has given to send and not sent yet, to go ahead of what the thread sends next, in its
+/// trip or in one of their own just before it, as `db::execute_later` tells: statements whose counts nobody needs;
+/// reads, whose rows arrive when that trip returns; makers, which write their statements only as the trip leaves, at
+/// their place among the others; and a commit, behind which the next transaction begins.
 ///
-/// What is held is empty or not, and a commit among it is in one of five states:
+/// What is held, and a commit among it, move so:
 ///
-///     none ──carry_commit──▶ held ──take──▶ sent ──came_back──▶ through ──end_carrying──▶ none
-///                                                    └─────────▶ refused ──end_carrying──▶ none
+///     what is held   empty ─hold─▶ holding ─take─▶ empty          holding ─drop─▶ empty
+///     a commit       none ─carry_commit─▶ held ─take─▶ sent ─came_back─┬─▶ through ─end_carrying─▶ none
+///                                                                      └─▶ refused ─end_carrying─▶ none
 ///
-/// `hold` adds to what is held, and `take` hands it all over for a trip, or `drop` forgets it when its work is rolled
-/// back. A commit that is held has no work around it to roll back, and is never dropped; one that went through leaves
-/// what is held after it to the next transaction. Nothing is held while a trip is out.
+/// `take` hands all that is held to a trip, and `drop` forgets it when its work is rolled back, unsent. A commit that
+/// is held has no work around it to roll back, and is never dropped; one that went through leaves what is held after it
+/// to the next transaction, and one refused leaves the work as it was, to be rolled back. Nothing is held while a trip
+/// is out.
 class HeldStatements {
 public:
     enum class Commit { none, held, sent, through, refused };
