@@ -97,7 +97,7 @@ private:
         may_extract_ =
             frame::system_number("Zolta:WinGenFCTExt", "Permite extracion de Generacion de Compromisos", "0") != 0;
         trace_ = frame::system_number("Zolta:WinGenFCT", "Visualizar Generacion de Compromisos") != 0;
-        const bool defers = frame::desk_number("Cdj:DiferirFCT", "Diferir Compromisos Finanacieros") != 0;
+        const bool defers = frame::desk_number(frame::defers_commitments) != 0;
         clear_options();
         GLO.TREG = 0;
 

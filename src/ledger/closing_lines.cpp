@@ -166,6 +166,30 @@ db::Sql day_balance(const MEJ& balance, bool trace)
     return db::update_of(balance, &MEJ::VLR_DB_EF, &MEJ::VLR_CR_EF, &MEJ::VLR_DBDISPON, &MEJ::VLR_CRDISPON);
 }
 
+db::Sql locked_opening() { return {"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT}; }
+
+db::Sql of_shift() { return {"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT}; }
+
+BalanceStart started(std::vector<SCJ>& openings, std::vector<MEJ>& balances, std::vector<FPF>& forms, bool closed)
+{
+    const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
+    BalanceStart start{first(openings), first(balances), CDJ{}, {}};
+    start.has_closed = has_closed(start.opening, closed);
+    for (FPF& form : forms)
+        start.forms.emplace(form.FORMAPAGO, std::move(form));
+    return start;
+}
+
+/// What every balance goes by, read in one round trip with the rows of `More` that `clauses` select: the working
+/// opening and the shift's day balance, locked, the forms of payment and whether the shift has had its final closing.
+template <class More>
+auto start_reading(const db::Sql& clauses)
+{
+    auto [openings, balances, forms, closed, more] = db::select_together<SCJ, MEJ, FPF, CLOSED_SHIFT, More>(
+        locked_opening(), of_shift() + db::Sql{"FOR UPDATE"}, db::Sql{}, of_shift(), clauses);
+    return std::pair{started(openings, balances, forms, !closed.empty()), std::move(more)};
+}
+
 } // namespace
 
 Forms forms_of_payment()
@@ -189,40 +213,27 @@ bool is_taken_in_opening(const FAF& payment)
     return payment.CAJA == GLO.CAJA && payment.FEC_APERT == GLO.FEC_APERT && payment.TURNO == GLO.TURNO;
 }
 
-BalanceStart start_recount()
+BalanceStart start_balance()
 {
-    const db::Sql of_shift{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT};
-    auto [openings, balances, forms, closed, sums] = db::select_together<SCJ, MEJ, FPF, CLOSED_SHIFT, SumsOfForm>(
-        db::Sql{"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT}, of_shift + db::Sql{"FOR UPDATE"},
-        db::Sql{}, of_shift, sums_of_forms(false));
-    const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
-    BalanceStart start{first(openings), first(balances), CDJ{}, {}};
-    start.has_closed = has_closed(start.opening, !closed.empty());
-    for (FPF& form : forms)
-        start.forms.emplace(form.FORMAPAGO, std::move(form));
-    if (!start.has_closed)
-        start.sums = payment_sums(sums);
+    auto [start, desks] = start_reading<CDJ>({"WHERE CAJA = ?", GLO.CAJA});
+    if (!desks.empty())
+        start.desk = std::move(desks.front());
     return start;
 }
 
 RecountAhead::RecountAhead()
 {
-    const db::Sql of_shift{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT};
-    db::select_later(openings_, "WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT);
-    db::select_later(balances_, of_shift + db::Sql{"FOR UPDATE"});
+    db::select_later(openings_, locked_opening());
+    db::select_later(balances_, of_shift() + db::Sql{"FOR UPDATE"});
     db::select_later(forms_, db::Sql{});
-    db::select_later(closed_, of_shift);
+    db::select_later(closed_, of_shift());
     db::rows_later(sums_, sums_of_forms(false));
 }
 
 BalanceStart RecountAhead::start()
 {
-    db::send_waiting();
-    const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
-    BalanceStart start{first(openings_), first(balances_), CDJ{}, {}};
-    start.has_closed = has_closed(start.opening, !closed_.empty());
-    for (FPF& form : forms_)
-        start.forms.emplace(form.FORMAPAGO, std::move(form));
+    db::send_held();
+    BalanceStart start = started(openings_, balances_, forms_, !closed_.empty());
     if (!start.has_closed)
         start.sums = payment_sums(sums_);
     return start;
@@ -244,17 +255,11 @@ void count_in(PaymentSums& sums, std::span<const FAF> payments)
     }
 }
 
-BalanceStart start_balance()
+BalanceStart start_recount()
 {
-    const db::Sql of_shift{"WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT};
-    auto [openings, balances, desks, forms, closed] = db::select_together<SCJ, MEJ, CDJ, FPF, CLOSED_SHIFT>(
-        db::Sql{"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT}, of_shift + db::Sql{"FOR UPDATE"},
-        db::Sql{"WHERE CAJA = ?", GLO.CAJA}, db::Sql{}, of_shift);
-    const auto first = [](auto& rows) { return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())}; };
-    BalanceStart start{first(openings), first(balances), first(desks).value_or(CDJ{}), {}};
-    start.has_closed = has_closed(start.opening, !closed.empty());
-    for (FPF& form : forms)
-        start.forms.emplace(form.FORMAPAGO, std::move(form));
+    auto [start, sums] = start_reading<SumsOfForm>(sums_of_forms(false));
+    if (!start.has_closed)
+        start.sums = payment_sums(sums);
     return start;
 }
 
@@ -267,7 +272,8 @@ std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace)
         close_annulled_documents();
     const std::vector<Takings> takings = takings_of(sums, start.forms);
 
-    // The lines and the day's balance are written with whatever is sent next, which for a balance is its commit.
+    // The lines and the day's balance are held for the trip of a balance's commit. In a closing its next statement,
+    // the reading of its first payments as a rule, sends them first in a trip of their own.
     std::vector<db::Sql> writes{
         {"DELETE FROM CIE WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT}};
     std::vector<CIE> lines;

@@ -195,7 +195,7 @@ private:
     {
         if (options_.trace)
             log_commitment(commitment);
-        // The commitment's rows and the settled payments travel with what is sent next.
+        // The commitment's rows and the settled payments are held, for the trip that sends them (db::execute_later).
         if (options_.invoice)
             db::execute_later(db::joined(db::insertions_of<FCT>({&commitment.header, 1}),
                                          commitment.lines.empty() ? std::vector<db::Sql>{}

@@ -278,7 +278,7 @@ private:
 
     const CDJ& desk_;
     bool trace_;
-    bool defers_commitments_ = frame::desk_number("Cdj:DiferirFCT", "Diferir Compromisos Finanacieros") == 1;
+    bool defers_commitments_ = frame::desk_number(frame::defers_commitments) == 1;
     ClosingCommitments commitments_;
     long library_result_ = 0; // of the last commitment or amortisation library
     StockRun stock_;

@@ -17,7 +17,7 @@ void run(VoucherReport& report, bool posts)
     report.begin_checking();
 
     // Every observation comes first, where it will not be overlooked, and the vouchers after them.
-    const VoucherMaker maker;
+    VoucherMaker maker;
     std::deque<Outcome> vouchers;
     std::string step;
     for (std::size_t done = 0; done < waiting.size(); ++done) {

@@ -19,12 +19,13 @@ namespace posting {
 namespace {
 
 /// A line still without its voucher and its dimensions.
-MCH entry_of(const FACJ& document, const ItemEntries& source, const dicta::PostingLine& line)
+MCH entry_of(const FACJ& document, const Text<16>& voucher_type, const ItemEntries& source,
+             const dicta::PostingLine& line)
 {
     return {.COMPANIA = GLO.CIAUSR,
             .ANO = GLO.ANO,
             .MES = GLO.MES,
-            .COMPROBANTE = own::GLO.COMPROBANTE,
+            .COMPROBANTE = voucher_type,
             .FECHACTABLE = document.F_EMISION,
             .CUENTA = line.CUENTA,
             .DETALLE = source.description,
@@ -84,13 +85,13 @@ std::array<db::Sql, 2> stamps(const FACJ& document, const std::vector<ItemEntrie
 
 /// Under the number just drawn, with line keys from `clock` on: the voucher, the stamps of what it posts and its
 /// accounts' balances go to the database together, with the commit.
-void store_voucher(const FACJ& document, const DocumentEntries& entries, std::vector<MCH>& lines,
-                   bool is_first_key_taken, int& clock)
+void store_voucher(const FACJ& document, const DocumentEntries& entries, const Voucher& voucher,
+                   std::vector<MCH>& lines, bool is_first_key_taken, int& clock)
 {
     const MCP header{.COMPANIA = GLO.CIAUSR,
                      .MCPCNS = free_key(document, is_first_key_taken),
-                     .COMPROBANTE = own::GLO.COMPROBANTE,
-                     .DOCUMENTO = own::GLO.NRODOCTO,
+                     .COMPROBANTE = voucher.type,
+                     .DOCUMENTO = voucher.number,
                      .ANO = GLO.ANO,
                      .MES = GLO.MES,
                      .FECHACTABLE = document.F_EMISION,
@@ -113,7 +114,65 @@ void store_voucher(const FACJ& document, const DocumentEntries& entries, std::ve
     add_to_balances(lines);
 }
 
+/// The document locked with its period, its items, and the voucher drawn with them when one was.
+struct Read {
+    LedgerLock lock;
+    std::vector<FAIJ> items;
+    std::optional<Voucher> drawn{};
+    std::optional<NumberCheck> check{};
+};
+
+Read locked(int document)
+{
+    auto [lock, items] = lock_for_ledger_with_items(document);
+    return {std::move(lock), std::move(items)};
+}
+
+Read drawn_ahead(LockedAndDrawn read, const Voucher& expected)
+{
+    return {{std::move(read.document)}, std::move(read.items), Voucher{expected.type, read.drawn}, read.check};
+}
+
 } // namespace
+
+LockAhead::~LockAhead() { db::drop_ahead(); }
+
+void LockAhead::expect_after(const Voucher& drawn, bool per_month)
+{
+    int number = 0;
+    const std::string_view digits = drawn.number.str();
+    const auto [end, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (failed != std::errc{} || end != digits.data() + digits.size() || number <= 0)
+        return expected_.reset();
+    expected_ = Expectation{{drawn.type, concat(number + 1)}, per_month};
+}
+
+void LockAhead::commit_locking(db::Transaction& transaction, std::optional<int> next)
+{
+    if (!next || !expected_)
+        return transaction.commit();
+    Locked ahead{.document = *next, .read = {}};
+    ahead.refusal = transaction.commit_and_begin(
+        [&] { ahead.read = lock_and_draw(*next, expected_->voucher, GLO.ANOCNT, expected_->per_month); });
+    locked_ = std::move(ahead);
+}
+
+void LockAhead::prepare_for(int document)
+{
+    if (locked_ && locked_->document != document)
+        db::drop_ahead(); // locked for a document that is not the one at hand
+    if (locked_ && locked_->document == document && locked_->refusal)
+        std::rethrow_exception(std::move(*std::exchange(locked_, std::nullopt)).refusal);
+}
+
+LockedAndDrawn LockAhead::read(int document, bool taken_over)
+{
+    LockedAndDrawn read = taken_over && locked_
+                              ? std::move(locked_->read)
+                              : lock_and_draw(document, expected_->voucher, GLO.ANOCNT, expected_->per_month);
+    locked_.reset();
+    return read;
+}
 
 VoucherMaker::VoucherMaker() : debugging_{frame::system_number("OverCuma", "Debug Contabilizacion", "0") != 0}
 {
@@ -128,132 +187,83 @@ VoucherMaker::VoucherMaker() : debugging_{frame::system_number("OverCuma", "Debu
         identifications_.emplace(party, identification);
 }
 
-Outcome VoucherMaker::draft(int document) const
+Outcome VoucherMaker::draft(int document)
 {
     const auto header = db::find<FACJ>(document);
     const auto items = items_of(document);
     if (!header || std::ranges::all_of(items, is_posted))
         return {};
-    return outcome_of(*header, policies_.apply(*header, items, ThirdParty::ignored));
+    return outcome_of(*header, policies_.apply(*header, items, ThirdParty::ignored), voucher_type_for(*header));
 }
 
-VoucherMaker::~VoucherMaker() { db::drop_ahead(); }
-
-Outcome VoucherMaker::post(int document, std::optional<int> next) const
+Outcome VoucherMaker::post(int document, std::optional<int> next)
 {
-    if (expected_)
-        if (std::optional<Outcome> outcome = post_drawn_ahead(document, *expected_, next))
+    // A document that turns out not to take the voucher expected is undone, and posted again without one.
+    if (const auto expected = ahead_.expected())
+        if (std::optional<Outcome> outcome = post(document, expected, next))
             return std::move(*outcome);
+    return *post(document, std::nullopt, next);
+}
 
-    db::Transaction transaction;
-    const auto [lock, items] = lock_for_ledger_with_items(document);
-    const auto& [header, is_period_closed] = lock;
+std::optional<Outcome> VoucherMaker::post(int document, const std::optional<LockAhead::Expectation>& expected,
+                                          std::optional<int> next)
+{
+    if (expected)
+        ahead_.prepare_for(document);
+    db::Transaction transaction{db::begun_ahead};
+    const Read read =
+        expected ? drawn_ahead(ahead_.read(document, transaction.took_over()), expected->voucher) : locked(document);
+    const auto& [header, is_period_closed] = read.lock;
+    if (!header && expected)
+        return std::nullopt; // the usual way tells why
     if (header && is_period_closed)
-        return {.document = *header, .objection = "Periodo Ya Cerrado", .ends_run = true};
-    if (!header || std::ranges::all_of(items, is_posted))
-        return {};
+        return Outcome{.document = *header, .objection = "Periodo Ya Cerrado", .ends_run = true};
+    if (!header || std::ranges::all_of(read.items, is_posted))
+        return Outcome{};
 
-    const DocumentEntries entries = policies_.apply(*header, items, ThirdParty::ignored);
-    Outcome outcome = outcome_of(*header, entries);
+    const DocumentEntries entries = policies_.apply(*header, read.items, ThirdParty::ignored);
+    const Text<16> type = voucher_type_for(*header);
+    Outcome outcome = outcome_of(*header, entries, type);
     if (!outcome.objection.empty())
-        return outcome;
+        return outcome; // and a number drawn goes back with the rest
+    if (expected && (outcome.lines.empty() || type != expected->voucher.type))
+        return std::nullopt;
     if (outcome.lines.empty()) {
-        if (const std::string earlier = voucher_among(items); !earlier.empty())
+        if (const std::string earlier = voucher_among(read.items); !earlier.empty())
             db::execute_together(stamps(*header, entries.handled, earlier));
         transaction.commit();
         return outcome;
     }
-    const bool per_month = remembered(numbered_per_month_, own::GLO.COMPROBANTE, is_numbered_per_month);
-    draw_number(GLO.ANOCNT, per_month);
-    store(*header, entries, check_number_and_key(concat(header->CNSFACJ)), outcome);
-    expect_after_draw(per_month);
-    commit_and_lock(transaction, next);
+    const bool per_month = expected
+                               ? expected->per_month
+                               : remembered(numbered_per_month_, type, [&] { return is_numbered_per_month(type); });
+    const Voucher voucher{type, read.drawn ? read.drawn->number : next_number(type, GLO.ANOCNT, per_month)};
+    store(*header, entries, voucher, read.check ? *read.check : check_number_and_key(voucher, concat(header->CNSFACJ)),
+          outcome);
+    ahead_.expect_after(voucher, per_month);
+    ahead_.commit_locking(transaction, next);
     return outcome;
 }
 
-std::optional<Outcome> VoucherMaker::post_drawn_ahead(int document, Expectation expected, std::optional<int> next) const
+void VoucherMaker::store(const FACJ& document, const DocumentEntries& entries, const Voucher& voucher,
+                         const NumberCheck& check, Outcome& outcome)
 {
-    const Text<16> type_before = own::GLO.COMPROBANTE;
-    const auto number_before = own::GLO.NRODOCTO;
-    const auto given_up = [&] {
-        own::GLO.COMPROBANTE = type_before;
-        own::GLO.NRODOCTO = number_before;
-        return std::nullopt;
-    };
-
-    if (ahead_ && ahead_->document != document)
-        db::drop_ahead(); // locked for a document that is not the one at hand
-    if (ahead_ && ahead_->document == document && ahead_->refusal)
-        std::rethrow_exception(std::move(*std::exchange(ahead_, std::nullopt)).refusal);
-    db::Transaction transaction{db::begun_ahead};
-    own::GLO.COMPROBANTE = expected.voucher_type;
-    LockedAndDrawn read = transaction.took_over() && ahead_
-                              ? std::move(ahead_->read)
-                              : lock_and_draw(document, GLO.ANOCNT, expected.per_month, expected.number);
-    ahead_.reset();
-    own::GLO.NRODOCTO = read.drawn;
-    if (!read.document) // the usual way tells why
-        return given_up();
-    const FACJ& header = *read.document;
-    if (std::ranges::all_of(read.items, is_posted)) {
-        given_up();
-        return Outcome{};
-    }
-
-    const DocumentEntries entries = policies_.apply(header, read.items, ThirdParty::ignored);
-    const auto drawn = own::GLO.NRODOCTO;
-    own::GLO.NRODOCTO = number_before; // as it was while the document was read
-    Outcome outcome = outcome_of(header, entries);
-    if (!outcome.objection.empty())
-        return outcome; // and the number goes back with the rest
-    if (outcome.lines.empty() || own::GLO.COMPROBANTE != expected.voucher_type)
-        return given_up();
-    own::GLO.NRODOCTO = drawn;
-    store(header, entries, read.check ? *read.check : check_number_and_key(concat(header.CNSFACJ)), outcome);
-    expect_after_draw(expected.per_month);
-    commit_and_lock(transaction, next);
-    return outcome;
-}
-
-void VoucherMaker::commit_and_lock(db::Transaction& transaction, std::optional<int> next) const
-{
-    if (!next || !expected_)
-        return transaction.commit();
-    // What the caller is told of this document stays as it is.
-    const Text<16> type = own::GLO.COMPROBANTE;
-    const auto number = own::GLO.NRODOCTO;
-    LockedAhead ahead{.document = *next, .read = {}};
-    own::GLO.COMPROBANTE = expected_->voucher_type;
-    ahead.refusal = transaction.commit_and_begin(
-        [&] { ahead.read = lock_and_draw(*next, GLO.ANOCNT, expected_->per_month, expected_->number); });
-    own::GLO.COMPROBANTE = type;
-    own::GLO.NRODOCTO = number;
-    ahead_ = std::move(ahead);
-}
-
-void VoucherMaker::store(const FACJ& document, const DocumentEntries& entries, const NumberCheck& check,
-                         Outcome& outcome) const
-{
+    own::GLO.NRODOCTO = voucher.number; // which the posting window shows when the run ends
     outcome.objection = check.objection;
     if (outcome.objection.empty())
-        store_voucher(document, entries, outcome.lines, check.key_is_taken, line_clock_);
+        store_voucher(document, entries, voucher, outcome.lines, check.key_is_taken, line_clock_);
     outcome.step = "Actualizando Saldo Cuenta " + outcome.lines.back().CUENTA;
 }
 
-/// A series gives its numbers in turn, so the next document of the type is likely to draw the one after.
-void VoucherMaker::expect_after_draw(bool per_month) const
-{
-    int drawn = 0;
-    const std::string_view number = own::GLO.NRODOCTO.str();
-    const auto [end, failed] = std::from_chars(number.data(), number.data() + number.size(), drawn);
-    if (failed != std::errc{} || end != number.data() + number.size() || drawn <= 0)
-        return expected_.reset();
-    expected_ = Expectation{own::GLO.COMPROBANTE, per_month, concat(drawn + 1)};
-}
-
-Outcome VoucherMaker::outcome_of(const FACJ& document, const DocumentEntries& entries) const
+/// The voucher type of the document's own type, which the posting window shows when the run ends.
+Text<16> VoucherMaker::voucher_type_for(const FACJ& document)
 {
     own::GLO.COMPROBANTE = remembered(voucher_types_, document.TIPO_FAC, [&] { return voucher_type_of(document); });
+    return own::GLO.COMPROBANTE;
+}
+
+Outcome VoucherMaker::outcome_of(const FACJ& document, const DocumentEntries& entries, const Text<16>& voucher_type)
+{
     Outcome outcome{.document = document, .problems = entries.problems};
     // The ledger goes by a document's first two characters of company; the entries of any other stay apart.
     const bool adds_up = GLO.CIAUSR == left(document.COMPANIA, 2);
@@ -261,7 +271,7 @@ Outcome VoucherMaker::outcome_of(const FACJ& document, const DocumentEntries& en
     for (const ItemEntries& source : entries.handled) {
         outcome.step = source.description;
         for (const dicta::PostingLine& line : source.lines) {
-            MCH entry = entry_of(document, source, line);
+            MCH entry = entry_of(document, voucher_type, source, line);
             const std::string_view required = dimensions_of(entry.CUENTA);
             take_dimensions(entry, source.item, required);
             entry.IDTERCERO = identification_of(entry.IDTERCERO);
@@ -271,13 +281,13 @@ Outcome VoucherMaker::outcome_of(const FACJ& document, const DocumentEntries& en
         }
     }
     // An opening base has no type, and goes to the voucher without one.
-    if (!outcome.lines.empty() && own::GLO.COMPROBANTE.empty() && !document.TIPO_FAC.empty())
+    if (!outcome.lines.empty() && voucher_type.empty() && !document.TIPO_FAC.empty())
         outcome.objection = concat("Tipo de Factura ", document.TIPO_FAC, " sin Comprobante");
     return outcome;
 }
 
 /// The ledger knows a third party by its identification, not by its code.
-Text<20> VoucherMaker::identification_of(const Text<20>& party) const
+Text<20> VoucherMaker::identification_of(const Text<20>& party)
 {
     return remembered(identifications_, party, [&]() -> Text<20> {
         const auto known = party.empty() ? std::nullopt : db::find<PRO>(party);

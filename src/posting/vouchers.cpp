@@ -10,12 +10,12 @@
 namespace posting {
 namespace {
 
-db::Sql number_in_use()
+db::Sql number_in_use(const Voucher& voucher)
 {
     return {
         "EXISTS (SELECT 1 FROM MCP WHERE DOCUMENTO = ? AND COMPROBANTE = ? AND ANO = ? AND MES = ? AND COMPANIA = ?)",
-        own::GLO.NRODOCTO,
-        own::GLO.COMPROBANTE,
+        voucher.number,
+        voucher.type,
         GLO.ANO,
         GLO.MES,
         GLO.CIAUSR};
@@ -28,18 +28,21 @@ db::Sql key_in_use(std::string_view company, std::string_view key)
             company, key, company, key};
 }
 
-std::string objection_to(bool number_is_used)
+std::string objection_to(const Voucher& voucher, bool number_is_used)
 {
-    return number_is_used
-               ? concat("Numero ", own::GLO.NRODOCTO, " del Comprobante ", own::GLO.COMPROBANTE, " ya Utilizado")
-               : "";
+    return number_is_used ? concat("Numero ", voucher.number, " del Comprobante ", voucher.type, " ya Utilizado") : "";
 }
 
-std::string without_number() { return concat("Comprobante ", own::GLO.COMPROBANTE, " sin Numero"); }
+std::string without_number(const Voucher& voucher) { return concat("Comprobante ", voucher.type, " sin Numero"); }
+
+Voucher of_globals() { return {own::GLO.COMPROBANTE, own::GLO.NRODOCTO}; }
 
 } // namespace
 
-bool is_numbered_per_month() { return !db::find_or_blank<CBT>(GLO.CIAUSR, own::GLO.COMPROBANTE).IND_MENSUAL.empty(); }
+bool is_numbered_per_month(std::string_view type)
+{
+    return !db::find_or_blank<CBT>(GLO.CIAUSR, type).IND_MENSUAL.empty();
+}
 
 std::optional<CPC> chosen_period() { return db::find<CPC>(GLO.CIAUSR, GLO.ANO, GLO.MES); }
 
@@ -95,7 +98,7 @@ std::pair<LedgerLock, std::vector<FAIJ>> lock_for_ledger_with_items(int document
     std::vector<FAIJ> items;
     db::select_later(both, voucher_columns_of_documents(), both_locked(document));
     db::select_later(items, voucher_columns_of_items(), items_selection(document));
-    db::send_waiting();
+    db::send_held();
     if (!both.empty())
         return {{both.front(), false}, std::move(items)};
     LedgerLock lock = each_locked(document);
@@ -106,18 +109,22 @@ Text<20> voucher_type_of(const FACJ& document) { return db::find_or_blank<JTFJ>(
 
 void use_voucher_type_of(const FACJ& document) { own::GLO.COMPROBANTE = voucher_type_of(document); }
 
-void draw_number(std::string_view year) { draw_number(year, is_numbered_per_month()); }
-
-void draw_number(std::string_view year, bool per_month)
+void draw_number(std::string_view year)
 {
-    own::GLO.NRODOCTO = treno::OGENCBT(own::GLO.COMPROBANTE, concat(year, per_month ? GLO.MES : ""));
+    own::GLO.NRODOCTO = next_number(own::GLO.COMPROBANTE, year, is_numbered_per_month(own::GLO.COMPROBANTE));
+}
+
+Text<20> next_number(std::string_view type, std::string_view year, bool per_month)
+{
+    return treno::OGENCBT(type, concat(year, per_month ? GLO.MES : ""));
 }
 
 std::string objection_to_number()
 {
-    if (own::GLO.NRODOCTO.empty())
-        return without_number();
-    return objection_to(db::value<bool>(db::Sql{"SELECT 1 WHERE"} + number_in_use()));
+    const Voucher voucher = of_globals();
+    if (voucher.number.empty())
+        return without_number(voucher);
+    return objection_to(voucher, db::value<bool>(db::Sql{"SELECT 1 WHERE"} + number_in_use(voucher)));
 }
 
 bool is_key_taken(std::string_view company, std::string_view key)
@@ -127,39 +134,37 @@ bool is_key_taken(std::string_view company, std::string_view key)
 
 namespace {
 
-db::Sql number_and_key_in_use(std::string_view key)
+db::Sql number_and_key_in_use(const Voucher& voucher, std::string_view key)
 {
-    return db::Sql{"SELECT CASE WHEN"} + number_in_use() + db::Sql{"THEN 1 ELSE 0 END, CASE WHEN"} +
+    return db::Sql{"SELECT CASE WHEN"} + number_in_use(voucher) + db::Sql{"THEN 1 ELSE 0 END, CASE WHEN"} +
            key_in_use(GLO.CIAUSR, key) + db::Sql{"THEN 1 ELSE 0 END"};
 }
 
 } // namespace
 
-NumberCheck check_number_and_key(std::string_view key)
+NumberCheck check_number_and_key(const Voucher& voucher, std::string_view key)
 {
-    if (own::GLO.NRODOCTO.empty())
-        return {without_number()};
-    const auto [number_is_used, key_is_taken] = db::rows<bool, bool>(number_and_key_in_use(key)).front();
-    return {objection_to(number_is_used), key_is_taken};
+    if (voucher.number.empty())
+        return {without_number(voucher)};
+    const auto [number_is_used, key_is_taken] = db::rows<bool, bool>(number_and_key_in_use(voucher, key)).front();
+    return {objection_to(voucher, number_is_used), key_is_taken};
 }
 
-LockedAndDrawn lock_and_draw(int document, std::string_view year, bool per_month, std::string_view expected)
+LockedAndDrawn lock_and_draw(int document, const Voucher& expected, std::string_view year, bool per_month)
 {
     LockedAndDrawn read;
     std::vector<FACJ> locked;
     std::vector<std::tuple<bool, bool>> in_use;
     db::select_later(locked, voucher_columns_of_documents(), both_locked(document));
     db::select_later(read.items, voucher_columns_of_items(), items_selection(document));
-    own::GLO.NRODOCTO = expected;
-    db::rows_later(in_use, number_and_key_in_use(concat(document)));
-    draw_number(year, per_month);
-    db::send_waiting(); // had the draw sent nothing
-    read.drawn = own::GLO.NRODOCTO;
+    db::rows_later(in_use, number_and_key_in_use(expected, concat(document)));
+    read.drawn = next_number(expected.type, year, per_month);
+    db::send_held(); // had the draw sent nothing
     if (!locked.empty())
         read.document = std::move(locked.front());
-    if (!own::GLO.NRODOCTO.empty() && own::GLO.NRODOCTO == expected) {
+    if (!read.drawn.empty() && read.drawn == expected.number) {
         const auto [number_is_used, key_is_taken] = in_use.front();
-        read.check = NumberCheck{objection_to(number_is_used), key_is_taken};
+        read.check = NumberCheck{objection_to(expected, number_is_used), key_is_taken};
     }
     return read;
 }

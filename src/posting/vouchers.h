@@ -1,4 +1,5 @@
-// Numbering and storing ledger vouchers, of the type own::GLO.COMPROBANTE in the period GLO.ANO and GLO.MES.
+// Numbering and storing ledger vouchers in the period GLO.ANO and GLO.MES. What is given no `Voucher` works on the type
+// own::GLO.COMPROBANTE and the number own::GLO.NRODOCTO.
 #pragma once
 
 #include "platform/dicta.h"
@@ -12,6 +13,12 @@ inline constexpr std::size_t key_width = 40;
 inline constexpr auto automatic_numbering = "Automatico";
 
 std::optional<CPC> chosen_period();
+
+/// A voucher's type and its number in the type's series.
+struct Voucher {
+    Text<16> type;
+    Text<20> number;
+};
 
 /// The document, which nobody else can change until the transaction ends, and the period GLO.ANO and GLO.MES:
 /// workstations that write to its balances take turns, and so cannot deadlock over its accounts. Whether the period has
@@ -32,11 +39,13 @@ Text<20> voucher_type_of(const FACJ& document);
 void use_voucher_type_of(const FACJ& document);
 
 /// Whether the voucher type numbers each month apart.
-bool is_numbered_per_month();
+bool is_numbered_per_month(std::string_view type);
 
 /// Draws the next number of the voucher type in `year`, or in its month, into own::GLO.NRODOCTO.
 void draw_number(std::string_view year);
-void draw_number(std::string_view year, bool per_month);
+
+/// The next number of the voucher type `type` in `year`, or in its month when it numbers them apart.
+Text<20> next_number(std::string_view type, std::string_view year, bool per_month);
 
 /// Why the number just drawn cannot be used; empty when it can. The caller should keep the draw, or it would get the
 /// same number again.
@@ -49,9 +58,9 @@ struct NumberCheck {
     bool key_is_taken = false;
 };
 
-/// What objection_to_number() and is_key_taken() would say of the number just drawn and of a voucher key of the
-/// working company, asked in one statement.
-NumberCheck check_number_and_key(std::string_view key);
+/// What objection_to_number() and is_key_taken() would say of a voucher's number just drawn and of a voucher key of
+/// the working company, asked in one statement.
+NumberCheck check_number_and_key(const Voucher& voucher, std::string_view key);
 
 /// A document and its period locked, its items, and the number drawn, read in one round trip.
 struct LockedAndDrawn {
@@ -61,11 +70,11 @@ struct LockedAndDrawn {
     Text<20> drawn{};                 // the number that the series gave
 };
 
-/// Locks the document with its period, reads its items, and draws a number of the voucher type own::GLO.COMPROBANTE
-/// into own::GLO.NRODOCTO, in one round trip before the document is seen: the type is the one that it is expected to
-/// have. Whether the number `expected` and the document's key are in use is asked in the same trip, under the
-/// period's lock, just before the draw; when the series gives another number, that is still to be asked.
-LockedAndDrawn lock_and_draw(int document, std::string_view year, bool per_month, std::string_view expected);
+/// Locks the document with its period, reads its items, and draws a number of the voucher type that it is expected to
+/// take, in one round trip before the document is seen. Whether the number expected and the document's key are in use
+/// is asked in the same trip, under the period's lock, just before the draw; when the series gives another number,
+/// that is still to be asked.
+LockedAndDrawn lock_and_draw(int document, const Voucher& expected, std::string_view year, bool per_month);
 
 /// Gives each line a key of its own: `front`, then the time of day.
 void number_lines(std::vector<MCH>& lines, std::string_view front);

@@ -72,6 +72,20 @@ TEST_F(Balance, EachFormGetsALineAndItsClassDecidesTheSums)
     EXPECT_EQ(user.title(), "");
 }
 
+// The opening and the day balance are locked in the trip that sums the payments; the lines go with the commit.
+TEST_F(Balance, ABalanceTakesTwoTripsOnAServer)
+{
+    open_desk({.base = 200});
+    sale().paid("EF", 50).paid("TC", 20).complete();
+    recompute(); // what is read once is known
+    const db::Traffic before = db::traffic();
+    recompute();
+    const db::Traffic sent = db::traffic() - before;
+    EXPECT_EQ(sent.statements, 10);
+    EXPECT_EQ(sent.trips, on_postgresql() ? 2 : 10);
+    EXPECT_EQ(day_balance(), "250|0|250|0");
+}
+
 TEST_F(Balance, TheTakingsAreExactToTheCent)
 {
     // Each payment counts to the cent, halves away from zero as it reads in decimal, though a hundred times 1.005 falls

@@ -328,6 +328,23 @@ TEST_F(FinalClosing, ADayOfManyPagesOfDocumentsIsSettledWhole)
     EXPECT_EQ(db::count("FAF WHERE ESTADO = ?", payment_state::settled), 1 + 1188);
 }
 
+// Documents paid in cash add nothing to a closing's statements; one on credit adds its commitment, numbered and billed.
+TEST_F(FinalClosing, FourDocumentsOnCreditAddTheStatementsAndTripsOfTheirCommitments)
+{
+    const auto traffic_of_closing = [&](int documents) {
+        for (int number = 0; number < documents; ++number)
+            sale().line("VINO", 10).paid("CS", 10).complete();
+        const db::Traffic before = db::traffic();
+        close();
+        return db::traffic() - before;
+    };
+    traffic_of_closing(1); // what is read once a run is known
+    const db::Traffic two = traffic_of_closing(2), six = traffic_of_closing(6);
+    EXPECT_EQ(six.statements - two.statements, 50);
+    EXPECT_EQ(six.trips - two.trips, on_postgresql() ? 22 : 50);
+    EXPECT_EQ(db::count("FACJ WHERE ESTADO = ?", document_state::closed), 1 + 9);
+}
+
 TEST_F(FinalClosing, ADeskThatDeletesKeepsTheDocumentsWithLooseEnds)
 {
     set_desk(&CDJ::IND_BORRAR, "1");

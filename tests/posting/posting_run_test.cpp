@@ -309,6 +309,27 @@ TEST_F(Posting, EveryLineOfARunHasAKeyOfItsOwn)
                             "01#01###2026#03#10#3780004"));
 }
 
+// After the first, a run locks, reads and numbers each document in the trip that commits the one before.
+TEST_F(Posting, ARunTakesOneTripADocumentAfterTheFirst)
+{
+    GLO.ANO = "2026";
+    GLO.MES = "03";
+    const auto traffic_of_run = [&](int documents) {
+        std::vector<int> keys;
+        for (int each = 0; each < documents; ++each)
+            keys.push_back(sale().line("CENA", 10).line("GAS", 5).closed().CNSFACJ);
+        posting::VoucherMaker maker;
+        const db::Traffic before = db::traffic();
+        for (std::size_t each = 0; each < keys.size(); ++each)
+            maker.post(keys[each], each + 1 < keys.size() ? std::optional{keys[each + 1]} : std::nullopt);
+        return db::traffic() - before;
+    };
+    const db::Traffic two = traffic_of_run(2), six = traffic_of_run(6);
+    EXPECT_EQ(six.statements - two.statements, 4 * 11);
+    EXPECT_EQ(six.trips - two.trips, 4 * (on_postgresql() ? 1 : 11));
+    EXPECT_EQ(db::count("MCP"), 8);
+}
+
 TEST_F(Posting, CancellingStopsBetweenDocuments)
 {
     const auto first = sale().line("CENA", 10).line("CENA", 5).closed(), second = sale().line("CENA", 20).closed();

@@ -280,6 +280,47 @@ TEST_F(Database, StatementsSentLaterTravelWithTheCommitAndGoBackWithTheirWork)
     EXPECT_THAT(currencies(), ElementsAre("A", "B", "C"));
 }
 
+// A held statement goes in the trip of the commit or of statements run together; anything else sent first sends it
+// ahead of itself in a trip of its own, but for a statement or a selection while a read is held with it.
+TEST_F(Database, HeldStatementsGoWithACommitOrStatementsRunTogetherAndAloneAheadOfAnythingElse)
+{
+    if (!on_postgresql())
+        GTEST_SKIP() << "on SQLite every statement is a trip of its own";
+    const auto insert = [](std::string currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+    using Send = std::function<void(db::Transaction&)>;
+    const std::tuple<const char*, bool, Send, int> senders[] = {
+        {"the commit", false, [](db::Transaction& transaction) { transaction.commit(); }, 1},
+        {"statements together", false, [&](db::Transaction&) { db::execute_together(std::array{insert("Y")}); }, 1},
+        {"a statement", false, [](db::Transaction&) { db::count("MND"); }, 2},
+        {"an insert", false, [](db::Transaction&) { db::insert(FACJ{}); }, 2},
+        {"a selection", false, [](db::Transaction&) { db::select_together<MND>(db::Sql{}); }, 2},
+        {"identities", false, [](db::Transaction&) { db::identities<FACJ>(1); }, 2},
+        {"a savepoint", false,
+         [](db::Transaction&) {
+             db::Transaction step;
+             db::count("MND");
+             step.commit();
+         },
+         2},
+        {"a statement behind a read", true, [](db::Transaction&) { db::count("MND"); }, 1},
+        {"a selection behind a read", true, [](db::Transaction&) { db::select_together<MND>(db::Sql{}); }, 1},
+        {"an insert behind a read", true, [](db::Transaction&) { db::insert(FACJ{}); }, 2},
+    };
+    int held = 0;
+    for (const auto& [sender, reads, send, trips] : senders) {
+        db::Transaction transaction;
+        db::count("FACJ"); // begun
+        std::vector<std::tuple<int>> read;
+        const db::Traffic before = db::traffic();
+        db::execute_later(std::array{insert(concat(++held))});
+        if (reads)
+            db::rows_later(read, "SELECT COUNT(*) FROM MND");
+        send(transaction);
+        EXPECT_EQ((db::traffic() - before).trips, trips) << sender;
+    }
+    EXPECT_THAT(currencies(), ElementsAre("1"));
+}
+
 TEST_F(Database, TheTransactionBegunBehindACommitIsTakenOverOrRolledBackBeforeAnythingElse)
 {
     const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
@@ -292,7 +333,7 @@ TEST_F(Database, TheTransactionBegunBehindACommitIsTakenOverOrRolledBackBeforeAn
             db::select_later(read, "WHERE MONEDA = ? FOR UPDATE", now);
             db::execute_later(std::array{insert(next)});
             db::on_rollback([&, next] { undone.push_back(next); });
-            db::send_waiting();
+            db::send_held();
         }));
         return read;
     };
@@ -310,13 +351,14 @@ TEST_F(Database, TheTransactionBegunBehindACommitIsTakenOverOrRolledBackBeforeAn
     }
     EXPECT_THAT(currencies(), ElementsAre("A", "B", "C"));
 
+    // Whatever else is sent first rolls the one begun ahead back; in a debug build that fault stops the program.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     commit_and_begin("D", "E");
-    EXPECT_EQ(db::count("MND"), 4); // the count rolled E back first
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(db::count("MND"), 4), "begun ahead waited");
+    db::drop_ahead();
     commit_and_begin("F", "G");
-    {
-        db::Transaction other;
-        EXPECT_FALSE(other.took_over());
-    }
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(db::Transaction{}.took_over()), "begun ahead waited");
+    db::drop_ahead();
     commit_and_begin("H", "I");
     db::drop_ahead();
     EXPECT_THAT(currencies(), ElementsAre("A", "B", "C", "D", "F", "H"));

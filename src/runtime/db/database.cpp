@@ -4,7 +4,6 @@
 #include <chrono>
 #include <mutex>
 #include <regex>
-#include <type_traits>
 #include <utility>
 
 #include "runtime/db/session.h"
@@ -16,23 +15,11 @@ std::mutex address_mutex;
 std::string open_address;
 std::atomic<int> open_generation = 0;
 
-std::function<void(const Error&)> error_handler;
-std::function<void(const Sql&)> statement_observer;
-
 void set_address(const std::string& address)
 {
     const std::scoped_lock lock{address_mutex};
     open_address = address;
     ++open_generation;
-}
-
-std::unique_ptr<Driver> connect()
-{
-    const std::string address = (std::scoped_lock{address_mutex}, open_address);
-    if (address.empty())
-        throw Error{"", "No hay una base de datos abierta"};
-    const bool is_server = address.starts_with("postgresql://") || address.starts_with("postgres://");
-    return is_server ? connect_postgresql(address) : connect_sqlite(address);
 }
 
 std::string column_type(const Driver& driver, const Table& table, const Column& column)
@@ -137,6 +124,17 @@ void prepare(Driver& driver, const Schema& schema)
 
 } // namespace
 
+std::unique_ptr<Driver> connect()
+{
+    const std::string address = (std::scoped_lock{address_mutex}, open_address);
+    if (address.empty())
+        throw Error{"", "No hay una base de datos abierta"};
+    const bool is_server = address.starts_with("postgresql://") || address.starts_with("postgres://");
+    return is_server ? connect_postgresql(address) : connect_sqlite(address);
+}
+
+int opening() { return open_generation; }
+
 void open(const std::string& address, const Schema& schema)
 {
     set_address(address);
@@ -176,352 +174,6 @@ std::string without_password(std::string_view address)
     static const std::regex after_user{"(://[^:/@]*):.*@"}, as_parameter{"password=[^&]*"};
     return std::regex_replace(std::regex_replace(std::string{address}, as_parameter, "password=***"), after_user,
                               "$1:***@");
-}
-
-void on_error(std::function<void(const Error&)> handler) { error_handler = std::move(handler); }
-
-void on_statement(std::function<void(const Sql&)> observer) { statement_observer = std::move(observer); }
-
-namespace {
-
-/// What a statement meets in a transaction that a refusal, or the engine, has spoilt.
-Error cancelled(Error::Spoils spoils) { return {"", "La base de datos canceló la transacción", {}, false, spoils}; }
-
-} // namespace
-
-Session& Session::current()
-{
-    thread_local Session session;
-    return session;
-}
-
-Driver& Session::driver()
-{
-    if (in_transaction()) {
-        // What followed would be written outside the transaction that the caller counts on.
-        if (!driver_ || !driver_->in_transaction())
-            throw cancelled(spoiled_whole_.value_or(Error::Spoils::transaction));
-    } else if (!driver_ || driver_->is_broken() || generation_ != open_generation) {
-        driver_.reset();
-        generation_ = open_generation;
-        driver_ = connect();
-    }
-    return *driver_;
-}
-
-/// A refused statement spoils the transaction that it ran in, on either engine: nothing more runs in it until it is
-/// rolled back, and its commit fails. PostgreSQL would refuse them anyway, and SQLite then behaves alike. One that
-/// spoils the whole transaction leaves nothing to run in it until the outermost is rolled back.
-template <class Action>
-auto Session::attempt(std::span<const Sql> statements, Action action, std::size_t given, std::size_t observed)
-{
-    bool sending = false; // a refusal before it is not the engine's
-    try {
-        reached_ = 0;
-        if (spoiled_ > 0)
-            throw cancelled(spoiled_ == 1 ? spoiled_whole_.value_or(Error::Spoils::transaction)
-                                          : Error::Spoils::innermost);
-        for (reached_ = observed; statement_observer && reached_ < statements.size(); ++reached_)
-            statement_observer(statements[reached_]);
-        reached_ = 0;
-        sending = true;
-        const auto went_through = [this] { carried_ = carried_ == Carried::sent ? Carried::through : carried_; };
-        if constexpr (std::is_void_v<decltype(action(driver()))>) {
-            action(driver());
-            went_through();
-        } else {
-            auto result = action(driver());
-            went_through();
-            return result;
-        }
-    } catch (Error& error) {
-        if (carried_ == Carried::sent)
-            carried_ = sending && reached_ > *commit_at_ ? Carried::through : Carried::refused;
-        if (depth_ > 0 && error.spoils != Error::Spoils::innermost) {
-            spoiled_ = 1;
-            spoiled_whole_ = std::max(spoiled_whole_.value_or(error.spoils), error.spoils);
-        } else if (depth_ > 0 && spoiled_ == 0) {
-            spoiled_ = depth_;
-        }
-        // The engine tells which of the statements it refused; one of its own it names itself.
-        const std::optional<std::size_t> place = sending ? error.place : std::optional{reached_};
-        error.place.reset();
-        if (place && *place < statements.size()) {
-            error.statement = spelled_out(statements[*place]);
-            if (*place >= given)
-                error.place = *place - given;
-        } else if (!sending) {
-            error.statement.clear();
-        }
-        if (error_handler)
-            error_handler(error);
-        throw;
-    }
-}
-
-int Session::run(const Sql& statement, const detail::NextRow& next_row)
-{
-    settle_ahead();
-    if (!held_readers_.empty())
-        return run_with_held({&statement, 1}, {&next_row, 1});
-    send_held();
-    return attempt(statement, [&](Driver& driver) { return driver.run(statement, next_row); });
-}
-
-void Session::run_together(std::span<const Sql> statements)
-{
-    settle_ahead();
-    if (statements.empty())
-        return;
-    if (held_.empty() && makers_.empty())
-        return attempt(statements, [&](Driver& driver) { driver.run_together(statements, reached_); });
-    if (!held_readers_.empty())
-        return static_cast<void>(run_with_held(statements, {}));
-    std::vector<Sql> all = take_held();
-    all.insert(all.end(), statements.begin(), statements.end());
-    attempt(
-        all, [&](Driver& driver) { driver.run_together(all, reached_); }, all.size() - statements.size());
-}
-
-void Session::run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
-{
-    settle_ahead();
-    if (!held_readers_.empty())
-        return static_cast<void>(run_with_held(statements, rows));
-    send_held();
-    attempt(statements, [&](Driver& driver) { driver.run_reading(statements, rows, reached_); });
-}
-
-int Session::run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
-{
-    std::vector<detail::NextRow> readers;
-    std::vector<Sql> all = take_held(&readers);
-    all.insert(all.end(), statements.begin(), statements.end());
-    readers.insert(readers.end(), rows.begin(), rows.end());
-    readers.resize(all.size());
-    return attempt(
-        all, [&](Driver& driver) { return driver.run_reading(all, readers, reached_); },
-        all.size() - statements.size());
-}
-
-void Session::run_later(std::span<const Sql> statements)
-{
-    settle_ahead();
-    if (depth_ == 0)
-        return run_together(statements);
-    attempt(
-        statements, [&](Driver&) { held_.insert(held_.end(), statements.begin(), statements.end()); },
-        statements.size(), statements.size());
-}
-
-void Session::run_later(std::vector<Sql>&& statements)
-{
-    settle_ahead();
-    if (depth_ == 0)
-        return run_together(statements);
-    attempt(
-        statements,
-        [&](Driver&) {
-            if (held_.empty())
-                held_ = std::move(statements);
-            else
-                held_.insert(held_.end(), std::make_move_iterator(statements.begin()),
-                             std::make_move_iterator(statements.end()));
-        },
-        statements.size(), statements.size());
-}
-
-void Session::run_later(const Sql& statement, detail::NextRow next_row)
-{
-    settle_ahead();
-    if (depth_ == 0)
-        return static_cast<void>(run(statement, next_row));
-    attempt(
-        std::span{&statement, 1},
-        [&](Driver&) {
-            held_readers_.emplace(held_.size(), std::move(next_row));
-            held_.push_back(statement);
-        },
-        1, 1);
-}
-
-void Session::run_later(std::function<std::vector<Sql>()> make)
-{
-    settle_ahead();
-    if (depth_ == 0)
-        return run_together(make());
-    attempt(std::span<const Sql>{}, [&](Driver&) { makers_.emplace_back(held_.size(), std::move(make)); });
-}
-
-std::vector<Sql> Session::take_held(std::vector<detail::NextRow>* readers)
-{
-    if (commit_at_ && carried_ == Carried::held)
-        carried_ = Carried::sent;
-    std::vector<Sql> held = std::exchange(held_, {});
-    const auto makers = std::exchange(makers_, {});
-    const auto held_readers = std::exchange(held_readers_, {});
-    if (readers) {
-        readers->assign(held.size(), {});
-        for (const auto& [place, reader] : held_readers)
-            (*readers)[place] = reader;
-    }
-    for (auto maker = makers.rbegin(); maker != makers.rend(); ++maker) {
-        std::vector<Sql> made = maker->second();
-        const auto place = static_cast<std::ptrdiff_t>(maker->first);
-        held.insert(held.begin() + place, made.begin(), made.end());
-        if (readers)
-            readers->insert(readers->begin() + place, made.size(), detail::NextRow{});
-    }
-    return held;
-}
-
-void Session::send_held()
-{
-    if (held_.empty() && makers_.empty())
-        return;
-    if (!held_readers_.empty())
-        return static_cast<void>(run_with_held({}, {}));
-    const std::vector<Sql> held = take_held();
-    if (!held.empty())
-        attempt(
-            held, [&](Driver& driver) { driver.run_together(held, reached_); }, held.size());
-}
-
-std::optional<int> Session::insert(const Table& table, Sql statement)
-{
-    settle_ahead();
-    send_held();
-    if (!table.has_identity())
-        return run(statement, {}) > 0 ? std::optional{0} : std::nullopt;
-    const auto identity = attempt(
-        statement, [&](Driver& driver) { return driver.insert(std::move(statement), table.primary_key()[0].name); });
-    if (identity)
-        last_identities_[table.name()] = *identity;
-    return identity;
-}
-
-std::vector<int> Session::identities(const Table& table, int count)
-{
-    settle_ahead();
-    send_held();
-    const Sql statement{"-- identities of " + table.name()};
-    return attempt(
-        {&statement, 1},
-        [&](Driver& driver) { return driver.identities(table.name(), table.primary_key()[0].name, count); }, 1);
-}
-
-int Session::last_identity(std::string_view table) const
-{
-    const auto found = last_identities_.find(table);
-    return found == last_identities_.end() ? 0 : found->second;
-}
-
-void Session::begin(int outer)
-{
-    settle_ahead();
-    send_held();
-    const Sql statement{outer == 0 ? "BEGIN" : "SAVEPOINT step"};
-    attempt(
-        {&statement, 1},
-        [&](Driver& driver) { driver.control(outer == 0 ? driver.begin_statement() : statement.text); }, 1);
-    depth_ = outer + 1;
-}
-
-void Session::commit(int outer)
-{
-    if (!held_readers_.empty())
-        send_held(); // their rows are awaited
-    if (outer == 0 && !(held_.empty() && makers_.empty())) {
-        std::vector<Sql> all = take_held();
-        const std::size_t held = all.size();
-        all.emplace_back("COMMIT");
-        attempt(
-            all, [&](Driver& driver) { driver.commit_with(std::span{all}.first(held), reached_); }, all.size());
-        depth_ = outer;
-        return;
-    }
-    send_held();
-    const Sql statement{outer == 0 ? "COMMIT" : "RELEASE step"};
-    attempt(
-        {&statement, 1}, [&](Driver& driver) { driver.control(statement.text); }, 1);
-    depth_ = outer;
-}
-
-std::exception_ptr Session::commit_and_begin(const std::function<void()>& next)
-{
-    // The makers make their statements now, so that the commit's place among those sent is known.
-    std::vector<detail::NextRow> readers;
-    held_ = take_held(&readers);
-    for (std::size_t at = 0; at < readers.size(); ++at)
-        if (readers[at])
-            held_readers_.emplace(at, std::move(readers[at]));
-    commit_at_ = held_.size();
-    carried_ = Carried::held;
-    held_.emplace_back("COMMIT");
-    held_.emplace_back(driver().begin_statement());
-
-    std::exception_ptr refusal;
-    try {
-        next();
-        send_held();
-    } catch (...) {
-        if (carried_ != Carried::through) {
-            commit_at_.reset();
-            throw; // the work is as it was, to be rolled back
-        }
-        refusal = std::current_exception();
-    }
-    commit_at_.reset();
-    depth_ = 0;
-    ahead_ = !refusal;
-    if (refusal)
-        roll_back(0);
-    return refusal;
-}
-
-bool Session::take_over()
-{
-    if (!ahead_)
-        return false;
-    ahead_ = false;
-    depth_ = 1;
-    return true;
-}
-
-bool Session::drop_ahead() noexcept
-{
-    if (!ahead_)
-        return false;
-    ahead_ = false;
-    roll_back(0);
-    return true;
-}
-
-void Session::settle_ahead()
-{
-    if (ahead_)
-        db::drop_ahead();
-}
-
-void Session::roll_back(int outer) noexcept
-{
-    held_.clear(); // nothing since the last statement sent is of an outer transaction
-    makers_.clear();
-    held_readers_.clear();
-    depth_ = outer;
-    if (spoiled_ > outer)
-        spoiled_ = 0;
-    if (outer == 0)
-        spoiled_whole_.reset();
-    try {
-        if (driver_ && driver_->in_transaction()) {
-            driver_->control(outer == 0 ? "ROLLBACK" : "ROLLBACK TO step");
-            if (outer > 0)
-                driver_->control("RELEASE step");
-        }
-    } catch (const Error&) {
-        disconnect(); // the engine then undoes the whole transaction
-    }
 }
 
 } // namespace db

@@ -63,7 +63,10 @@ void execute_together(std::span<const Sql> statements)
     together.commit();
 }
 
-void execute_later(std::span<const Sql> statements) { Session::current().run_later(statements); }
+void execute_later(std::span<const Sql> statements)
+{
+    Session::current().run_later(std::vector<Sql>(statements.begin(), statements.end()));
+}
 
 void execute_later(std::vector<Sql>&& statements) { Session::current().run_later(std::move(statements)); }
 
@@ -74,7 +77,7 @@ void detail::run_later(const Sql& statement, NextRow next_row)
     Session::current().run_later(statement, std::move(next_row));
 }
 
-void send_waiting() { Session::current().send_waiting(); }
+void send_held() { Session::current().send_held(); }
 
 namespace {
 
@@ -217,7 +220,7 @@ std::vector<Sql> detail::insertions(const Table& table, const std::vector<const 
         throw std::logic_error{"no rows of " + table.name() + " to insert"};
     const Insertion& insertion = table.insertion(with_identities);
     const std::size_t width = insertion.at.size();
-    const std::size_t most_rows = std::max<std::size_t>(1, Session::current().driver().most_values() / width);
+    const std::size_t most_rows = std::max<std::size_t>(1, Session::current().most_values() / width);
 
     std::vector<Sql> statements;
     statements.reserve((rows.size() + most_rows - 1) / most_rows);

@@ -58,7 +58,7 @@ public:
 /// "Se perdió la conexión con la base de datos".
 std::string what_was_lost(const Error& error);
 
-/// Runs `step`; the message of a statement that it is refused begins with `table`.
+/// Runs `step`; when one of its statements is refused, the error's message begins with `table`.
 template <std::invocable Step>
 auto naming(std::string_view table, Step step)
 {
@@ -205,18 +205,23 @@ std::vector<Sql> joined(Lists&&... lists)
     return all;
 }
 
-/// Statements whose counts nobody needs, which inside a transaction wait to travel with whatever this thread sends
-/// next, its commit included: on PostgreSQL they then take no round trip of their own. A refusal comes to light there,
-/// and spoils the transaction alike.
+/// Statements whose counts nobody needs, which inside a transaction are held until the thread sends something else:
+///  - the outermost commit and `execute_together` take them in their trip, ahead of their own statements;
+///  - so do a statement and `select_together` while reads are held with them (`rows_later`, `select_later`);
+///  - anything else sends them first, in a trip of their own: a statement, an insert, `select_together`,
+///    `identities`, a transaction's or a savepoint's beginning, a savepoint's end, and a commit while reads are held.
+/// On PostgreSQL those taken along take no round trip of their own. A refusal comes to light in the trip that sends
+/// them, and spoils the transaction alike. Outside a transaction they run at once.
 void execute_later(std::span<const Sql> statements);
 void execute_later(std::vector<Sql>&& statements);
 
 /// The same for statements that `make` writes when they are sent, so that changes that come after may join them.
 void execute_later(std::function<std::vector<Sql>()> make);
 
-/// Reads that inside a transaction wait, as statements sent later do, to travel with whatever this thread sends next,
-/// ahead of it, and whose rows arrive when that trip returns: a step can lock and read in the trip of a statement that
-/// a procedure elsewhere sends. `send_waiting` sends them now, if nothing else took them; only then are the rows there.
+/// Reads that inside a transaction are held, as statements sent later are, and take the next statement or
+/// `select_together` along in their trip, behind them; their rows arrive when that trip returns. A step can so lock and
+/// read in the trip of a statement that a procedure elsewhere sends. `send_held` sends them now, if nothing else took
+/// them; only then are the rows there.
 template <class... Types, class... Arguments>
 void rows_later(std::vector<std::tuple<Types...>>& rows, const Arguments&... statement)
 {
@@ -226,8 +231,8 @@ void rows_later(std::vector<std::tuple<Types...>>& rows, const Arguments&... sta
     });
 }
 
-/// Sends what waits to travel with the next statement, now.
-void send_waiting();
+/// Sends what is held, now, in a trip of its own.
+void send_held();
 
 /// `for (const auto& [form, total] : db::rows<Text<16>, double>("SELECT FORMAPAGO, SUM(VALOR) FROM ..."))`
 template <class... Types, class... Arguments>

@@ -33,7 +33,8 @@ public:
         return changed;
     }
 
-    /// Runs them as `run_together` does, and commits the transaction, which the last refusal or the commit's spoils.
+    /// Runs them as `run_together` does, and then commits the transaction. When one of them or the commit is refused,
+    /// nothing of the transaction is committed.
     virtual void commit_with(std::span<const Sql> statements, std::size_t& reached)
     {
         run_together(statements, reached);
@@ -54,7 +55,8 @@ public:
     /// False also when the engine has given the transaction up by itself, as after a full disk or a lost connection.
     virtual bool in_transaction() const = 0;
 
-    virtual bool is_broken() const = 0;
+    /// Sound, and outside any transaction: a connection that new work can begin on.
+    virtual bool is_idle() const = 0;
 
     /// The most values that one statement may bind.
     virtual std::size_t most_values() const = 0;

@@ -152,29 +152,29 @@ public:
                         const char* closing = nullptr)
     {
         forget_statements_when_many();
-        const std::vector<std::string> waiting = std::exchange(waiting_, {});
-        const bool leaves_nothing = leaves_nothing_when_lost(waiting, statements, closing);
+        const std::vector<std::string> queued = std::exchange(queued_controls_, {});
+        const bool leaves_nothing = leaves_nothing_when_lost(queued, statements, closing);
         try {
-            return trip(waiting, statements, rows, reached, closing);
+            return trip(queued, statements, rows, reached, closing);
         } catch (const Error& error) {
             if (!leaves_nothing || error.spoils != Error::Spoils::connection)
                 throw;
         }
         connect();
-        return trip(waiting, statements, rows, reached, closing);
+        return trip(queued, statements, rows, reached, closing);
     }
 
     /// Whether a trip that is lost leaves nothing to undo or to find out about, and so may be sent again: one that
     /// begins a transaction and does not commit it, or one of reads outside a transaction.
-    bool leaves_nothing_when_lost(std::span<const std::string> waiting, std::span<const Sql> statements,
+    bool leaves_nothing_when_lost(std::span<const std::string> queued, std::span<const Sql> statements,
                                   const char* closing) const
     {
         if (PQtransactionStatus(connection()) != PQTRANS_IDLE || (closing && closing == std::string_view{"COMMIT"}))
             return false;
         if (std::ranges::any_of(statements, [](const Sql& each) { return each.text == "COMMIT"; }))
             return false;
-        const bool begins = !waiting.empty() && waiting.front() == begin_statement();
-        return begins || (waiting.empty() && std::ranges::all_of(statements, [](const Sql& each) {
+        const bool begins = !queued.empty() && queued.front() == begin_statement();
+        return begins || (queued.empty() && std::ranges::all_of(statements, [](const Sql& each) {
                               return each.text.starts_with("SELECT ");
                           }));
     }
@@ -185,7 +185,7 @@ public:
         const char* control = nullptr; // the text of one that was not given
     };
 
-    int trip(std::span<const std::string> waiting, std::span<const Sql> statements,
+    int trip(std::span<const std::string> queued, std::span<const Sql> statements,
              std::span<const detail::NextRow> rows, std::size_t& reached, const char* closing)
     {
         std::vector<std::size_t> executed(statements.size()); // the result of each
@@ -208,7 +208,7 @@ public:
             }
             return accepted;
         };
-        for (const std::string& control : waiting) {
+        for (const std::string& control : queued) {
             if (!sent(send(control.c_str()), {0, control.c_str()}))
                 break;
             answering.push_back({0, control.c_str()});
@@ -245,7 +245,7 @@ public:
         if (closing && !unsent && sent(send(closing), {statements.size(), closing}))
             answering.push_back({statements.size(), closing});
         const auto results = finish_pipeline(answering.size());
-        count_traffic(std::ssize(statements) + std::ssize(waiting) + (closing != nullptr), 1);
+        count_traffic(std::ssize(statements) + std::ssize(queued) + (closing != nullptr), 1);
 
         for (Preparation& each : prepared)
             if (succeeded(results[each.result].get()))
@@ -293,19 +293,19 @@ public:
     void control(const std::string& statement) override
     {
         const bool releases = statement.starts_with("RELEASE ");
-        if (releases && !waiting_.empty() && waiting_.back() == "SAVEPOINT " + statement.substr(8))
-            return waiting_.pop_back();
+        if (releases && !queued_controls_.empty() && queued_controls_.back() == "SAVEPOINT " + statement.substr(8))
+            return queued_controls_.pop_back();
         if (statement == begin_statement() || statement.starts_with("SAVEPOINT ") || releases)
-            return waiting_.push_back(statement);
-        const bool begins = !waiting_.empty() && waiting_.front() == begin_statement();
+            return queued_controls_.push_back(statement);
+        const bool begins = !queued_controls_.empty() && queued_controls_.front() == begin_statement();
         if (begins && (statement == "COMMIT" || statement == "ROLLBACK"))
-            return waiting_.clear();                    // the transaction did nothing
+            return queued_controls_.clear();            // the transaction did nothing
         if (statement.find(';') == std::string::npos) { // with those that wait, each answered apart
             std::size_t reached = 0;
             return static_cast<void>(run_in_one_trip({}, {}, reached, statement.c_str()));
         }
         std::string text;
-        for (const std::string& each : std::exchange(waiting_, {}))
+        for (const std::string& each : std::exchange(queued_controls_, {}))
             text += each + "; ";
         text += statement;
         const bool outside = PQtransactionStatus(connection()) == PQTRANS_IDLE;
@@ -324,12 +324,13 @@ public:
     bool in_transaction() const override
     {
         const auto status = PQtransactionStatus(connection());
-        return !waiting_.empty() || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+        return !queued_controls_.empty() || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
     }
 
-    bool is_broken() const override
+    bool is_idle() const override
     {
-        return PQstatus(connection()) != CONNECTION_OK || PQtransactionStatus(connection()) != PQTRANS_IDLE;
+        return PQstatus(connection()) == CONNECTION_OK && PQtransactionStatus(connection()) == PQTRANS_IDLE &&
+               queued_controls_.empty();
     }
 
     std::size_t most_values() const override { return 65'535; } // the protocol counts them in 16 bits
@@ -470,8 +471,8 @@ private:
     std::unordered_map<std::string, std::string> names_;
     std::string key_; // of the statement being sent, kept so that its room is not made anew for each
     long last_name_ = 0;
-    std::vector<std::string> waiting_; // statements of transactions and savepoints that the server is not told yet
-    std::string lost_;                 // why the connection was given up
+    std::vector<std::string> queued_controls_; // BEGIN, SAVEPOINT and RELEASE, which go ahead of the next statement
+    std::string lost_;                         // why the connection was given up
     std::string address_;
 };
 

@@ -7,6 +7,58 @@
 
 namespace db {
 
+/// A new connection to the database that every thread works on.
+std::unique_ptr<Driver> connect();
+/// Counts the databases opened: a connection made before the last opening is not used again.
+int opening();
+
+/// What a thread's transaction has given to send and not sent yet, to go ahead of what the thread sends next, in its
+/// trip or in one of their own just before it, as `db::execute_later` tells: statements whose counts nobody needs;
+/// reads, whose rows arrive when that trip returns; makers, which write their statements only as the trip leaves, at
+/// their place among the others; and a commit, behind which the next transaction begins.
+///
+/// What is held, and a commit among it, move so:
+///
+///     what is held   empty ─hold─▶ holding ─take─▶ empty          holding ─drop─▶ empty
+///     a commit       none ─carry_commit─▶ held ─take─▶ sent ─came_back─┬─▶ through ─end_carrying─▶ none
+///                                                                      └─▶ refused ─end_carrying─▶ none
+///
+/// `take` hands all that is held to a trip, and `drop` forgets it when its work is rolled back, unsent. A commit that
+/// is held has no work around it to roll back, and is never dropped; one that went through leaves what is held after it
+/// to the next transaction, and one refused leaves the work as it was, to be rolled back. Nothing is held while a trip
+/// is out.
+class HeldStatements {
+public:
+    enum class Commit { none, held, sent, through, refused };
+
+    bool empty() const { return statements_.empty() && makers_.empty(); }
+    bool has_reads() const { return !readers_.empty(); }
+    Commit commit() const { return commit_; }
+
+    void hold(std::vector<Sql>&& statements);
+    void hold(const Sql& read, detail::NextRow reader);
+    void hold(std::function<std::vector<Sql>()> make);
+
+    /// All that is held, the makers' statements written in their places, and into `readers` a reader for each
+    /// statement, empty but for the reads; without `readers`, there must be no reads.
+    std::vector<Sql> take(std::vector<detail::NextRow>* readers = nullptr);
+    void drop();
+
+    /// The makers write their statements now, so that the commit's place among those sent is known, and COMMIT and
+    /// `begin` are held after them.
+    void carry_commit(const std::string& begin);
+    /// The trip that took the commit is back, refused at the statement `refused` if told.
+    void came_back(std::optional<std::size_t> refused);
+    void end_carrying();
+
+private:
+    std::vector<Sql> statements_;
+    std::vector<std::pair<std::size_t, std::function<std::vector<Sql>()>>> makers_; // by the place of what they make
+    std::map<std::size_t, detail::NextRow> readers_; // of the reads among the statements, by their place
+    std::size_t commit_at_ = 0;                      // among the statements, while a commit is held
+    Commit commit_ = Commit::none;
+};
+
 /// The calling thread's connection to the open database, made on first use.
 class Session {
 public:
@@ -15,11 +67,11 @@ public:
     int run(const Sql& statement, const detail::NextRow& next_row);
     void run_together(std::span<const Sql> statements);
     void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
-    void run_later(std::span<const Sql> statements);
     void run_later(std::vector<Sql>&& statements);
     void run_later(std::function<std::vector<Sql>()> make);
     void run_later(const Sql& statement, detail::NextRow next_row);
-    void send_waiting() { send_held(); }
+    /// Sends what is held, in a trip of its own.
+    void send_held();
     std::optional<int> insert(const Table& table, Sql statement);
     std::vector<int> identities(const Table& table, int count);
 
@@ -37,6 +89,8 @@ public:
     bool drop_ahead() noexcept;
 
     int last_identity(std::string_view table) const;
+    /// The most values that one statement may bind.
+    std::size_t most_values();
 
     Driver& driver();
     void disconnect() { driver_.reset(); }
@@ -46,17 +100,19 @@ private:
     /// `observed` on.
     template <class Action>
     auto attempt(std::span<const Sql> statements, Action action, std::size_t given = 0, std::size_t observed = 0);
-    void send_held();
-    std::vector<Sql> take_held(std::vector<detail::NextRow>* readers = nullptr);
-    /// Sends the statements held and `statements` in one trip, reading the rows of those that have a reader.
-    int run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
     template <class Action>
     auto attempt(const Sql& statement, Action action)
     {
         return attempt(std::span{&statement, 1}, action);
     }
+    /// Outside a transaction runs `now`; inside one shows the observer `statements`, which `hold` then holds.
+    template <class Now, class Hold>
+    void later(std::span<const Sql> statements, Now now, Hold hold);
+    /// Sends what is held and `statements` in one trip, reading the rows of those that have a reader.
+    int run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
 
-    /// A transaction begun ahead that is not taken over is rolled back before anything else is sent.
+    /// A transaction begun ahead that is not taken over is rolled back before anything else is sent, and before the
+    /// connection is asked anything.
     void settle_ahead();
 
     std::unique_ptr<Driver> driver_;
@@ -67,15 +123,7 @@ private:
     // What a refusal that spoilt the whole transaction spoilt: the connection, or only the transaction.
     std::optional<Error::Spoils> spoiled_whole_;
     std::map<std::string, int, std::less<>> last_identities_;
-    // To travel with what is sent next, shown to the observer then: statements, and what makes more at their places.
-    std::vector<Sql> held_;
-    std::vector<std::pair<std::size_t, std::function<std::vector<Sql>()>>> makers_;
-    std::map<std::size_t, detail::NextRow> held_readers_; // of the reads among the statements held, by their place
-    // A commit that the next transaction's beginning waits behind: its place among the statements held, and how far
-    // it got.
-    enum class Carried { held, sent, through, refused };
-    std::optional<std::size_t> commit_at_;
-    Carried carried_ = Carried::held;
+    HeldStatements held_;
     bool ahead_ = false; // the transaction begun behind a commit waits to be taken over
 };
 

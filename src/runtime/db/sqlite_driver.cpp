@@ -184,7 +184,7 @@ public:
     std::string begin_statement() const override { return "BEGIN IMMEDIATE"; }
 
     bool in_transaction() const override { return !sqlite3_get_autocommit(connection_.get()); }
-    bool is_broken() const override { return false; }
+    bool is_idle() const override { return !in_transaction(); }
     std::size_t most_values() const override
     {
         return sqlite3_limit(connection_.get(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);

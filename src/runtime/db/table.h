@@ -34,7 +34,7 @@ public:
 
     Table(std::string name, Row (*make)());
 
-    /// The declaration, a call a column or key. A column is given as that field of `blank()`.
+    /// The declaration, one call for each column or key. A column is given as its field of `blank()`.
     void add_column(std::string_view name, Variable field);
     void add_identity(std::string_view name, Variable field);
     void set_primary_key(std::string_view columns);

@@ -11,8 +11,9 @@ namespace db {
 /// Work that is to go on after a refusal puts the step that may fail in a transaction of its own.
 class Transaction {
 public:
-    /// `Transaction{db::begun_ahead}` takes over the transaction that `commit_and_begin` began, when one waits; any
-    /// other beginning, or a statement sent outside a transaction, rolls that one back first.
+    /// `Transaction{db::begun_ahead}` takes over the transaction that `commit_and_begin` began, when one waits. Its
+    /// caller takes it over or drops it before sending anything else: any other beginning, or a statement sent outside
+    /// a transaction, is a fault that rolls it back first, and stops a debug build.
     Transaction();
     struct BegunAhead {};
     explicit Transaction(BegunAhead);

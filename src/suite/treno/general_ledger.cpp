@@ -217,8 +217,8 @@ db::Sql balance_update(const BalanceChanges& changes)
 
 } // namespace
 
-/// Nothing is read back, so the change waits to travel with what is sent next, together with those of the lines that
-/// follow it.
+/// Nothing is read back, so the change is held, to be sent with those of the lines that follow it as db::execute_later
+/// sends them: for a voucher, with its commit.
 void trenor::CONTROLCUENTAS(int, const dicta::StockLine&)
 {
     const MCH& line = buffer<MCH>();

@@ -1,0 +1,396 @@
+#include "runtime/db/session.h"
+
+#include <cassert>
+#include <type_traits>
+#include <utility>
+
+#include "runtime/db/database.h"
+
+namespace db {
+namespace {
+
+std::function<void(const Error&)> error_handler;
+std::function<void(const Sql&)> statement_observer;
+
+/// What a statement meets in a transaction that a refusal, or the engine, has spoilt.
+Error cancelled(Error::Spoils spoils) { return {"", "La base de datos canceló la transacción", {}, false, spoils}; }
+
+} // namespace
+
+void on_error(std::function<void(const Error&)> handler) { error_handler = std::move(handler); }
+
+void on_statement(std::function<void(const Sql&)> observer) { statement_observer = std::move(observer); }
+
+void HeldStatements::hold(std::vector<Sql>&& statements)
+{
+    assert(commit_ != Commit::sent);
+    if (statements_.empty())
+        statements_ = std::move(statements);
+    else
+        statements_.insert(statements_.end(), std::make_move_iterator(statements.begin()),
+                           std::make_move_iterator(statements.end()));
+}
+
+void HeldStatements::hold(const Sql& read, detail::NextRow reader)
+{
+    assert(commit_ != Commit::sent);
+    readers_.emplace(statements_.size(), std::move(reader));
+    statements_.push_back(read);
+}
+
+void HeldStatements::hold(std::function<std::vector<Sql>()> make)
+{
+    assert(commit_ != Commit::sent);
+    makers_.emplace_back(statements_.size(), std::move(make));
+}
+
+std::vector<Sql> HeldStatements::take(std::vector<detail::NextRow>* readers)
+{
+    assert(commit_ != Commit::sent && (readers || readers_.empty()));
+    if (commit_ == Commit::held)
+        commit_ = Commit::sent;
+    std::vector<Sql> held = std::exchange(statements_, {});
+    const auto makers = std::exchange(makers_, {});
+    const auto held_readers = std::exchange(readers_, {});
+    if (readers) {
+        readers->assign(held.size(), {});
+        for (const auto& [place, reader] : held_readers)
+            (*readers)[place] = reader;
+    }
+    for (auto maker = makers.rbegin(); maker != makers.rend(); ++maker) {
+        std::vector<Sql> made = maker->second();
+        const auto place = static_cast<std::ptrdiff_t>(maker->first);
+        held.insert(held.begin() + place, made.begin(), made.end());
+        if (readers)
+            readers->insert(readers->begin() + place, made.size(), detail::NextRow{});
+    }
+    return held;
+}
+
+void HeldStatements::drop()
+{
+    assert(commit_ != Commit::held && commit_ != Commit::sent);
+    statements_.clear();
+    makers_.clear();
+    readers_.clear();
+}
+
+void HeldStatements::carry_commit(const std::string& begin)
+{
+    assert(commit_ == Commit::none);
+    std::vector<detail::NextRow> readers;
+    statements_ = take(&readers);
+    for (std::size_t at = 0; at < readers.size(); ++at)
+        if (readers[at])
+            readers_.emplace(at, std::move(readers[at]));
+    commit_at_ = statements_.size();
+    commit_ = Commit::held;
+    statements_.emplace_back("COMMIT");
+    statements_.emplace_back(begin);
+}
+
+void HeldStatements::came_back(std::optional<std::size_t> refused)
+{
+    if (commit_ == Commit::sent)
+        commit_ = !refused || *refused > commit_at_ ? Commit::through : Commit::refused;
+}
+
+void HeldStatements::end_carrying()
+{
+    assert(commit_ != Commit::none);
+    commit_ = Commit::none;
+}
+
+Session& Session::current()
+{
+    thread_local Session session;
+    return session;
+}
+
+Driver& Session::driver()
+{
+    if (in_transaction()) {
+        // What followed would be written outside the transaction that the caller counts on.
+        if (!driver_ || !driver_->in_transaction())
+            throw cancelled(spoiled_whole_.value_or(Error::Spoils::transaction));
+    } else if (!driver_ || !driver_->is_idle() || generation_ != opening()) {
+        driver_.reset();
+        generation_ = opening();
+        driver_ = connect();
+    }
+    return *driver_;
+}
+
+/// A refused statement spoils the transaction that it ran in, on either engine: nothing more runs in it until it is
+/// rolled back, and its commit fails. PostgreSQL would refuse them anyway, and SQLite then behaves alike. One that
+/// spoils the whole transaction leaves nothing to run in it until the outermost is rolled back.
+template <class Action>
+auto Session::attempt(std::span<const Sql> statements, Action action, std::size_t given, std::size_t observed)
+{
+    bool sending = false; // a refusal before it is not the engine's
+    try {
+        reached_ = 0;
+        if (spoiled_ > 0)
+            throw cancelled(spoiled_ == 1 ? spoiled_whole_.value_or(Error::Spoils::transaction)
+                                          : Error::Spoils::innermost);
+        for (reached_ = observed; statement_observer && reached_ < statements.size(); ++reached_)
+            statement_observer(statements[reached_]);
+        reached_ = 0;
+        sending = true;
+        if constexpr (std::is_void_v<decltype(action(driver()))>) {
+            action(driver());
+            held_.came_back({});
+        } else {
+            auto result = action(driver());
+            held_.came_back({});
+            return result;
+        }
+    } catch (Error& error) {
+        held_.came_back(sending ? reached_ : 0); // a refusal before the trip leaves is the commit's too
+        if (depth_ > 0 && error.spoils != Error::Spoils::innermost) {
+            spoiled_ = 1;
+            spoiled_whole_ = std::max(spoiled_whole_.value_or(error.spoils), error.spoils);
+        } else if (depth_ > 0 && spoiled_ == 0) {
+            spoiled_ = depth_;
+        }
+        // The engine tells which of the statements it refused; one of its own it names itself.
+        const std::optional<std::size_t> place = sending ? error.place : std::optional{reached_};
+        error.place.reset();
+        if (place && *place < statements.size()) {
+            error.statement = spelled_out(statements[*place]);
+            if (*place >= given)
+                error.place = *place - given;
+        } else if (!sending) {
+            error.statement.clear();
+        }
+        if (error_handler)
+            error_handler(error);
+        throw;
+    }
+}
+
+int Session::run(const Sql& statement, const detail::NextRow& next_row)
+{
+    settle_ahead();
+    if (held_.has_reads())
+        return run_with_held({&statement, 1}, {&next_row, 1});
+    send_held();
+    return attempt(statement, [&](Driver& driver) { return driver.run(statement, next_row); });
+}
+
+void Session::run_together(std::span<const Sql> statements)
+{
+    settle_ahead();
+    if (statements.empty())
+        return;
+    if (held_.empty())
+        return attempt(statements, [&](Driver& driver) { driver.run_together(statements, reached_); });
+    if (held_.has_reads())
+        return static_cast<void>(run_with_held(statements, {}));
+    std::vector<Sql> all = held_.take();
+    all.insert(all.end(), statements.begin(), statements.end());
+    attempt(
+        all, [&](Driver& driver) { driver.run_together(all, reached_); }, all.size() - statements.size());
+}
+
+void Session::run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
+{
+    settle_ahead();
+    if (held_.has_reads())
+        return static_cast<void>(run_with_held(statements, rows));
+    send_held();
+    attempt(statements, [&](Driver& driver) { driver.run_reading(statements, rows, reached_); });
+}
+
+int Session::run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
+{
+    std::vector<detail::NextRow> readers;
+    std::vector<Sql> all = held_.take(&readers);
+    all.insert(all.end(), statements.begin(), statements.end());
+    readers.insert(readers.end(), rows.begin(), rows.end());
+    readers.resize(all.size());
+    return attempt(
+        all, [&](Driver& driver) { return driver.run_reading(all, readers, reached_); },
+        all.size() - statements.size());
+}
+
+template <class Now, class Hold>
+void Session::later(std::span<const Sql> statements, Now now, Hold hold)
+{
+    settle_ahead();
+    if (depth_ == 0)
+        return static_cast<void>(now());
+    attempt(
+        statements, [&](Driver&) { hold(); }, statements.size(), statements.size());
+}
+
+void Session::run_later(std::vector<Sql>&& statements)
+{
+    later(
+        statements, [&] { run_together(statements); }, [&] { held_.hold(std::move(statements)); });
+}
+
+void Session::run_later(const Sql& statement, detail::NextRow next_row)
+{
+    later(
+        {&statement, 1}, [&] { run(statement, next_row); }, [&] { held_.hold(statement, std::move(next_row)); });
+}
+
+void Session::run_later(std::function<std::vector<Sql>()> make)
+{
+    later(
+        {}, [&] { run_together(make()); }, [&] { held_.hold(std::move(make)); });
+}
+
+void Session::send_held()
+{
+    if (held_.empty())
+        return;
+    if (held_.has_reads())
+        return static_cast<void>(run_with_held({}, {}));
+    const std::vector<Sql> held = held_.take();
+    if (!held.empty())
+        attempt(
+            held, [&](Driver& driver) { driver.run_together(held, reached_); }, held.size());
+}
+
+std::optional<int> Session::insert(const Table& table, Sql statement)
+{
+    settle_ahead();
+    send_held();
+    if (!table.has_identity())
+        return run(statement, {}) > 0 ? std::optional{0} : std::nullopt;
+    const auto identity = attempt(
+        statement, [&](Driver& driver) { return driver.insert(std::move(statement), table.primary_key()[0].name); });
+    if (identity)
+        last_identities_[table.name()] = *identity;
+    return identity;
+}
+
+std::vector<int> Session::identities(const Table& table, int count)
+{
+    settle_ahead();
+    send_held();
+    const Sql statement{"-- identities of " + table.name()};
+    return attempt(
+        {&statement, 1},
+        [&](Driver& driver) { return driver.identities(table.name(), table.primary_key()[0].name, count); }, 1);
+}
+
+int Session::last_identity(std::string_view table) const
+{
+    const auto found = last_identities_.find(table);
+    return found == last_identities_.end() ? 0 : found->second;
+}
+
+void Session::begin(int outer)
+{
+    settle_ahead();
+    assert(outer == depth_);
+    send_held();
+    const Sql statement{outer == 0 ? "BEGIN" : "SAVEPOINT step"};
+    attempt(
+        {&statement, 1},
+        [&](Driver& driver) { driver.control(outer == 0 ? driver.begin_statement() : statement.text); }, 1);
+    depth_ = outer + 1;
+}
+
+void Session::commit(int outer)
+{
+    assert(outer + 1 == depth_);
+    if (held_.has_reads())
+        send_held(); // their rows are awaited
+    if (outer == 0 && !held_.empty()) {
+        std::vector<Sql> all = held_.take();
+        const std::size_t held = all.size();
+        all.emplace_back("COMMIT");
+        attempt(
+            all, [&](Driver& driver) { driver.commit_with(std::span{all}.first(held), reached_); }, all.size());
+        depth_ = outer;
+        return;
+    }
+    send_held();
+    const Sql statement{outer == 0 ? "COMMIT" : "RELEASE step"};
+    attempt(
+        {&statement, 1}, [&](Driver& driver) { driver.control(statement.text); }, 1);
+    depth_ = outer;
+}
+
+std::exception_ptr Session::commit_and_begin(const std::function<void()>& next)
+{
+    assert(depth_ == 1 && !ahead_);
+    held_.carry_commit(driver().begin_statement());
+    std::exception_ptr refusal;
+    try {
+        next();
+        send_held();
+    } catch (...) {
+        const bool committed = held_.commit() == HeldStatements::Commit::through;
+        held_.end_carrying();
+        if (!committed)
+            throw; // the work is as it was, to be rolled back
+        refusal = std::current_exception();
+    }
+    if (!refusal)
+        held_.end_carrying();
+    depth_ = 0;
+    ahead_ = !refusal;
+    if (refusal)
+        roll_back(0);
+    return refusal;
+}
+
+bool Session::take_over()
+{
+    if (!ahead_)
+        return false;
+    assert(depth_ == 0 && held_.empty());
+    ahead_ = false;
+    depth_ = 1;
+    return true;
+}
+
+bool Session::drop_ahead() noexcept
+{
+    if (!ahead_)
+        return false;
+    ahead_ = false;
+    roll_back(0);
+    return true;
+}
+
+void Session::settle_ahead()
+{
+    // Who begins a transaction ahead takes it over or drops it before anything else is sent. A statement that comes
+    // first is a fault of the caller's: it rolls that transaction back, and stops a debug build.
+    assert(!ahead_ && "a statement was sent while a transaction begun ahead waited");
+    if (ahead_)
+        db::drop_ahead();
+}
+
+std::size_t Session::most_values()
+{
+    settle_ahead();
+    return driver().most_values();
+}
+
+void Session::roll_back(int outer) noexcept
+{
+    held_.drop(); // nothing since the last statement sent is of an outer transaction
+    depth_ = outer;
+    if (spoiled_ > outer)
+        spoiled_ = 0;
+    if (outer == 0)
+        spoiled_whole_.reset();
+    try {
+        if (driver_ && driver_->in_transaction()) {
+            driver_->control(outer == 0 ? "ROLLBACK" : "ROLLBACK TO step");
+            if (outer > 0)
+                driver_->control("RELEASE step");
+        }
+    } catch (const Error&) {
+        disconnect(); // the engine then undoes the whole transaction
+    }
+}
+
+} // namespace db
