@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "cases.h"
-#include "frame/module_state.h"
 #include "runtime/db/database.h"
 #include "runtime/os/files.h"
 #include "support/bare_windows.h"
 #include "support/routines.h"
+#include "support/workstation.h"
 
 namespace bench {
 namespace {
@@ -121,22 +121,6 @@ double sell_at_once(Stage& stage, int count, bool& was_kept_waiting)
 
 std::atomic<bool> kept_waiting;
 
-/// As the tests' workstation signs in.
-void sign_in()
-{
-    GLO = {};
-    HVK = {};
-    own::reset();
-    HVK.COMPANIA = GLO.CIAUSR = "01";
-    GLO.EMPRESA = "Club de Prueba";
-    GLO.NIT = "900123456";
-    GLO.IDSEDE = "01";
-    HVK.APLICACION = "CAJA";
-    HVK.CNFOPCION = "1.0";
-    HVK.USUARIO = GLO.USUARIO = "ANA";
-    HVK.GRUPO = GLO.GRUPO = "CAJ";
-}
-
 } // namespace
 
 int sell_as_workstation(const std::vector<std::string>& arguments)
@@ -148,7 +132,7 @@ try {
     setenv("XDG_DATA_HOME", folder.c_str(), true);
     set_clock(Moment{Date::from(2026, 3, 10), TimeOfDay::from(10, 30)});
     dicta::open_database(database);
-    sign_in();
+    support::sign_in_as_ana();
     db::on_error([](const db::Error& error) { kept_waiting = kept_waiting || error.busy; });
 
     const support::BareWindows bare_windows;

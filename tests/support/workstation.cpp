@@ -54,19 +54,7 @@ void clear_thread()
 
 void sign_in()
 {
-    GLO = {};
-    HVK = {};
-    own::reset();
-    HVK.COMPANIA = GLO.CIAUSR = "01";
-    GLO.EMPRESA = "Club de Prueba";
-    GLO.NIT = "900123456";
-    GLO.IDSEDE = "01";
-    GLO.PATHDLL = os::user_file("lib/");
-    HVK.APLICACION = application;
-    HVK.CNFOPCION = "1.0";
-    HVK.USUARIO = GLO.USUARIO = "ANA";
-    HVK.GRUPO = GLO.GRUPO = "CAJ";
-
+    sign_in_as_ana();
     db::Transaction transaction;
     db::insert(SUS{application, "ANA", "CAJ"});
     db::insert(SPR{application, "CAJ", "*", true, true, true, true, true});
@@ -81,6 +69,22 @@ void put(const T& row)
 }
 
 } // namespace
+
+void sign_in_as_ana()
+{
+    GLO = {};
+    HVK = {};
+    own::reset();
+    HVK.COMPANIA = GLO.CIAUSR = "01";
+    GLO.EMPRESA = "Club de Prueba";
+    GLO.NIT = "900123456";
+    GLO.IDSEDE = "01";
+    GLO.PATHDLL = os::user_file("lib/");
+    HVK.APLICACION = application;
+    HVK.CNFOPCION = "1.0";
+    HVK.USUARIO = GLO.USUARIO = "ANA";
+    HVK.GRUPO = GLO.GRUPO = "CAJ";
+}
 
 Workstation::Workstation() : folder{make_folder()}, path_before_{std::getenv("PATH")}
 {

@@ -7,6 +7,10 @@
 
 namespace support {
 
+/// Signs this thread in as the workstations of the tests do, as "ANA" of the group "CAJ" for the company and site "01",
+/// without writing anything: their rights are the database's.
+void sign_in_as_ana();
+
 /// A workstation on an empty database of its own: SQLite, or PostgreSQL when ZOLTA_TEST_SERVER names a server.
 /// It is 10 March 2026 at 10:30; the user "ANA" of the group "CAJ" has every right and works for the company and site
 /// "01". The desktop has no program for any file. A message that the test has left unread fails it.
