@@ -34,8 +34,7 @@ public:
 
     Error(std::string code, const std::string& message, std::string statement = {}, bool busy = false,
           Spoils spoils = Spoils::innermost)
-        : std::runtime_error{message}, code{std::move(code)}, statement{std::move(statement)}, busy{busy}, spoils{
-                                                                                                               spoils}
+        : runtime_error{message}, code{std::move(code)}, statement{std::move(statement)}, busy{busy}, spoils{spoils}
     {}
 
     /// Whether work that goes on after a failed step may set this refusal apart as the step's own: not when another
