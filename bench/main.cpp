@@ -50,10 +50,10 @@ try {
 
     const double result = each.of == Measure::time     ? figures.ratio()
                           : each.of == Measure::memory ? figures.excess()
-                                                       : figures.share();
+                                                       : figures.own_growth.value();
     const char* line = each.of == Measure::time     ? "%-18s %9.2f ms %9.2f ms %9.2f %9g  %s\n"
                        : each.of == Measure::memory ? "%-18s %9.1f MB %9.1f MB %+6.0f MB %+6g MB  %s\n"
-                                                    : "%-18s %+9.2f ms %+9.2f ms %+9.3f %9g  %s\n";
+                                                    : "%-18s %+9.1f ms %+9.1f ms %+9.3f %9g  %s\n";
     std::printf(line, each.name.data(), figures.measured, figures.against, result, each.bound,
                 result <= each.bound ? "ok" : "over");
     if (!figures.times.empty())

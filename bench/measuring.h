@@ -19,14 +19,13 @@ struct Figures {
     };
     std::optional<std::pair<Sent, Sent>> sent{}; // where the row counts them
 
-    /// A growth row's two sides are how much longer the last tenth of the documents took than the first, and it is
-    /// their difference that counts, as a share of the time that the product's first tenth took.
-    double base = 0;
+    /// A growth row's two sides are how much longer the last tenth of the documents took than the first. What decides
+    /// is the product's growth beyond its floor's, as a share of the product's time.
+    std::optional<double> own_growth{};
     std::string times{}; // that they come from, as they are printed
 
     double ratio() const { return measured / against; }
     double excess() const { return measured - against; }
-    double share() const { return excess() / base; }
 };
 
 /// Prepares what it needs, and gives one figure.

@@ -1,8 +1,10 @@
 // The long runs, each on a new stage: they may grow only in step with their documents.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -248,16 +250,20 @@ std::pair<Tenths, Tenths> taking_turns(const Run& run, int documents, Referee& r
     return {product.tenths(std::max(run.passes, 1)), floor.tenths(1)};
 }
 
-/// How much longer the last tenth of the documents took than the first, for each side: a run's fixed cost is left out,
-/// and the two sides take turns within their runs. Every run is checked against the others.
+/// How much longer the last tenth of the documents took than the first, for each side: a run's fixed cost is left out.
+/// What decides is how much more the product's grew than its floor's, as a share of the product's first tenth, taken in
+/// each run, where the sides take turns and a change of the machine's pace weighs on both. Every run is checked against
+/// the others.
 Figures growth(const Run& run, int documents, int rounds)
 {
     Referee referee;
     std::vector<Tenths> ours, floors;
+    std::vector<double> beyond;
     for (int round = 0; round < rounds; ++round) {
         const auto [product, floor] = taking_turns(run, documents, referee);
         ours.push_back(product);
         floors.push_back(floor);
+        beyond.push_back((product.last - product.first - (floor.last - floor.first)) / product.first);
     }
 
     const auto mean_of = [](const std::vector<Tenths>& runs, const std::function<double(const Tenths&)>& figure) {
@@ -269,13 +275,19 @@ Figures growth(const Run& run, int documents, int rounds)
     const auto first = [](const Tenths& tenths) { return tenths.first; };
     const auto last = [](const Tenths& tenths) { return tenths.last; };
     const auto growth = [](const Tenths& tenths) { return tenths.last - tenths.first; };
+    std::string each;
+    for (const double figure : beyond) {
+        std::array<char, 16> text{};
+        std::snprintf(text.data(), text.size(), each.empty() ? "%+.2f" : " %+.2f", figure);
+        each += text.data();
+    }
     return {.measured = mean_of(ours, growth),
             .against = mean_of(floors, growth),
-            .base = mean_of(ours, first),
-            .times =
-                concat("the first and the last tenth of ", documents, " documents: ours ",
-                       std::lround(mean_of(ours, first)), " and ", std::lround(mean_of(ours, last)), " ms, its floor ",
-                       std::lround(mean_of(floors, first)), " and ", std::lround(mean_of(floors, last)))};
+            .own_growth = middle_mean(beyond),
+            .times = concat("the first and the last tenth of ", documents, " documents: ours ",
+                            std::lround(mean_of(ours, first)), " and ", std::lround(mean_of(ours, last)),
+                            " ms, its floor ", std::lround(mean_of(floors, first)), " and ",
+                            std::lround(mean_of(floors, last)), "; beyond, in each run: ", each)};
 }
 
 /// Up to the preview, which stays open.
