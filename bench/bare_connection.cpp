@@ -106,7 +106,9 @@ public:
     {
         if (PQstatus(connection()) != CONNECTION_OK)
             throw std::runtime_error{PQerrorMessage(connection())};
-        const Result result{PQexec(connection(), "SET client_encoding = UTF8; SET jit = off; SET enable_seqscan = off"),
+        // A statement that a floor sends a hundred times is planned once, and not five times first for its values.
+        const Result result{PQexec(connection(), "SET client_encoding = UTF8; SET jit = off; SET enable_seqscan = off; "
+                                                 "SET plan_cache_mode = force_generic_plan"),
                             PQclear};
         expect(result.get(), "SET");
     }
