@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -53,6 +54,16 @@ private:
         return rows;
     }
 
+    /// SQLite takes $1 for a name, and looks each name up among those before it, which for the thousands of marks of
+    /// a statement that writes many rows takes longer than the statement itself. ?1 is a number.
+    static std::string numbered_marks(std::string text)
+    {
+        for (std::size_t at = 0; at + 1 < text.size(); ++at)
+            if (text[at] == '$' && std::isdigit(static_cast<unsigned char>(text[at + 1])))
+                text[at] = '?';
+        return text;
+    }
+
     static Row row_of(sqlite3_stmt* statement)
     {
         Row row;
@@ -69,7 +80,9 @@ private:
         auto known = statements_.find(text);
         if (known == statements_.end()) {
             sqlite3_stmt* statement = nullptr;
-            expect(sqlite3_prepare_v2(connection_.get(), text.c_str(), -1, &statement, nullptr) == SQLITE_OK, text);
+            expect(sqlite3_prepare_v2(connection_.get(), numbered_marks(text).c_str(), -1, &statement, nullptr) ==
+                       SQLITE_OK,
+                   text);
             known = statements_.emplace(text, Prepared{statement, sqlite3_finalize}).first;
         }
         return known->second.get();
@@ -93,7 +106,9 @@ public:
     {
         if (PQstatus(connection()) != CONNECTION_OK)
             throw std::runtime_error{PQerrorMessage(connection())};
-        const Result result{PQexec(connection(), "SET client_encoding = UTF8; SET jit = off; SET enable_seqscan = off"),
+        // A statement that a floor sends a hundred times is planned once, and not five times first for its values.
+        const Result result{PQexec(connection(), "SET client_encoding = UTF8; SET jit = off; SET enable_seqscan = off; "
+                                                 "SET plan_cache_mode = force_generic_plan"),
                             PQclear};
         expect(result.get(), "SET");
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 namespace bench {
 namespace {
@@ -19,6 +20,26 @@ std::string rows_of_marks(std::string_view row, int count, int marks_before = 0)
             text += character == '?' ? concat("$", ++mark) : std::string(1, character);
     }
     return text;
+}
+
+/// Rows of `row`'s shape, written a hundred to a statement between `front` and `back`: an engine takes longer for each
+/// row of a longer list.
+void queue_rows(BareConnection& database, std::string_view front, std::string_view row, std::string_view back,
+                const std::vector<Value>& values)
+{
+    constexpr std::size_t rows_a_statement = 100;
+    const auto marks = static_cast<std::size_t>(std::ranges::count(row, '?'));
+    for (std::size_t first = 0; first < values.size(); first += marks * rows_a_statement) {
+        const std::size_t last = std::min(values.size(), first + marks * rows_a_statement);
+        database.queue(concat(front, rows_of_marks(row, static_cast<int>((last - first) / marks)), back),
+                       {values.begin() + static_cast<long>(first), values.begin() + static_cast<long>(last)});
+    }
+}
+
+void tell(const Progress& progress, std::size_t done, std::size_t of)
+{
+    if (progress)
+        progress(done, of);
 }
 
 void queue_totals(BareConnection& database)
@@ -153,7 +174,7 @@ void bare_balance(BareConnection& database)
     database.run("COMMIT");
 }
 
-void bare_closing(BareConnection& database)
+void bare_closing(BareConnection& database, const Progress& progress)
 {
     database.queue("BEGIN");
     database.queue("SELECT FACJ.CNSFACJ, FACTURA, FACJ.IDTERCERO, CNSFAIJ, ITEM_F, ARTICULO, Q_FACTURA, PRECIO "
@@ -166,12 +187,15 @@ void bare_closing(BareConnection& database)
 
     Discharge discharge;
     int commitments = 0;
-    for (const Sale& sale : sales_of(read[1], read[2])) {
-        if (sale.credit)
-            queue_commitment(database, sale, ++commitments);
-        queue_discharge(database, sale, discharge);
+    const std::vector<Sale> sales = sales_of(read[1], read[2]);
+    for (std::size_t done = 0; done < sales.size(); ++done) {
+        tell(progress, done, sales.size());
+        if (sales[done].credit)
+            queue_commitment(database, sales[done], ++commitments);
+        queue_discharge(database, sales[done], discharge);
         database.send();
     }
+    tell(progress, sales.size(), sales.size());
 
     queue_totals(database);
     database.queue("UPDATE SAI SET EXIST = EXIST - SOLD.Q FROM (SELECT ARTICULO, SUM(Q_FACTURA) AS Q FROM FAIJ "
@@ -189,18 +213,73 @@ void bare_closing(BareConnection& database)
     database.run("COMMIT");
 }
 
-void bare_posting(BareConnection& database)
+void bare_posting(BareConnection& database, const Progress& progress)
 {
     const auto documents =
         database.run("SELECT FACJ.CNSFACJ, FACTURA, TOTAL_FRA, PRO.NIT, 'VENTA ARTICULO ' || UPPER(ART.DESCRIPCION) "
                      "FROM FACJ JOIN FAIJ ON FAIJ.CNSFACJ = FACJ.CNSFACJ JOIN PRO ON PRO.IDTERCERO = FACJ.IDTERCERO "
                      "JOIN ART ON ART.COMPANIA = '01' AND ART.BODEGA = '01' AND ART.ARTICULO = FAIJ.ARTICULO "
                      "WHERE ITEM_F = 1 ORDER BY FACJ.CNSFACJ");
-    for (int number = 0; const Row& document : documents) {
+    for (std::size_t done = 0; done < documents.size(); ++done) {
+        tell(progress, done, documents.size());
         database.queue("BEGIN");
-        queue_voucher(database, ++number, document);
+        queue_voucher(database, static_cast<int>(done) + 1, documents[done]);
         database.run("COMMIT");
     }
+    tell(progress, documents.size(), documents.size());
+}
+
+/// Each member's deferred payments of the day are billed in a commitment of the member's consumption, in the order of
+/// the members' codes, which is that of the commitments' keys and numbers. The rows go in trips of a hundred payments'
+/// worth, which costs a trip in a hundred payments and lets the run's progress be followed.
+void bare_generation(BareConnection& database, const Progress& progress)
+{
+    database.queue("BEGIN");
+    const auto payments = database.run(
+        "SELECT FAF.IDTERCERO, FAF.CNSFAF, SUM(Q_FACTURA * PRECIO) FROM FAF JOIN FAIJ ON FAIJ.CNSFACJ = FAF.CNSFACJ "
+        "WHERE FAF.ESTADO = 'D' AND FAF.FEC_APERT = '2026-03-10' GROUP BY FAF.IDTERCERO, FAF.CNSFAF "
+        "ORDER BY FAF.IDTERCERO, FAF.CNSFAF");
+
+    constexpr std::size_t payments_a_trip = 100;
+    std::vector<Value> headers, lines, billed;
+    int members = 0;
+    std::size_t sent = 0;
+    for (auto first = payments.begin(); first != payments.end();) {
+        const Value& member = (*first)[0];
+        const std::string key = concat("010120260310", 3780001 + ++members);
+        double consumption = 0;
+        for (; first != payments.end() && (*first)[0] == member; ++first) {
+            consumption += (*first)[2].number();
+            billed.insert(billed.end(), {(*first)[1], key});
+        }
+        headers.insert(headers.end(), {key, member, concat(100'000'000 + members).substr(1), consumption, consumption});
+        lines.insert(lines.end(), {key, consumption, member});
+
+        const auto done = static_cast<std::size_t>(first - payments.begin());
+        if (done - sent < payments_a_trip && first != payments.end())
+            continue;
+        tell(progress, sent, payments.size());
+        queue_rows(database,
+                   "INSERT INTO FCT (CNSFCT, COMPANIA, CLASE, IDTERCERO, N_FACTURA, TRANSACCION, F_FACTURA, F_VENCE, "
+                   "PLAZO, AMORTIZACION, VR_FACTURA, VR_TOTAL, TIPO_CAL, GEN_CUOTA, PAG_INTERES, USUARIO, GRUPOUS) "
+                   "VALUES ",
+                   "(?, '01', 'C', ?, ?, 'SOC', '2026-03-10', '2026-04-09', 30, 30, ?, ?, 'C', '0', 'N', 'ANA', 'CAJ')",
+                   "", std::exchange(headers, {}));
+        queue_rows(database,
+                   "INSERT INTO FCTI (CNSFCT, N_CUOTA, IMPUTACION, F_P_C, PLAZO, VR_TOTAL, DB_CR, IDMANUAL, IDTERCERO) "
+                   "VALUES ",
+                   "(?, 1, 'CONSUMOS', '2026-04-09', 30, ?, 'CR', '1', ?)", "", std::exchange(lines, {}));
+        queue_rows(database, "UPDATE FAF SET ESTADO = '1', CNSFCT = BILLED.column2 FROM (VALUES ",
+                   "(CAST(? AS INTEGER), ?)", ") AS BILLED WHERE CNSFAF = BILLED.column1", std::exchange(billed, {}));
+        database.send();
+        sent = done;
+    }
+
+    tell(progress, payments.size(), payments.size());
+    database.queue("UPDATE GCSS SET CONSECUTIVO = CONSECUTIVO + $1 "
+                   "WHERE COMPANIA = '01' AND PREFIJO = 'FCT' AND IDSEDE = '01'",
+                   {members});
+    database.run("COMMIT");
 }
 
 } // namespace bench

@@ -5,12 +5,19 @@
 // and go on with the others. They check nothing, look nothing up and print nothing.
 #pragma once
 
+#include <functional>
+
 #include "bare_connection.h"
 
 namespace bench {
 
+/// Told, where it is given, how many of the run's documents are done before each trip that works on some of them, and
+/// that all are before the trip that ends the run.
+using Progress = std::function<void(std::size_t done, std::size_t of)>;
+
 void bare_balance(BareConnection& database);
-void bare_closing(BareConnection& database);
-void bare_posting(BareConnection& database);
+void bare_closing(BareConnection& database, const Progress& progress);
+void bare_posting(BareConnection& database, const Progress& progress);
+void bare_generation(BareConnection& database, const Progress& progress);
 
 } // namespace bench

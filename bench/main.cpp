@@ -16,8 +16,9 @@ Exits with 1 when a case is over its bound, and with 2 when one could not be mea
 
 enum Exit { ok, over, failed };
 
-/// Time is bounded as a ratio, and memory as an excess.
-enum class Measure { time, memory };
+/// Time is bounded as a ratio, memory as an excess, and growth as the product's own, beyond its floor's, as a share of
+/// the product's time.
+enum class Measure { time, memory, growth };
 
 struct Case {
     std::string_view name;
@@ -34,11 +35,11 @@ std::vector<Case> all_cases(OldClub& old)
             {"sale-history", [&] { return sale_history(old); }, 1.25, Measure::time, true},
             {"list-history", [&] { return list_history(old); }, 1.5, Measure::time, true},
             {"closing-floor", closing_floor, 3},
-            {"closing-growth", closing_growth, 10.5},
-            {"closing-scale", closing_scale, 1.1},
+            {"closing-growth", closing_growth, 0.1, Measure::growth},
+            {"closing-scale", closing_scale, 0.1, Measure::growth},
             {"posting-floor", posting_floor, 2.5},
-            {"posting-growth", posting_growth, 10.5},
-            {"generation-growth", generation_growth, 10.5},
+            {"posting-growth", posting_growth, 0.1, Measure::growth},
+            {"generation-growth", generation_growth, 0.1, Measure::growth},
             {"report-memory", report_memory, 100, Measure::memory},
             {"sale-concurrency", sale_concurrency, 1.0 / 6},
             {"completion-day", completion_day, 1.1}};
@@ -49,11 +50,16 @@ try {
     const Figures figures = each.measure();
     expect(!testing::UnitTest::GetInstance()->Failed(), "the scripted user");
 
-    const bool is_time = each.of == Measure::time;
-    const double result = is_time ? figures.ratio() : figures.excess();
-    std::printf(is_time ? "%-18s %9.2f ms %9.2f ms %9.2f %9g  %s\n" : "%-18s %9.1f MB %9.1f MB %+6.0f MB %+6g MB  %s\n",
-                each.name.data(), figures.measured, figures.against, result, each.bound,
+    const double result = each.of == Measure::time     ? figures.ratio()
+                          : each.of == Measure::memory ? figures.excess()
+                                                       : figures.own_growth.value();
+    const char* line = each.of == Measure::time     ? "%-18s %9.2f ms %9.2f ms %9.2f %9g  %s\n"
+                       : each.of == Measure::memory ? "%-18s %9.1f MB %9.1f MB %+6.0f MB %+6g MB  %s\n"
+                                                    : "%-18s %+9.1f ms %+9.1f ms %+9.3f %9g  %s\n";
+    std::printf(line, each.name.data(), figures.measured, figures.against, result, each.bound,
                 result <= each.bound ? "ok" : "over");
+    if (!figures.times.empty())
+        std::printf("%-18s %s\n", "", figures.times.c_str());
     if (const auto& sent = figures.sent)
         std::printf("%-18s each: ours %.2f statements in %.2f round trips, its floor %.2f in %.2f\n", "",
                     sent->first.statements, sent->first.trips, sent->second.statements, sent->second.trips);

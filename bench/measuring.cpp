@@ -16,18 +16,6 @@
 namespace bench {
 namespace {
 
-/// The mean of the middle half of four or more figures. Where a machine's pace comes in two modes, which a round may
-/// meet either of, a median falls now in one, now in the other, now between them.
-double middle_mean(std::vector<double> figures)
-{
-    if (figures.size() < 4)
-        return median_of(std::move(figures));
-    std::ranges::sort(figures);
-    const std::size_t quarter = figures.size() / 4;
-    const auto middle = std::span{figures}.subspan(quarter, figures.size() - 2 * quarter);
-    return std::accumulate(middle.begin(), middle.end(), 0.0) / static_cast<double>(middle.size());
-}
-
 /// Of every column of every row, in the order of the table's key.
 std::size_t digest_of(const db::Table& table)
 {
@@ -50,6 +38,18 @@ double median_of(std::vector<double> figures)
 {
     std::ranges::sort(figures);
     return (figures[(figures.size() - 1) / 2] + figures[figures.size() / 2]) / 2;
+}
+
+/// Where a machine's pace comes in two modes, which a round may meet either of, a median falls now in one, now in the
+/// other, now between them.
+double middle_mean(std::vector<double> figures)
+{
+    if (figures.size() < 4)
+        return median_of(std::move(figures));
+    std::ranges::sort(figures);
+    const std::size_t quarter = figures.size() / 4;
+    const auto middle = std::span{figures}.subspan(quarter, figures.size() - 2 * quarter);
+    return std::accumulate(middle.begin(), middle.end(), 0.0) / static_cast<double>(middle.size());
 }
 
 double milliseconds(const std::function<void()>& work)
@@ -99,13 +99,13 @@ Figures::Sent Tally::per_unit() const
 
 db::Traffic product_traffic() { return db::traffic(); } // of every thread's connection
 
-double Referee::watch(const Trial& procedure, std::function<void()> on_statement)
+double Referee::watch(const Trial& procedure, std::function<void(int commits)> on_statement)
 {
     const auto made = std::make_shared<int>();
     db::on_statement([made, on_statement = std::move(on_statement)](const db::Sql& statement) {
         *made += commits(statement.text, db::in_transaction());
         if (on_statement)
-            on_statement();
+            on_statement(*made);
     });
     const double figure = procedure();
     db::on_statement({});

@@ -19,6 +19,11 @@ struct Figures {
     };
     std::optional<std::pair<Sent, Sent>> sent{}; // where the row counts them
 
+    /// A growth row's two sides are how much longer the last tenth of the documents took than the first. What decides
+    /// is the product's growth beyond its floor's, as a share of the product's time.
+    std::optional<double> own_growth{};
+    std::string times{}; // that they come from, as they are printed
+
     double ratio() const { return measured / against; }
     double excess() const { return measured - against; }
 };
@@ -32,6 +37,8 @@ double milliseconds(const std::function<void()>& work);
 double peak_megabytes(const std::function<void()>& work);
 
 double median_of(std::vector<double> figures);
+/// The mean of the middle half of four or more figures, and the median of fewer.
+double middle_mean(std::vector<double> figures);
 double median(int trials, const Trial& trial);
 
 /// The middle means of two trials that take turns, so that whatever else the machine is doing weighs on both alike.
@@ -62,8 +69,9 @@ public:
     /// It looks at the tables named, or with none at all of them.
     explicit Referee(std::vector<std::string> tables = {}) : tables_{std::move(tables)} {}
 
-    /// `on_statement` is told of each of the procedure's statements, before it runs, on the thread that runs it.
-    double watch(const Trial& procedure, std::function<void()> on_statement = {});
+    /// `on_statement` is told of each of the procedure's statements, before it runs, on the thread that runs it, and
+    /// of how many commits the procedure has made.
+    double watch(const Trial& procedure, std::function<void(int commits)> on_statement = {});
     double watch(BareConnection& connection, const Trial& floor);
 
 private:

@@ -1,6 +1,15 @@
 // The long runs, each on a new stage: they may grow only in step with their documents.
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <mutex>
+#include <thread>
 
 #include "cases.h"
 #include "floors.h"
@@ -8,121 +17,85 @@
 namespace bench {
 namespace {
 
-constexpr int very_many = 100'000, many = 10'000, few = 1000;
+constexpr int very_many = 100'000, many = 10'000;
+
+/// The time that the first and the last tenth of a run's documents took.
+struct Tenths {
+    double first = 0, last = 0;
+};
 
 /// A run of the product, and the stage that it starts from.
 struct Run {
     void (*prepare)(Stage&, int documents);
-    void (*perform)(Stage&);                  // what is timed
-    void (*finish)(Stage&) = nullptr;         // what the user does next
-    void (*floor)(BareConnection&) = nullptr; // leaves the same rows
+    void (*perform)(Stage&);                         // what is timed
+    void (*finish)(Stage&) = nullptr;                // what the user does next
+    void (*floor)(BareConnection&, const Progress&); // leaves the same rows
+    int passes = 1; // that its progress makes over the documents, or 0 where it commits each document
     int rounds = 5;
 };
 
-/// The rows that the runs of each size are to leave: those of the floor's run, where there is a floor.
-class Checks {
-public:
-    explicit Checks(const Run& run) : run_{run} {}
-
-    Referee& of(int documents)
-    {
-        const auto [entry, is_new] = referees_.try_emplace(documents);
-        if (is_new && run_.floor) {
-            Stage stage;
-            run_.prepare(stage, documents);
-            const auto connection = stage.bare_connection();
-            entry->second.watch(*connection, [&] { return run_.floor(*connection), 0.0; });
-        }
-        return entry->second;
-    }
-
-private:
-    const Run& run_;
-    std::map<int, Referee> referees_;
-};
-
-/// A run of the product on a new stage, checked. `tally` counts what it sent, and `on_statement` is told of each
-/// statement.
-double timed(const Run& run, int documents, Referee& referee, Tally& tally, std::function<void()> on_statement = {})
-{
-    Stage stage;
-    run.prepare(stage, documents);
-    return referee.watch(
-        [&] {
-            const db::Traffic before = product_traffic();
-            const double figure = milliseconds([&] { run.perform(stage); });
-            tally.add(product_traffic() - before, documents);
-            if (run.finish)
-                run.finish(stage);
-            return figure;
-        },
-        std::move(on_statement));
-}
-
-double timed(const Run& run, int documents, Referee& referee)
-{
-    Tally uncounted;
-    return timed(run, documents, referee, uncounted);
-}
-
-Figures against_floor(const Run& run)
-{
-    Referee referee;
-    Tally ours, bare;
-    const auto product = [&] { return timed(run, many, referee, ours); };
-    const auto floor = [&] {
-        Stage stage;
-        run.prepare(stage, many);
-        const auto connection = stage.bare_connection();
-        const double figure = referee.watch(*connection, [&] { return milliseconds([&] { run.floor(*connection); }); });
-        bare.add(connection->traffic(), many);
-        return figure;
-    };
-    Figures figures = in_turns(run.rounds, product, floor);
-    figures.sent = {ours.per_unit(), bare.per_unit()};
-    return figures;
-}
-
-Figures growth(const Run& run)
-{
-    Checks checks{run};
-    return in_turns(
-        run.rounds, [&] { return timed(run, many, checks.of(many)); },
-        [&] { return median(3, [&] { return timed(run, few, checks.of(few)); }); });
-}
-
-/// When a closing's progress reached each hundredth, in milliseconds from its first statement. Its progress runs
-/// over the payments and then over the documents, a half for each.
+/// When a run's progress reached each hundredth, in milliseconds from the first that it was told of, less those that
+/// it waited for the other side.
+///
+/// On SQLite, which works on the thread that calls it, these are milliseconds of that thread's processor time: each
+/// commit waits for the disk, which the machine shares, and in the milliseconds that pass the last tenth of a posting
+/// took from a third less to half as much again as its first, of the product as of its floor. On PostgreSQL the server
+/// does the work, and these are the milliseconds that pass.
 class Timeline {
 public:
     Timeline() { GLO.TREG = 0; }
 
-    /// On the thread of the closing.
-    void note()
+    /// On the thread of the run. A progress that starts again, on another pass, is not followed.
+    void note(long hundredths)
     {
-        const auto now = std::chrono::steady_clock::now();
-        const auto since = std::chrono::duration<double, std::milli>{now - start_.value_or(now)}.count();
-        start_ = start_.value_or(now);
-        while (std::ssize(reached_) <= GLO.TREG)
-            reached_.push_back(since);
+        while (std::ssize(reached_) <= hundredths)
+            reached_.push_back(since_start());
     }
 
-    /// The time that its last tenth of the documents took against its first, on a straight line through the hundredths
-    /// of the two passes, which weighs what the machine did meanwhile far less than two tenths alone would.
-    /// The first and the last hundredth of a pass hold what it does once, and are left out.
-    Figures tenths() const
+    void waiting(const std::function<void()>& wait)
     {
-        expect(reached_.size() == 101, "the progress of the closing");
-        constexpr int first = 1, last = 48;
-        std::vector<std::pair<double, double>> points; // a hundredth's place in its pass, and the time of both
-        for (int at = first; at <= last; ++at)
-            points.emplace_back(at, reached_[at + 1] - reached_[at] + reached_[at + 51] - reached_[at + 50]);
+        const double before = clock();
+        wait();
+        waited_ += clock() - before;
+    }
+
+    /// The time that the first and the last tenth of its documents took, on a straight line through the hundredths of
+    /// its passes over them, which weighs what the machine did meanwhile far less than two tenths alone would. The
+    /// first and the last hundredth of a pass hold what it does once, and are left out.
+    Tenths tenths(int passes) const
+    {
+        expect(reached_.size() == 101, "the progress of the run");
+        const int span = 100 / passes;
+        std::vector<std::pair<double, double>> points; // the middle of a hundredth of a pass, and its time in all
+        for (int at = 1; at < span - 1; ++at) {
+            double time = 0;
+            for (int pass = 0; pass < passes; ++pass)
+                time += reached_[pass * span + at + 1] - reached_[pass * span + at];
+            points.emplace_back(at + 0.5, time);
+        }
         const auto [intercept, slope] = straight_line(points);
-        // Each tenth of the documents is five hundredths of each pass.
-        return {5 * (intercept + slope * 47.5), 5 * (intercept + slope * 2.5)};
+        const double tenth = span / 10.0; // hundredths of a pass in a tenth of its documents
+        return {tenth * (intercept + slope * tenth / 2), tenth * (intercept + slope * (span - tenth / 2))};
     }
 
 private:
+    double since_start()
+    {
+        const double now = clock() - waited_;
+        start_ = start_.value_or(now);
+        return now - *start_;
+    }
+
+    static double clock()
+    {
+        if (std::getenv("ZOLTA_TEST_SERVER"))
+            return std::chrono::duration<double, std::milli>{std::chrono::steady_clock::now().time_since_epoch()}
+                .count();
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+    }
+
     /// Its intercept and slope: the median of the slopes between any two points, which a few slow moments do not
     /// tilt, and the line's median height over the points.
     static std::pair<double, double> straight_line(const std::vector<std::pair<double, double>>& points)
@@ -137,9 +110,185 @@ private:
         return {median_of(heights), slope};
     }
 
-    std::optional<std::chrono::steady_clock::time_point> start_;
+    std::optional<double> start_;
+    double waited_ = 0;
     std::vector<double> reached_;
 };
+
+/// A run of the product on a new stage, checked. `tally` counts what it sent.
+double timed(const Run& run, int documents, Referee& referee, Tally& tally)
+{
+    Stage stage;
+    run.prepare(stage, documents);
+    return referee.watch([&] {
+        const db::Traffic before = product_traffic();
+        const double figure = milliseconds([&] { run.perform(stage); });
+        tally.add(product_traffic() - before, documents);
+        if (run.finish)
+            run.finish(stage);
+        return figure;
+    });
+}
+
+/// The same of the floor.
+double timed_floor(const Run& run, int documents, Referee& referee, Tally& tally)
+{
+    Stage stage;
+    run.prepare(stage, documents);
+    const auto connection = stage.bare_connection();
+    const double figure = referee.watch(*connection, [&] { return milliseconds([&] { run.floor(*connection, {}); }); });
+    tally.add(connection->traffic(), documents);
+    return figure;
+}
+
+Figures against_floor(const Run& run)
+{
+    Referee referee;
+    Tally ours, bare;
+    Figures figures = in_turns(
+        run.rounds, [&] { return timed(run, many, referee, ours); },
+        [&] { return timed_floor(run, many, referee, bare); });
+    figures.sent = {ours.per_unit(), bare.per_unit()};
+    return figures;
+}
+
+/// The product and its floor, each on a thread of its own, take turns a hundredth of their progress at a time, so that
+/// whatever the machine does meanwhile weighs on both alike.
+class Turns {
+public:
+    /// The product has come so far: the floor may go as far, and the product waits until it has.
+    void product_at(long hundredths, Timeline& timeline)
+    {
+        timeline.note(hundredths);
+        std::unique_lock lock{mutex_};
+        if (hundredths <= floor_at_ || floor_done_)
+            return;
+        allowed_ = std::max(allowed_, hundredths);
+        changed_.notify_all();
+        timeline.waiting([&] { changed_.wait(lock, [&] { return hundredths <= floor_at_ || floor_done_; }); });
+    }
+
+    /// The floor has come so far, and waits until the product has too.
+    void floor_at(long hundredths, Timeline& timeline)
+    {
+        timeline.note(hundredths);
+        std::unique_lock lock{mutex_};
+        floor_at_ = hundredths;
+        changed_.notify_all();
+        timeline.waiting([&] { changed_.wait(lock, [&] { return hundredths <= allowed_; }); });
+    }
+
+    /// Whichever way a side ends, the other goes on alone.
+    void product_done() { end(allowed_); }
+    void floor_done() { end(floor_done_); }
+
+private:
+    template <typename Mark>
+    void end(Mark& mark)
+    {
+        const std::scoped_lock lock{mutex_};
+        if constexpr (std::is_same_v<Mark, bool>)
+            mark = true;
+        else
+            mark = std::numeric_limits<long>::max();
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    long allowed_ = -1, floor_at_ = -1;
+    bool floor_done_ = false;
+};
+
+/// The tenths of a run of the product and of its floor that take turns, each on a new stage and checked.
+std::pair<Tenths, Tenths> taking_turns(const Run& run, int documents, Referee& referee)
+{
+    Stage bare;
+    run.prepare(bare, documents);
+    const auto connection = bare.bare_connection();
+    Stage stage;
+    run.prepare(stage, documents);
+    stage.enter();
+
+    Turns turns;
+    Timeline product, floor;
+    std::exception_ptr floor_failed;
+    std::thread floor_run{[&] {
+        try {
+            run.floor(*connection, [&](std::size_t done, std::size_t of) {
+                turns.floor_at(static_cast<long>(100 * done / of), floor);
+            });
+        } catch (...) {
+            floor_failed = std::current_exception();
+        }
+        turns.floor_done();
+    }};
+    const auto progress = [&](int commits) {
+        const long hundredths = run.passes == 0 ? 100L * commits / documents : GLO.TREG;
+        turns.product_at(hundredths, product);
+    };
+    try {
+        referee.watch(
+            [&] {
+                run.perform(stage);
+                turns.product_done();
+                if (run.finish)
+                    run.finish(stage);
+                return 0.0;
+            },
+            progress);
+    } catch (...) {
+        turns.product_done();
+        floor_run.join();
+        throw;
+    }
+    floor_run.join();
+    if (floor_failed)
+        std::rethrow_exception(floor_failed);
+    bare.enter();
+    referee.watch(*connection, [] { return 0.0; });
+    return {product.tenths(std::max(run.passes, 1)), floor.tenths(1)};
+}
+
+/// How much longer the last tenth of the documents took than the first, for each side: a run's fixed cost is left out.
+/// What decides is how much more the product's grew than its floor's, as a share of the product's first tenth, taken in
+/// each run, where the sides take turns and a change of the machine's pace weighs on both. Every run is checked against
+/// the others.
+Figures growth(const Run& run, int documents, int rounds)
+{
+    Referee referee;
+    std::vector<Tenths> ours, floors;
+    std::vector<double> beyond;
+    for (int round = 0; round < rounds; ++round) {
+        const auto [product, floor] = taking_turns(run, documents, referee);
+        ours.push_back(product);
+        floors.push_back(floor);
+        beyond.push_back((product.last - product.first - (floor.last - floor.first)) / product.first);
+    }
+
+    const auto mean_of = [](const std::vector<Tenths>& runs, const std::function<double(const Tenths&)>& figure) {
+        std::vector<double> figures;
+        for (const Tenths& tenths : runs)
+            figures.push_back(figure(tenths));
+        return middle_mean(figures);
+    };
+    const auto first = [](const Tenths& tenths) { return tenths.first; };
+    const auto last = [](const Tenths& tenths) { return tenths.last; };
+    const auto growth = [](const Tenths& tenths) { return tenths.last - tenths.first; };
+    std::string each;
+    for (const double figure : beyond) {
+        std::array<char, 16> text{};
+        std::snprintf(text.data(), text.size(), each.empty() ? "%+.2f" : " %+.2f", figure);
+        each += text.data();
+    }
+    return {.measured = mean_of(ours, growth),
+            .against = mean_of(floors, growth),
+            .own_growth = middle_mean(beyond),
+            .times = concat("the first and the last tenth of ", documents, " documents: ours ",
+                            std::lround(mean_of(ours, first)), " and ", std::lround(mean_of(ours, last)),
+                            " ms, its floor ", std::lround(mean_of(floors, first)), " and ",
+                            std::lround(mean_of(floors, last)), "; beyond, in each run: ", each)};
+}
 
 /// Up to the preview, which stays open.
 void print(Stage& stage, const std::function<void()>& report)
@@ -203,9 +352,10 @@ void generate(Stage& stage)
     expect(!db::exists("FAF WHERE ESTADO = 'D'"), "the generation");
 }
 
-constexpr Run closing{.prepare = sell, .perform = close, .finish = print_commitments, .floor = bare_closing},
-    posting{.prepare = sell_and_close, .perform = post, .floor = bare_posting},
-    generation{.prepare = defer, .perform = generate};
+constexpr Run closing{
+    .prepare = sell, .perform = close, .finish = print_commitments, .floor = bare_closing, .passes = 2},
+    posting{.prepare = sell_and_close, .perform = post, .floor = bare_posting, .passes = 0},
+    generation{.prepare = defer, .perform = generate, .floor = bare_generation};
 
 struct Printing {
     double peak;
@@ -239,32 +389,17 @@ Figures peaks_of(void (*report)())
 
 Figures closing_floor() { return against_floor(closing); }
 
-Figures closing_growth() { return growth(closing); }
+Figures closing_growth() { return growth(closing, many, 5); }
 
-/// A day of a hundred thousand documents, which takes minutes: the pace of its closing at the end against that at the
-/// start. On PostgreSQL a connection runs at one of two paces, so that closings on two connections may differ by half
-/// as much again; here one connection runs both sides. The machine may still change its pace within a closing, by as
-/// much as a third on PostgreSQL: the row is the closing of the median ratio of three.
-Figures closing_scale()
-{
-    Checks checks{closing};
-    Referee& referee = checks.of(very_many);
-    std::vector<Figures> closings(3);
-    std::ranges::generate(closings, [&] {
-        Timeline timeline;
-        Tally uncounted;
-        timed(closing, very_many, referee, uncounted, [&] { timeline.note(); });
-        return timeline.tenths();
-    });
-    std::ranges::sort(closings, {}, &Figures::ratio);
-    return closings[closings.size() / 2];
-}
+/// A day of a hundred thousand documents, which takes minutes. Within such a closing the machine may change its pace
+/// by as much as a third on PostgreSQL: each side is the median of three.
+Figures closing_scale() { return growth(closing, very_many, 3); }
 
 Figures posting_floor() { return against_floor(posting); }
 
-Figures posting_growth() { return growth(posting); }
+Figures posting_growth() { return growth(posting, many, 5); }
 
-Figures generation_growth() { return growth(generation); }
+Figures generation_growth() { return growth(generation, many, 5); }
 
 /// The worse of a plain listing and of the one that has to know all its documents before it prints the first.
 Figures report_memory()
