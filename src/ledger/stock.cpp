@@ -28,6 +28,7 @@ struct Order {
     std::optional<std::span<const FAIJ>> items{};      // the whole document's, when the caller has read them
     bool together = false;                             // its statements wait for the caller's next
     std::vector<LaterStatement>* sent_later = nullptr; // where they are noted, when they do
+    ReadUnderLock* under_lock = nullptr;               // with the caller's commit: the run's trip that locks
 };
 
 MVI header_of(const MVM& line)
@@ -62,13 +63,55 @@ void post_to_stock(std::uint8_t operation, MVM line, StockBook* book)
         treno::SALDOARTAB(operation, {}, posted.BODEGA, posted.ANO, posted.MES);
 }
 
-/// All that was written together with an item's own line. Documents may share a number, so that alone does not tell.
-std::vector<MVM> lines_beside(const MVM& own)
+/// All that was written together with an item's own line, locked. Documents may share a number, so that alone does not
+/// tell.
+db::Sql lines_of_movement(const FAIJ& item)
 {
-    return db::select<MVM>("WHERE N_FACTURA = ? AND LOTE = ? AND COMPANIA = ? AND BODEGA = ? AND F_TRANS = ? "
-                           "AND IDTERCERO = ? AND (TRANS <> ? OR CNSMVI = ?) ORDER BY TRANS, ARTICULO, CNS",
-                           own.N_FACTURA, own.LOTE, own.COMPANIA, own.BODEGA, own.F_TRANS, own.IDTERCERO, own.TRANS,
-                           own.CNSMVI);
+    return {"WHERE EXISTS (SELECT 1 FROM MVM OWN WHERE OWN.CNS = ? AND OWN.N_FACTURA = MVM.N_FACTURA "
+            "AND OWN.LOTE = MVM.LOTE AND OWN.COMPANIA = MVM.COMPANIA AND OWN.BODEGA = MVM.BODEGA "
+            "AND OWN.F_TRANS = MVM.F_TRANS AND OWN.IDTERCERO = MVM.IDTERCERO "
+            "AND (OWN.TRANS <> MVM.TRANS OR OWN.CNSMVI = MVM.CNSMVI)) ORDER BY TRANS, ARTICULO, CNS FOR UPDATE",
+            Value{item.NROINVENT}.integer()};
+}
+
+/// A row when another item still carries the movement: the parts of a split bill all carry those of their source.
+db::Sql carriers_of_movement(const FAIJ& item, const FACJ& document, bool annulling)
+{
+    return {"SELECT 1 FROM FAIJ JOIN FACJ ON FACJ.CNSFACJ = FAIJ.CNSFACJ WHERE NROINVENT > '' AND NROINVENT = ? "
+            "AND CNSFAIJ <> ? AND FACJ.ESTADO <> ? AND FACJ.ANULADO <> ? AND FACJ.CNSFACJ <> ? LIMIT 1",
+            item.NROINVENT,
+            item.CNSFAIJ,
+            document_state::split,
+            annulled_mark,
+            annulling ? document.CNSFACJ : 0};
+}
+
+void read_movement_later(const FAIJ& item, const FACJ& document, bool annulling, ReadUnderLock::Movement& movement)
+{
+    db::select_later(movement.lines, lines_of_movement(item));
+    db::rows_later(movement.carriers, carriers_of_movement(item, document, annulling));
+}
+
+/// Looks up all that discharging the items needs, and draws their movement's numbers, so that the discharge reads
+/// nothing more. What is not defined is told by the discharge itself.
+void look_up(StockLines& lines, const FACJ& document, std::span<const FAIJ> items, MovementNumbers& numbers)
+{
+    StockProblems untold{Manner::shown, document};
+    std::vector<PlannedLine> planned;
+    lines.look_up_only(true);
+    try {
+        for (const FAIJ& item : items)
+            if (item.NROINVENT.empty() && item.TIPO_P == item_kind::article)
+                lines.plan(document, item, planned, untold);
+    } catch (...) {
+        lines.look_up_only(false);
+        throw;
+    }
+    lines.look_up_only(false);
+    std::set<Text<2>> transactions;
+    for (const PlannedLine& each : planned)
+        transactions.insert(each.line.TRANS);
+    numbers.reserve(std::ssize(transactions), std::ssize(planned));
 }
 
 /// One order, from its log's title to its log's end.
@@ -101,18 +144,65 @@ public:
         }
         if (run_book_)
             run_book_->add(own_book_);
+        if (order_.together)
+            hand_over();
         return true;
     }
 
 private:
     void move_whole()
     {
+        if (order_.under_lock)
+            look_up_and_lock(*order_.under_lock);
         if (order_.together)
             return move(); // nothing is written before its problems are known
         db::Transaction transaction;
         move();
         if (!problems_.any())
             transaction.commit();
+    }
+
+    /// Before the warehouse is locked, all that the update needs to look up; then in one round trip the lock and what
+    /// is read under it: the items, and the movements that go back. A refusal is undone alone, as nothing is written.
+    void look_up_and_lock(ReadUnderLock& ahead)
+    {
+        const bool discharging = order_.operation != operation::take_back;
+        const FAIJ& own = *order_.item;
+        const bool reads_own = !own.NROINVENT.empty() && !ahead.movements.contains(own.CNSFAIJ);
+        if (ahead.locked && !discharging && !reads_own)
+            return; // read in the trip of an update before it
+        db::Transaction reading;
+        try {
+            std::vector<BDG> warehouses;
+            if (!ahead.locked) {
+                lines_.read_settings_unlocked();
+                if (discharging)
+                    look_up(lines_, order_.document, {order_.item, 1}, numbers_);
+                db::select_later(warehouses, "WHERE BODEGA = ? FOR UPDATE", GLO.BODEGA);
+                for (const FAIJ& item : ahead.taken_back)
+                    if (!item.NROINVENT.empty())
+                        read_movement_later(item, order_.document, order_.annulling, ahead.movements[item.CNSFAIJ]);
+            }
+            if (discharging)
+                db::select_later(locked_.emplace(), stock_item_columns(),
+                                 item_selection() + db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
+            if (!own.NROINVENT.empty() && !ahead.movements.contains(own.CNSFAIJ))
+                read_movement_later(own, order_.document, order_.annulling, ahead.movements[own.CNSFAIJ]);
+            db::send_held();
+        } catch (...) {
+            ahead.movements.clear();
+            throw;
+        }
+        ahead.locked = true;
+        reading.commit();
+    }
+
+    /// What an update that waits for the caller's next has written goes along with it, once the update is done.
+    void hand_over()
+    {
+        db::execute_later(std::exchange(later_, {}));
+        order_.sent_later->insert(order_.sent_later->end(), noted_.begin(), noted_.end());
+        own_book_.post();
     }
 
     void move()
@@ -136,18 +226,22 @@ private:
     /// Two workstations may be completing the same document: what the items say must stay true.
     std::vector<FAIJ> locked_items()
     {
-        if (order_.items) {
-            if (lines_.settings().trace)
-                frame::log(selection_text());
+        if (lines_.settings().trace)
+            frame::log(selection_text());
+        if (order_.items)
             return {order_.items->begin(), order_.items->end()};
-        }
+        if (locked_)
+            return *locked_;
+        return db::select<FAIJ>(stock_item_columns(), item_selection() + db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
+    }
+
+    db::Sql item_selection() const
+    {
         db::Sql selection{"WHERE CNSFACJ = ? AND (TIPO_P = ? OR NROINVENT <> '')", order_.document.CNSFACJ,
                           item_kind::article};
         if (order_.item)
             selection += {"AND ARTICULO = ? AND ITEM_F = ?", order_.item->ARTICULO, order_.item->ITEM_F};
-        if (lines_.settings().trace)
-            frame::log(selection_text());
-        return db::select<FAIJ>(stock_item_columns(), selection + db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
+        return selection;
     }
 
     std::string selection_text() const
@@ -255,9 +349,8 @@ private:
     {
         if (order_.together) {
             for (std::size_t each = 0; each < statements.size(); ++each)
-                order_.sent_later->push_back(
-                    {db::spelled_out(statements[each]), written[each].step, *written[each].item});
-            return db::execute_later(statements);
+                write(written[each].step, statements[each], *written[each].item);
+            return;
         }
         try {
             db::execute_together(statements);
@@ -270,39 +363,53 @@ private:
         }
     }
 
+    /// A statement of its own, sent at once or kept with the others until the update is done.
+    void write(StockStep step, const db::Sql& statement, const FAIJ& item)
+    {
+        if (!order_.together)
+            return static_cast<void>(as_step(step, [&] { return db::execute(statement); }));
+        noted_.push_back({db::spelled_out(statement), step, item});
+        later_.push_back(statement);
+    }
+
     void number_item(const FAIJ& item, std::string_view line, std::string_view header)
     {
         const FAIJ numbered{.CNSFAIJ = item.CNSFAIJ, .NROINVENT = line, .CNSMVI = header};
+        if (order_.together)
+            return write(StockStep::number_item, db::update_of(numbered, &FAIJ::NROINVENT, &FAIJ::CNSMVI), item);
         if (!as_step(StockStep::number_item, [&] { return db::update(numbered, &FAIJ::NROINVENT, &FAIJ::CNSMVI); }))
             problems_.add(concat("ITEM ", item.ITEM_F, " DE FACTURA ", order_.document.FACTURA, " NO ENCONTRADO"));
     }
 
     void take_back(const FAIJ& item)
     {
-        // The lock makes two workstations that give up the last two shares of a movement do so in turn.
-        const auto own = item.NROINVENT.empty() ? std::nullopt : db::lock<MVM>(Value{item.NROINVENT}.integer());
-        if (!own || is_carried_by_another(item))
-            return;
-        for (const MVM& line : lines_beside(*own)) {
-            as_step(StockStep::delete_line, [&] { db::remove(line); });
+        for (const MVM& line : movement_of(item)) {
+            write(StockStep::delete_line, db::removal_of(line), item);
             post_to_stock(operation::take_back, line, own_book());
-            as_step(StockStep::delete_header, [&] {
-                db::execute("DELETE FROM MVI WHERE CNSMVI = ? AND NOT EXISTS (SELECT 1 FROM MVM WHERE CNSMVI = ?)",
-                            line.CNSMVI, line.CNSMVI);
-            });
+            write(StockStep::delete_header,
+                  {"DELETE FROM MVI WHERE CNSMVI = ? AND NOT EXISTS (SELECT 1 FROM MVM WHERE CNSMVI = ?)", line.CNSMVI,
+                   line.CNSMVI},
+                  item);
         }
     }
 
-    /// The parts of a split bill all carry the movements of their source.
-    bool is_carried_by_another(const FAIJ& item) const
+    /// The lines that go back with the item's own: none when it has no movement, or another item still carries it. The
+    /// lock makes two workstations that give up the last two shares of a movement do so in turn.
+    std::vector<MVM> movement_of(const FAIJ& item)
     {
-        return db::exists("FAIJ JOIN FACJ ON FACJ.CNSFACJ = FAIJ.CNSFACJ WHERE NROINVENT > '' AND NROINVENT = ? "
-                          "AND CNSFAIJ <> ? AND FACJ.ESTADO <> ? AND FACJ.ANULADO <> ? AND FACJ.CNSFACJ <> ?",
-                          item.NROINVENT, item.CNSFAIJ, document_state::split, annulled_mark,
-                          order_.annulling ? order_.document.CNSFACJ : 0);
+        if (item.NROINVENT.empty())
+            return {};
+        if (order_.under_lock)
+            if (const auto read = order_.under_lock->movements.find(item.CNSFAIJ);
+                read != order_.under_lock->movements.end())
+                return read->second.carriers.empty() ? read->second.lines : std::vector<MVM>{};
+        auto [lines, carriers] = db::select_together<MVM, db::Query<int>>(
+            lines_of_movement(item), carriers_of_movement(item, order_.document, order_.annulling));
+        return carriers.empty() ? lines : std::vector<MVM>{};
     }
 
-    StockBook* own_book() { return run_book_ ? &own_book_ : nullptr; }
+    /// An update that waits for the caller's next keeps what it moves until it is done.
+    StockBook* own_book() { return run_book_ || order_.together ? &own_book_ : nullptr; }
 
     StockLines& lines_;
     const Order order_;
@@ -310,12 +417,26 @@ private:
     StockProblems problems_;
     MovementNumbers& numbers_;
     StockBook* run_book_;
-    StockBook own_book_; // what this update has moved, for the run's book
+    StockBook own_book_;                      // what this update has moved, for the run's book
+    std::optional<std::vector<FAIJ>> locked_; // the items, read in the trip that locks the warehouse
+    std::vector<db::Sql> later_;              // its statements, while they wait
+    std::vector<LaterStatement> noted_;
 };
 
 bool update(StockLines& lines, const Order& order, MovementNumbers& numbers, std::optional<StockBook>& book)
 {
     return Update{lines, order, Manner::logged, numbers, book ? &*book : nullptr}.run();
+}
+
+/// With the caller's commit, an update locks ahead and leaves its writes for that commit.
+Order with_commit(Order order, std::optional<ReadUnderLock>& under_lock, std::vector<LaterStatement>& sent_later)
+{
+    if (under_lock) {
+        order.together = true;
+        order.under_lock = &*under_lock;
+        order.sent_later = &sent_later;
+    }
+    return order;
 }
 
 /// The order that the record buffers spell.
@@ -419,22 +540,23 @@ bool StockRun::discharge(const FACJ& document, std::span<const FAIJ> items)
                   numbers_, book_);
 }
 
-bool StockRun::tells_refusal(const FACJ& document, const db::Error& error)
+std::optional<FAIJ> StockRun::tells_refusal(const FACJ& document, const db::Error& error)
 {
     const auto sent = std::ranges::find(sent_later_, error.statement, &LaterStatement::statement);
     const bool moves_stock =
         error.statement.starts_with("INSERT INTO SAI") || error.statement.starts_with("UPDATE SAI");
     if (!error.is_the_steps_own() || (sent == sent_later_.end() && !moves_stock))
-        return false;
+        return std::nullopt;
+    // The stock of the articles moves after all the lines are written.
+    const FAIJ item = sent != sent_later_.end() ? sent->item : sent_later_.empty() ? FAIJ{} : sent_later_.back().item;
     const frame::OperationLog log{"Para el Proceso OACTMVM - Actualizacion de Transacciones de Inventario "};
     StockProblems problems{Manner::logged, document};
-    if (sent != sent_later_.end())
-        problems.concern(sent->item);
+    problems.concern(item);
     problems.add(StockRefusal{sent != sent_later_.end() ? sent->step : StockStep::any, error});
     problems.conclude();
     numbers_.forget();
     sent_later_.clear();
-    return true;
+    return item;
 }
 
 void StockRun::prepare(const FACJ& document)
@@ -445,43 +567,41 @@ void StockRun::prepare(const FACJ& document)
         return;
     const auto items = db::select<FAIJ>(stock_item_columns(), "WHERE CNSFACJ = ? AND (TIPO_P = ? OR NROINVENT <> '')",
                                         document.CNSFACJ, item_kind::article);
-    // What is not defined is told by the discharge itself.
-    StockProblems untold{Manner::shown, document};
-    std::vector<PlannedLine> planned;
-    lines_.look_up_only(true);
     try {
-        for (const FAIJ& item : items)
-            if (item.NROINVENT.empty())
-                lines_.plan(document, item, planned, untold);
+        look_up(lines_, document, items, numbers_);
     } catch (const StockRefusal& refusal) {
-        lines_.look_up_only(false);
         throw refusal.error;
     }
-    lines_.look_up_only(false);
-    std::set<Text<2>> transactions;
-    for (const PlannedLine& each : planned)
-        transactions.insert(each.line.TRANS);
-    numbers_.reserve(std::ssize(transactions), std::ssize(planned));
 }
 
 bool StockRun::discharge(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, {operation::discharge, document, &item}, numbers_, book_);
+    return update(lines_, with_commit({operation::discharge, document, &item}, under_lock_, sent_later_), numbers_,
+                  book_);
 }
 
 bool StockRun::discharge_again(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, {operation::discharge_again, document, &item}, numbers_, book_);
+    return update(lines_, with_commit({operation::discharge_again, document, &item}, under_lock_, sent_later_),
+                  numbers_, book_);
 }
 
 bool StockRun::take_back(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, {operation::take_back, document, &item}, numbers_, book_);
+    return update(lines_, with_commit({operation::take_back, document, &item}, under_lock_, sent_later_), numbers_,
+                  book_);
 }
 
-bool StockRun::annul(const FACJ& document, const FAIJ& item)
+std::vector<FAIJ> StockRun::annul(const FACJ& document, std::span<const FAIJ> items)
 {
-    return update(lines_, {operation::take_back, document, &item, true}, numbers_, book_);
+    if (under_lock_)
+        under_lock_->taken_back.assign(items.begin(), items.end()); // read in the first update's trip
+    std::vector<FAIJ> failed;
+    for (const FAIJ& item : items)
+        if (!update(lines_, with_commit({operation::take_back, document, &item, true}, under_lock_, sent_later_),
+                    numbers_, book_))
+            failed.push_back(item);
+    return failed;
 }
 
 void StockRun::write_book()

@@ -57,6 +57,19 @@ struct LaterStatement {
     FAIJ item;
 };
 
+/// What the updates of a run that moves its stock with the caller's commit read in the trip that locks the warehouse:
+/// for each item whose movement goes back, the lines written together with its own line, locked, and a row for any
+/// other item that still carries them.
+struct ReadUnderLock {
+    struct Movement {
+        std::vector<MVM> lines;
+        std::vector<std::tuple<int>> carriers;
+    };
+    bool locked = false;
+    std::vector<FAIJ> taken_back;      // whose movements that trip reads, besides those of the update that sends it
+    std::map<int, Movement> movements; // by item
+};
+
 /// Keeps the stock of the working warehouse in step with the article items of a desk's documents. Whether it is the
 /// desk's moment to do so (CDJ.IND_BALANCEO) is for the caller to say.
 ///
@@ -66,8 +79,12 @@ struct LaterStatement {
 /// A run keeps the articles, recipes, routes and costs that it has looked up: use one for all of a closing.
 class StockRun {
 public:
-    /// Whether the stock moves with each update, or is kept in a book until `write_book`.
-    enum class Posting { at_once, booked };
+    /// Whether the stock moves with each update, or is kept in a book until `write_book`, or moves with the caller's
+    /// commit, which comes next: then each update looks up what it needs before it locks the warehouse, locks it and
+    /// reads under that lock in one round trip, and leaves its writes to travel with the commit. A refusal among them
+    /// spoils the caller's whole transaction, which `tells_refusal` tells of, for the caller to go on without it. Such
+    /// a run serves one transaction.
+    enum class Posting { at_once, booked, with_commit };
 
     /// A run of many documents in one transaction books its stock: a row that one transaction changes over and over
     /// leaves a version behind each time, which every later change of it has to pass over.
@@ -75,6 +92,9 @@ public:
     {
         if (posting == Posting::booked)
             book_.emplace();
+        if (posting == Posting::with_commit)
+            under_lock_.emplace();
+        together_ = posting == Posting::with_commit;
     }
 
     /// Moves the items that have no movement yet, and writes its numbers into them.
@@ -89,9 +109,10 @@ public:
     /// next: a refusal among them spoils the caller's whole transaction, which it has to be ready to go back on.
     void prepare(const FACJ& document);
 
-    /// Whether the database refused a statement that a prepared discharge left to travel later, or one that changed
-    /// the stock. The log then tells of the discharge as of one that was refused, for the caller to go on without it.
-    bool tells_refusal(const FACJ& document, const db::Error& error);
+    /// Whether the database refused a statement that a prepared discharge, or an update with the caller's commit, left
+    /// to travel later, or one that changed the stock: the item that it was for. The log then tells of the update as of
+    /// one that was refused, for the caller to go on without it.
+    std::optional<FAIJ> tells_refusal(const FACJ& document, const db::Error& error);
 
     /// The run will discharge about that many documents next, and draws their identities together.
     void expect(int documents) { numbers_.expect(documents); }
@@ -104,8 +125,9 @@ public:
     /// stays for as long as another item carries it.
     bool take_back(const FACJ& document, const FAIJ& item);
 
-    /// The same for an item of a document that is being annulled, whose other items keep no movement.
-    bool annul(const FACJ& document, const FAIJ& item);
+    /// The same for the items of a document that is being annulled, whose other items keep no movement. Gives those
+    /// that could not be taken back.
+    std::vector<FAIJ> annul(const FACJ& document, std::span<const FAIJ> items);
 
     /// Posts what the book holds, each article and period in one change, in the run's transaction. A refused statement
     /// is thrown: the run's own transaction then has to go back whole, since its movements are written already.
@@ -115,7 +137,8 @@ private:
     StockLines lines_;
     std::optional<StockBook> book_;
     MovementNumbers numbers_;
-    bool together_ = false; // prepared: its statements travel with the caller's next
+    bool together_ = false; // prepared, or with the caller's commit: its statements travel with the caller's next
+    std::optional<ReadUnderLock> under_lock_; // with the caller's commit
     std::vector<LaterStatement> sent_later_;
 };
 

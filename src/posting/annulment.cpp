@@ -1,5 +1,8 @@
 #include "posting/annulment.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "frame/codes.h"
 #include "frame/operation_log.h"
 #include "ledger/stock.h"
@@ -35,21 +38,36 @@ void annul_cash_vouchers(const std::vector<FAIJ>& items)
             treno::O_ANULACIG(item.CNSCIG, "N");
 }
 
-bool return_stock(const CDJ& desk, const FACJ& document, const std::vector<FAIJ>& items)
+bool return_stock_and_commit(db::Transaction& transaction, const CDJ& desk, const FACJ& document,
+                             const std::vector<FAIJ>& items)
 {
-    if (desk.IND_BALANCEO != discharge::by_item)
+    if (desk.IND_BALANCEO != discharge::by_item) {
+        transaction.commit();
         return true;
+    }
 
     const KeptPeriod period;
-    ledger::StockRun stock{desk};
-    bool returned = true;
-    for (const FAIJ& item : items) {
-        if (item.TIPO_P != item_kind::article || stock.annul(document, item))
-            continue;
+    const auto not_returned = [&](const FAIJ& item) {
         frame::log("ERROR AL ACTUALIZAR ARTICULO ", item.ARTICULO, " DE LA FACTURA ", document.FACTURA);
-        returned = false;
+    };
+    std::vector<FAIJ> articles;
+    std::ranges::copy_if(items, std::back_inserter(articles),
+                         [](const FAIJ& item) { return item.TIPO_P == item_kind::article; });
+    ledger::StockRun stock{desk, ledger::StockRun::Posting::with_commit};
+    const std::vector<FAIJ> failed = stock.annul(document, articles);
+    std::ranges::for_each(failed, not_returned);
+    if (!failed.empty())
+        return false;
+    try {
+        transaction.commit();
+    } catch (const db::Error& error) {
+        const auto refused = stock.tells_refusal(document, error);
+        if (!refused)
+            throw;
+        not_returned(*refused);
+        return false;
     }
-    return returned;
+    return true;
 }
 
 } // namespace posting

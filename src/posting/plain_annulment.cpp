@@ -80,9 +80,8 @@ std::optional<Annulled> annul(int consecutive)
     const Annulled annulled{*document, party_of(*document), items};
     mark(*document);
     annul_cash_vouchers(items);
-    if (!return_stock(*desk, *document, items))
+    if (!return_stock_and_commit(transaction, *desk, *document, items))
         throw Refusal{"FACTURA ", document->FACTURA, " NO ANULADA"};
-    transaction.commit();
     return annulled;
 }
 

@@ -97,9 +97,8 @@ void run(VoucherReport& report, int consecutive)
     }
     mark_annulled(*document);
     annul_cash_vouchers(items);
-    if (!return_stock(desk, *document, items))
+    if (!return_stock_and_commit(transaction, desk, *document, items))
         return report.pages().fail();
-    transaction.commit();
 
     report.begin_checking();
     report.print(*document, lines);

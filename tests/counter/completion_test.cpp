@@ -121,13 +121,7 @@ TEST_F(Completion, ItHoldsItsLocksForTwoRoundTripsWhileItSettles)
     const auto bill = sale().line("CAFE", 3000).line("VINO", 40000).line("CENA", 1000).paid("EF", 44000);
     open_counter();
     user.clicks("Cerrar Factura");
-    std::optional<db::Traffic> locked, committing;
-    db::on_statement([&](const db::Sql& statement) {
-        if (!locked && statement.text.find("FOR UPDATE") != std::string::npos)
-            locked = db::traffic();
-        if (locked && !committing && statement.text == "COMMIT")
-            committing = db::traffic();
-    });
+    const auto held = count_trips_holding();
     user.prints();
     refuse_nothing();
 
@@ -136,9 +130,9 @@ TEST_F(Completion, ItHoldsItsLocksForTwoRoundTripsWhileItSettles)
     EXPECT_EQ(stock_of("VINO"), 99);
     EXPECT_EQ(cash(), 44000);
     EXPECT_EQ(db::count("CIG"), 1);
-    ASSERT_TRUE(locked && committing);
+    ASSERT_TRUE(held->has_value());
     if (on_postgresql()) {
-        EXPECT_EQ((*committing - *locked).trips + 1, 2);
+        EXPECT_EQ(*held, 2);
     }
 }
 

@@ -28,11 +28,12 @@ struct Annulment : support::Books {
         user.accepts_device(destination);
     }
 
+    static double stock_of_coffee() { return db::value<double>("SELECT EXIST FROM SAI WHERE ARTICULO = 'CAFE'"); }
+
     /// The annulment mark, the coffees in stock and the cash voucher's state.
     static std::string state(const Document& document)
     {
-        return concat(stored(document).ANULADO, "|", db::value<double>("SELECT EXIST FROM SAI WHERE ARTICULO = 'CAFE'"),
-                      "|", db::find<CIG>("V1")->ESTADO);
+        return concat(stored(document).ANULADO, "|", stock_of_coffee(), "|", db::find<CIG>("V1")->ESTADO);
     }
     static constexpr auto untouched = "|98|", annulled = "A|100|A";
 };
@@ -183,6 +184,29 @@ TEST_F(Annulment, AReversalThatIsBarredOrFailsChangesNothing)
         EXPECT_EQ(finds_nothing(), nothing_of_hers);
     }
     changed_nothing();
+}
+
+// Other workstations wait for the warehouse while an annulment gives its stock back.
+TEST_F(Annulment, EitherKindHoldsTheWarehouseForTwoRoundTrips)
+{
+    const auto posted = sold();
+    post();
+    const auto plain = sold();
+    for (const auto& [annulment, document] :
+         {std::pair{&zolta::RPTCONTABLEFACJANULA, posted}, {&zolta::RPTFACJANULA, plain}}) {
+        SCOPED_TRACE(document.CNSFACJ);
+        const double before = stock_of_coffee();
+        const auto held = count_trips_holding("BDG");
+        start(annulment, document);
+        user.reads_preview();
+        refuse_nothing();
+        EXPECT_EQ(stored(document).ANULADO, annulled_mark);
+        EXPECT_EQ(stock_of_coffee() - before, 2);
+        ASSERT_TRUE(held->has_value());
+        if (on_postgresql()) {
+            EXPECT_EQ(*held, 2);
+        }
+    }
 }
 
 TEST_F(Annulment, EachReportsPageListBeginsWithItsOwnGeometry)

@@ -189,6 +189,20 @@ void Workstation::refuse(std::string part, int spared) const
 
 void Workstation::refuse_nothing() const { db::on_statement({}); }
 
+Workstation::TripsHeld Workstation::count_trips_holding(std::string table) const
+{
+    auto held = std::make_shared<std::optional<long>>();
+    db::on_statement([=, locked = std::optional<db::Traffic>{}](const db::Sql& statement) mutable {
+        const std::string& text = statement.text;
+        const bool locks = text.find(" FOR UPDATE") != text.npos && text.find(" FROM " + table) != text.npos;
+        if (!locked && locks)
+            locked = db::traffic();
+        if (locked && !*held && text == "COMMIT")
+            *held = (db::traffic() - *locked).trips + 1;
+    });
+    return held;
+}
+
 void Workstation::lose_connection_at(std::string start, int nth)
 {
     const int server = on_postgresql() ? user.gets([] { return db::value<int>("SELECT pg_backend_pid()"); }) : 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include <gmock/gmock.h>
 
 #include "platform/dicta.h"
@@ -51,6 +54,12 @@ protected:
     /// letting `spared` of them pass.
     void refuse(std::string part, int spared = 0) const;
     void refuse_nothing() const;
+
+    /// The round trips from a lock to the commit after it, both included, once both have been sent.
+    using TripsHeld = std::shared_ptr<const std::optional<long>>;
+    /// From now on counts them from the first statement that locks rows of `table`, or of any table: on PostgreSQL,
+    /// how long another workstation that wants those rows waits.
+    TripsHeld count_trips_holding(std::string table = {}) const;
 
     /// From now on, the `nth` statement that begins with `start` finds the connection of the GUI thread lost: on
     /// PostgreSQL another connection ends it, as a server's restart would; on SQLite the engine gives the transaction

@@ -278,11 +278,13 @@ std::vector<Column> detail::differences(const Table& table, const void* one, con
     return columns;
 }
 
-bool detail::remove(const Table& table, const void* row)
+Sql detail::removing(const Table& table, const void* row)
 {
     Sql sql{"DELETE FROM " + table.name() + " " + where_key(table)};
     add_values(sql, table, table.primary_key(), row);
-    return run(sql) > 0;
+    return sql;
 }
+
+bool detail::remove(const Table& table, const void* row) { return run(removing(table, row)) > 0; }
 
 } // namespace db

@@ -131,6 +131,7 @@ bool update(const Table& table, const void* row, const std::vector<Column>& colu
 Sql updating(const Table& table, const void* row, const std::vector<Column>& columns);
 std::vector<Column> differences(const Table& table, const void* one, const void* other);
 bool remove(const Table& table, const void* row);
+Sql removing(const Table& table, const void* row);
 
 /// A selection of rows of a table, each read into what `next_row` gives; or, without a table, a whole query whose
 /// columns `next_query_row` gives.
@@ -492,6 +493,13 @@ template <Record T>
 bool remove(const T& row)
 {
     return detail::remove(T::table(), &row);
+}
+
+/// The statement of that deletion, to be run together with others.
+template <Record T>
+Sql removal_of(const T& row)
+{
+    return detail::removing(T::table(), &row);
 }
 
 } // namespace db
