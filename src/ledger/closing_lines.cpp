@@ -71,7 +71,7 @@ constexpr auto cents_of_payment = "CAST(CASE WHEN ABS(FAF.VALOR) < 1e12 AND "
 /// The payments of `taken_in_opening`, for the sums that a balance reads after every sale. The whole key goes in as
 /// values of subqueries, so that PostgreSQL plans the sums once for every desk and shift: told which desk, it finds the
 /// plan for any desk dearer at one with fewer payments than its share of the day, and would plan the sums again at each
-/// completion there, which took longer than reading them.
+/// completion there, which added a third to their reading.
 db::Sql opening_of_sums()
 {
     return {"FAF.CAJA = (SELECT ?) AND FAF.FEC_APERT = (SELECT ?) AND FAF.TURNO = (SELECT ?)", GLO.CAJA, GLO.FEC_APERT,

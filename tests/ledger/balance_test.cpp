@@ -173,7 +173,7 @@ TEST_F(Balance, ADeskCountsItsOwnDocumentsWhateverTheOtherDesksHave)
         }
 
     // The desk has fewer documents than its share of the day, and its sums are planned once all the same: they are
-    // read at every completion, and planning them took longer than reading them.
+    // read at every completion, and planning them each time added a third to their reading.
     if (on_postgresql()) {
         for (int balance = 0; balance < 10; ++balance)
             recompute();
