@@ -11,6 +11,7 @@
 #include "runtime/db/database.h"
 #include "runtime/db/pages.h"
 #include "runtime/db/transaction.h"
+#include "runtime/values/number.h"
 #include "suite/dicta/tables.h"
 
 namespace bench {
@@ -89,6 +90,20 @@ Figures in_turns(int rounds, const Trial& measured, const Trial& against)
         others.push_back(against());
     }
     return {middle_mean(ones), middle_mean(others)};
+}
+
+Figures in_pairs(int rounds, const Trial& measured, const Trial& against)
+{
+    std::vector<double> ones, others, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        ones.push_back(measured());
+        others.push_back(against());
+        ratios.push_back(ones.back() / others.back());
+    }
+    Figures figures{.measured = middle_mean(ones), .against = middle_mean(others), .paired_ratio = median_of(ratios)};
+    figures.times = concat("the ratio is the median of ", rounds, " rounds' own; that of their middle means is ",
+                           rounded(figures.measured / figures.against, 2));
+    return figures;
 }
 
 Figures::Sent Tally::per_unit() const

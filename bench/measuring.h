@@ -24,7 +24,10 @@ struct Figures {
     std::optional<double> own_growth{};
     std::string times{}; // that they come from, as they are printed
 
-    double ratio() const { return measured / against; }
+    /// Where each round's two sides were taken together: the median of the rounds' own ratios.
+    std::optional<double> paired_ratio{};
+
+    double ratio() const { return paired_ratio.value_or(measured / against); }
     double excess() const { return measured - against; }
 };
 
@@ -43,6 +46,12 @@ double median(int trials, const Trial& trial);
 
 /// The middle means of two trials that take turns, so that whatever else the machine is doing weighs on both alike.
 Figures in_turns(int rounds, const Trial& measured, const Trial& against);
+
+/// The same, for sides that each open a connection of their own in every round. On PostgreSQL a new connection runs at
+/// one of two paces for as long as it lasts, which a round's two sides may meet alike or not: the ratio is then the
+/// median of the rounds' own, where rounds of unlike paces fall as often on either side, and the middle means' ratio
+/// is told beside it.
+Figures in_pairs(int rounds, const Trial& measured, const Trial& against);
 
 /// What a side sends, and for how many documents or balances.
 class Tally {

@@ -192,7 +192,7 @@ Figures completion_day()
         Stage::settle({"FACJ", "FAF"});
     }
 
-    // The balance that a completion brings up to date, on a connection that has done it before.
+    // The balance that a completion brings up to date, on a connection of the round's own that has done it before.
     const auto balance = [](Stage& stage) {
         return [&] {
             stage.enter();
@@ -200,7 +200,7 @@ Figures completion_day()
             return median(11, [] { return milliseconds([] { zolta::BALANCAJA("N", false); }); });
         };
     };
-    return in_turns(15, balance(busy), balance(quiet));
+    return in_pairs(51, balance(busy), balance(quiet));
 }
 
 } // namespace bench

@@ -34,12 +34,12 @@ Counted counted(bool is_closed)
     // closing, whose size grows neither with the years nor with the other desks' sales of the day. A document of the
     // desk's payments is the desk's own, or one that names none. Joined on the side, so that PostgreSQL plans for every
     // payment of the opening: told that few documents are waiting among years of them, it would guess that hardly any
-    // payment has one and sort what it adds up.
+    // payment has one and sort what it adds up. The desk goes in as the opening's key does in `opening_of_sums`.
     const db::Sql on_document{"LEFT JOIN FACJ ON FACJ.CNSFACJ = FAF.CNSFACJ"};
     if (!is_closed)
-        return {on_document +
-                    db::Sql{concat("AND FACJ.ESTADO = '", document_state::complete, "' AND FACJ.CAJA IN (?, '') WHERE"),
-                            GLO.CAJA},
+        return {on_document + db::Sql{concat("AND FACJ.ESTADO = '", document_state::complete,
+                                             "' AND FACJ.CAJA IN ((SELECT ?), '') WHERE"),
+                                      GLO.CAJA},
                 {"FACJ.CNSFACJ IS NULL"}};
     return {on_document + db::Sql{"WHERE (FACJ.ESTADO = ? OR (FACJ.ESTADO = ? AND FACJ.ANULADO <> ?) OR "
                                   "(FACJ.ESTADO IS NULL AND FAF.ESTADO <> ?)) AND",
@@ -68,6 +68,16 @@ constexpr auto cents_of_payment = "CAST(CASE WHEN ABS(FAF.VALOR) < 1e12 AND "
                                   "ABS(FAF.VALOR * 100 - ROUND(FAF.VALOR * 100)) < 0.001 THEN ROUND(FAF.VALOR * 100) "
                                   "ELSE ROUND(CAST(FAF.VALOR * 100 AS NUMERIC)) END AS BIGINT)";
 
+/// The payments of `taken_in_opening`, for the sums that a balance reads after every sale. The whole key goes in as
+/// values of subqueries, so that PostgreSQL plans the sums once for every desk and shift: told which desk, it finds the
+/// plan for any desk dearer at one with fewer payments than its share of the day, and would plan the sums again at each
+/// completion there, which added a third to their reading.
+db::Sql opening_of_sums()
+{
+    return {"FAF.CAJA = (SELECT ?) AND FAF.FEC_APERT = (SELECT ?) AND FAF.TURNO = (SELECT ?)", GLO.CAJA, GLO.FEC_APERT,
+            GLO.TURNO};
+}
+
 /// What each form of payment took and the bank of its last payment, summed by the database: each payment is rounded to
 /// the cent before it is added, in whole cents, exact whatever the engine's own rounding of a double. Annulled
 /// documents count for nothing, but are told of.
@@ -81,7 +91,7 @@ db::Sql sums_of_forms(bool is_closed)
            db::Sql{"THEN 0 ELSE 1 END) AS PAYMENTS, MAX(CASE WHEN FACJ.ANULADO = ? THEN 1 ELSE 0 END) AS ANNULLED, "
                    "MAX(CASE WHEN",
                    annulled_mark} +
-           left_out + db::Sql{"THEN 0 ELSE FAF.CNSFAF END) AS LAST_PAYMENT FROM FAF"} + joined + taken_in_opening() +
+           left_out + db::Sql{"THEN 0 ELSE FAF.CNSFAF END) AS LAST_PAYMENT FROM FAF"} + joined + opening_of_sums() +
            db::Sql{"GROUP BY FAF.FORMAPAGO) SUMS LEFT JOIN FAF LATEST ON LATEST.CNSFAF = SUMS.LAST_PAYMENT"};
 }
 

@@ -171,6 +171,22 @@ TEST_F(Balance, ADeskCountsItsOwnDocumentsWhateverTheOtherDesksHave)
                                      HasSubstr("rowid=?"), HasSubstr("cnsfacj = faf.cnsfacj")))
                 << testing::PrintToString(plan);
         }
+
+    // The desk has fewer documents than its share of the day, and its sums are planned once all the same: they are
+    // read at every completion, and planning them each time added a third to their reading.
+    if (on_postgresql()) {
+        for (int balance = 0; balance < 10; ++balance)
+            recompute();
+        std::vector<std::tuple<int, int>> plans;
+        user.opens([&] {
+            plans = db::rows<int, int>("SELECT GENERIC_PLANS, CUSTOM_PLANS FROM PG_PREPARED_STATEMENTS "
+                                       "WHERE STATEMENT LIKE 'SELECT SUMS.FORMAPAGO%'");
+        });
+        ASSERT_THAT(plans, SizeIs(1));
+        const auto [planned_before, planned_again] = plans.front();
+        EXPECT_GE(planned_before, 5);
+        EXPECT_LE(planned_again, 6);
+    }
 }
 
 TEST_F(Balance, CashOutsideTheLimitsIsWarnedOf)
