@@ -24,16 +24,18 @@ bool leaves_with_its_line(const FACJ& document, const CDJ& desk)
     return desk.IND_BALANCEO == discharge::by_item;
 }
 
-/// A movement that fails is in the log, and the sale goes on.
+/// A movement that fails is in the log, and the sale goes on. Its writes go with the caller's commit, in a savepoint of
+/// their own that a refusal there undoes alone.
 void move_stock(const FACJ& document, const CDJ& desk, const Update<FAIJ>& item)
 {
     const bool by_item = leaves_with_its_line(document, desk);
+    ledger::StockRun stock{desk, ledger::StockRun::Posting::apart_with_commit};
     if (item.request == Request::insert && by_item)
-        ledger::StockRun{desk}.discharge(document, item.after);
+        stock.discharge(document, item.after);
     else if (item.request == Request::change && by_item)
-        ledger::StockRun{desk}.discharge_again(document, item.after);
+        stock.discharge_again(document, item.after);
     else if (item.request == Request::remove && !item.before.NROINVENT.empty())
-        ledger::StockRun{desk}.take_back(document, item.before);
+        stock.take_back(document, item.before);
 }
 
 FAF payment_for(const FAIJ& item, const FPF& form)
@@ -112,15 +114,16 @@ void store_discount(const FACJ& document, FAF payment)
 
 } // namespace
 
+/// The stock moves last: other workstations wait for its warehouse until the caller commits.
 void recompute(FACJ document, const CDJ& desk, const Update<FAIJ>& item)
 {
-    move_stock(document, desk, item);
     recompute_taxes(document, desk);
     recompute_total(document, desk);
     if (item.request == Request::insert)
         add_payments(document, desk, item.after);
     if (item.request == Request::remove)
         treno::O_ANULACIG(item.before.CNSCIG, concat(document.CNSFACJ));
+    move_stock(document, desk, item);
 }
 
 void recompute(FACJ document, const CDJ& desk, const Update<FAF>& payment)

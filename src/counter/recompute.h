@@ -14,7 +14,8 @@ struct Update {
     Line before, after;
 };
 
-/// Follows an item's update with its stock, the taxes, the total, and the payments or the voucher of its concept.
+/// Follows an item's update with the taxes, the total, the payments or the voucher of its concept, and last with its
+/// stock, whose writes travel with the caller's commit.
 void recompute(FACJ document, const CDJ& desk, const Update<FAIJ>& item);
 
 /// Follows a payment's update with its discount, the taxes, the total and the paid value.

@@ -29,6 +29,7 @@ struct Order {
     bool together = false;                             // its statements wait for the caller's next
     std::vector<LaterStatement>* sent_later = nullptr; // where they are noted, when they do
     ReadUnderLock* under_lock = nullptr;               // with the caller's commit: the run's trip that locks
+    bool apart = false;                                // its writes in a savepoint of their own
 };
 
 MVI header_of(const MVM& line)
@@ -90,6 +91,20 @@ void read_movement_later(const FAIJ& item, const FACJ& document, bool annulling,
 {
     db::select_later(movement.lines, lines_of_movement(item));
     db::rows_later(movement.carriers, carriers_of_movement(item, document, annulling));
+}
+
+/// Tells in the log of a refused statement among those that updates left to travel later, as of an update that was
+/// refused, and gives the item that it was for. The stock of the articles moves after all the lines are written.
+FAIJ tell_refusal(const FACJ& document, std::span<const LaterStatement> sent_later, const db::Error& error)
+{
+    const auto sent = std::ranges::find(sent_later, error.statement, &LaterStatement::statement);
+    const FAIJ item = sent != sent_later.end() ? sent->item : sent_later.empty() ? FAIJ{} : sent_later.back().item;
+    const frame::OperationLog log{"Para el Proceso OACTMVM - Actualizacion de Transacciones de Inventario "};
+    StockProblems problems{Manner::logged, document};
+    problems.concern(item);
+    problems.add(StockRefusal{sent != sent_later.end() ? sent->step : StockStep::any, error});
+    problems.conclude();
+    return item;
 }
 
 /// Looks up all that discharging the items needs, and draws their movement's numbers, so that the discharge reads
@@ -200,9 +215,16 @@ private:
     /// What an update that waits for the caller's next has written goes along with it, once the update is done.
     void hand_over()
     {
-        db::execute_later(std::exchange(later_, {}));
         order_.sent_later->insert(order_.sent_later->end(), noted_.begin(), noted_.end());
-        own_book_.post();
+        const auto writes = [this] {
+            db::execute_later(std::exchange(later_, {}));
+            own_book_.post();
+        };
+        if (!order_.apart)
+            return writes();
+        db::execute_later_apart(writes, [document = order_.document, noted = noted_](const db::Error& error) {
+            tell_refusal(document, noted, error);
+        });
     }
 
     void move()
@@ -429,12 +451,14 @@ bool update(StockLines& lines, const Order& order, MovementNumbers& numbers, std
 }
 
 /// With the caller's commit, an update locks ahead and leaves its writes for that commit.
-Order with_commit(Order order, std::optional<ReadUnderLock>& under_lock, std::vector<LaterStatement>& sent_later)
+Order with_commit(Order order, std::optional<ReadUnderLock>& under_lock, std::vector<LaterStatement>& sent_later,
+                  bool apart)
 {
     if (under_lock) {
         order.together = true;
         order.under_lock = &*under_lock;
         order.sent_later = &sent_later;
+        order.apart = apart;
     }
     return order;
 }
@@ -542,18 +566,12 @@ bool StockRun::discharge(const FACJ& document, std::span<const FAIJ> items)
 
 std::optional<FAIJ> StockRun::tells_refusal(const FACJ& document, const db::Error& error)
 {
-    const auto sent = std::ranges::find(sent_later_, error.statement, &LaterStatement::statement);
+    const bool sent = std::ranges::find(sent_later_, error.statement, &LaterStatement::statement) != sent_later_.end();
     const bool moves_stock =
         error.statement.starts_with("INSERT INTO SAI") || error.statement.starts_with("UPDATE SAI");
-    if (!error.is_the_steps_own() || (sent == sent_later_.end() && !moves_stock))
+    if (!error.is_the_steps_own() || (!sent && !moves_stock))
         return std::nullopt;
-    // The stock of the articles moves after all the lines are written.
-    const FAIJ item = sent != sent_later_.end() ? sent->item : sent_later_.empty() ? FAIJ{} : sent_later_.back().item;
-    const frame::OperationLog log{"Para el Proceso OACTMVM - Actualizacion de Transacciones de Inventario "};
-    StockProblems problems{Manner::logged, document};
-    problems.concern(item);
-    problems.add(StockRefusal{sent != sent_later_.end() ? sent->step : StockStep::any, error});
-    problems.conclude();
+    const FAIJ item = tell_refusal(document, sent_later_, error);
     numbers_.forget();
     sent_later_.clear();
     return item;
@@ -576,20 +594,20 @@ void StockRun::prepare(const FACJ& document)
 
 bool StockRun::discharge(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, with_commit({operation::discharge, document, &item}, under_lock_, sent_later_), numbers_,
-                  book_);
+    return update(lines_, with_commit({operation::discharge, document, &item}, under_lock_, sent_later_, apart_),
+                  numbers_, book_);
 }
 
 bool StockRun::discharge_again(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, with_commit({operation::discharge_again, document, &item}, under_lock_, sent_later_),
+    return update(lines_, with_commit({operation::discharge_again, document, &item}, under_lock_, sent_later_, apart_),
                   numbers_, book_);
 }
 
 bool StockRun::take_back(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, with_commit({operation::take_back, document, &item}, under_lock_, sent_later_), numbers_,
-                  book_);
+    return update(lines_, with_commit({operation::take_back, document, &item}, under_lock_, sent_later_, apart_),
+                  numbers_, book_);
 }
 
 std::vector<FAIJ> StockRun::annul(const FACJ& document, std::span<const FAIJ> items)
@@ -598,7 +616,8 @@ std::vector<FAIJ> StockRun::annul(const FACJ& document, std::span<const FAIJ> it
         under_lock_->taken_back.assign(items.begin(), items.end()); // read in the first update's trip
     std::vector<FAIJ> failed;
     for (const FAIJ& item : items)
-        if (!update(lines_, with_commit({operation::take_back, document, &item, true}, under_lock_, sent_later_),
+        if (!update(lines_,
+                    with_commit({operation::take_back, document, &item, true}, under_lock_, sent_later_, apart_),
                     numbers_, book_))
             failed.push_back(item);
     return failed;

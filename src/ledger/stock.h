@@ -82,9 +82,10 @@ public:
     /// Whether the stock moves with each update, or is kept in a book until `write_book`, or moves with the caller's
     /// commit, which comes next: then each update looks up what it needs before it locks the warehouse, locks it and
     /// reads under that lock in one round trip, and leaves its writes to travel with the commit. A refusal among them
-    /// spoils the caller's whole transaction, which `tells_refusal` tells of, for the caller to go on without it. Such
-    /// a run serves one transaction.
-    enum class Posting { at_once, booked, with_commit };
+    /// spoils the caller's whole transaction, which `tells_refusal` tells of, for the caller to go on without it; or,
+    /// apart, it undoes only the savepoint that each update's writes travel in, and the log tells why while the rest
+    /// commits. Such a run serves one transaction.
+    enum class Posting { at_once, booked, with_commit, apart_with_commit };
 
     /// A run of many documents in one transaction books its stock: a row that one transaction changes over and over
     /// leaves a version behind each time, which every later change of it has to pass over.
@@ -92,9 +93,10 @@ public:
     {
         if (posting == Posting::booked)
             book_.emplace();
-        if (posting == Posting::with_commit)
+        if (posting == Posting::with_commit || posting == Posting::apart_with_commit)
             under_lock_.emplace();
-        together_ = posting == Posting::with_commit;
+        together_ = under_lock_.has_value();
+        apart_ = posting == Posting::apart_with_commit;
     }
 
     /// Moves the items that have no movement yet, and writes its numbers into them.
@@ -139,6 +141,7 @@ private:
     MovementNumbers numbers_;
     bool together_ = false; // prepared, or with the caller's commit: its statements travel with the caller's next
     std::optional<ReadUnderLock> under_lock_; // with the caller's commit
+    bool apart_ = false;                      // each update's writes in a savepoint of their own
     std::vector<LaterStatement> sent_later_;
 };
 

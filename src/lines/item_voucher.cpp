@@ -91,13 +91,14 @@ void ItemForm::report_no_voucher()
 }
 
 /// A voucher that no line holds has paid commitments with money that nobody took. Each is annulled once.
+/// They stay the form's own until the annulment is committed, so that a write that is undone annuls them again.
 void ItemForm::annul_vouchers_but(std::string_view kept)
 {
-    std::erase_if(generated_, [&](const CIG& voucher) {
-        if (voucher.CNSCIG == kept)
-            return false;
-        treno::O_ANULACIG(voucher.CNSCIG, concat(document_.CNSFACJ));
-        return true;
+    for (const CIG& voucher : generated_)
+        if (voucher.CNSCIG != kept)
+            treno::O_ANULACIG(voucher.CNSCIG, concat(document_.CNSFACJ));
+    db::after_commit([this, kept = std::string{kept}] {
+        std::erase_if(generated_, [&](const CIG& voucher) { return voucher.CNSCIG != kept; });
     });
 }
 

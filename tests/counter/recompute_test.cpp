@@ -175,6 +175,60 @@ TEST_F(Recomputing, StockFollowsEachItemWhereTheDeskSaysSoAndAlwaysComesBack)
     EXPECT_EQ(stock_of("CAFE"), 100);
 }
 
+// Other workstations wait for the warehouse while an item's stock moves: it is held for two round trips, one that
+// locks and reads, and one with the writes and the commit.
+TEST_F(Recomputing, AnItemHoldsTheWarehouseForTwoRoundTripsWhileItsStockMoves)
+{
+    set_desk(&CDJ::IND_BALANCEO, discharge::by_item);
+    const auto bill = sale().line("CAFE", 3000, 2); // that has not left yet
+    open_counter();
+    const struct {
+        const char* step;
+        std::function<void()> writes;
+        double cafe, wine;
+    } cases[] = {
+        {"changed",
+         [&] {
+             user.clicks("?Change");
+             user.types("?FAIJ:Q_FACTURA", "5");
+             user.clicks("?OK");
+         },
+         95, 100},
+        {"inserted",
+         [&] {
+             user.clicks("?Insert");
+             user.chooses("?FAIJ:TIPO_P", "Articulos");
+             user.types("?FAIJ:ARTICULO", "VINO");
+             user.types("?FAIJ:Q_FACTURA", "1");
+             user.clicks("?OK");
+         },
+         95, 99},
+        {"deleted",
+         [&] {
+             user.highlights(items, "CAFE");
+             user.clicks("?Delete");
+             user.clicks("?OK");
+             user.answers(ui::Answer::yes);
+         },
+         100, 99},
+    };
+    for (const auto& [step, writes, cafe, wine] : cases) {
+        SCOPED_TRACE(step);
+        const auto held = count_trips_holding("BDG");
+        writes();
+        refuse_nothing();
+        EXPECT_EQ(stock_of("CAFE"), cafe);
+        EXPECT_EQ(stock_of("VINO"), wine);
+        ASSERT_TRUE(held->has_value());
+        if (on_postgresql()) {
+            EXPECT_EQ(*held, 2);
+        }
+    }
+    EXPECT_THAT(listed(bill.items(), &FAIJ::ARTICULO, &FAIJ::Q_FACTURA, &FAIJ::NROINVENT),
+                ElementsAre("VINO 1 2", "IVA16 1"));
+    EXPECT_EQ(stored(bill).TOTAL_FRA, 46400);
+}
+
 TEST_F(Recomputing, AnArticleAddedAfterItsDocumentsDischargeLeavesAsItIsSaved)
 {
     const struct {

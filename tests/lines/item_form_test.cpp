@@ -302,6 +302,29 @@ TEST_F(ItemVoucher, CancellingAnnulsOnlyTheVoucherThatTheFormGenerated)
     EXPECT_FALSE(db::exists("FAIJ"));
 }
 
+// A write that is undone, as after a busy answer, undoes the annulment of the voucher that the form generated and
+// replaced: the form annuls it again with the write that goes through.
+TEST_F(ItemVoucher, AReplacedVoucherIsAnnulledByTheWriteThatGoesThrough)
+{
+    db::insert(CIG{.CNSCIG = "AJENO"});
+    const auto collection = sale();
+    insert_concept(collection, "ABONO");
+    link("F1");
+    user.enters("Comprobante :", "AJENO");
+    db::on_statement([](const db::Sql& statement) {
+        if (statement.text.starts_with("INSERT INTO FAIJ"))
+            throw db::Error{"5", "locked by the test", statement.text, true};
+    });
+    user.clicks("Aceptar");
+    EXPECT_THAT(user.dismisses_message(), StartsWith("Otra estación está usando estos datos. Intente de nuevo."));
+    EXPECT_THAT(collected(), ElementsAre(150, 0));
+
+    refuse_nothing();
+    user.clicks("Aceptar");
+    EXPECT_EQ(collection.items().at(0).CNSCIG, "AJENO");
+    EXPECT_THAT(collected(), ElementsAre(0, 0));
+}
+
 TEST_F(ItemVoucher, AVoucherThatAnotherLineHoldsIsRefused)
 {
     db::insert(CIG{.CNSCIG = "TOMADO", .N_CBTE = "9", .VALOR = 40});

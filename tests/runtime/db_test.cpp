@@ -280,6 +280,67 @@ TEST_F(Database, StatementsSentLaterTravelWithTheCommitAndGoBackWithTheirWork)
     EXPECT_THAT(currencies(), ElementsAre("A", "B", "C"));
 }
 
+// A step held apart goes in the commit's trip in a savepoint of its own: refused there for a reason of its own, it
+// alone is undone, and the rest commits in one more trip.
+TEST_F(Database, AStepHeldApartThatTheCommitsTripRefusesIsUndoneAloneAndTheRestCommits)
+{
+    const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+    const auto refusing = [](db::Error refusal) {
+        return [refusal] {
+            db::on_statement([refusal](const db::Sql& statement) {
+                if (statement.text.ends_with("VALUES (?)") && statement.values.front().text() == "Y")
+                    throw refusal;
+            });
+        };
+    };
+    const std::string duplicate = "INSERT INTO MND (MONEDA) VALUES ('A')",
+                      own = "INSERT INTO MND (MONEDA) VALUES ('Y')";
+    const struct {
+        const char* refusal;
+        std::function<void()> refuse;
+        std::vector<std::string> kept, told;
+        int trips; // on PostgreSQL
+    } cases[] = {
+        {"by the engine", [] {}, {"A", "B", "C", "D", "E"}, {duplicate}, 2},
+        {"before the trip leaves", refusing({"90", "refused by the test", own}), {"A", "B", "C", "D", "E"}, {own}, 1},
+        {"as busy", refusing({"5", "locked by the test", own, true}), {"A"}, {}, 0},
+        {"spoiling the transaction",
+         refusing({"13", "database or disk is full", own, false, db::Error::Spoils::transaction}),
+         {"A"},
+         {},
+         0},
+    };
+    for (const auto& [refusal, refuse, kept, told, trips] : cases) {
+        SCOPED_TRACE(refusal);
+        db::execute("DELETE FROM MND");
+        db::insert(MND{"A"});
+        std::vector<std::string> steps_told;
+        const auto tell = [&](const db::Error& error) { steps_told.push_back(error.statement); };
+        db::Traffic sent;
+        {
+            db::Transaction transaction;
+            db::execute_later(std::array{insert("B")});
+            db::execute_later_apart([&] { db::execute_later(std::array{insert("C")}); }, tell);
+            db::execute_later_apart([&] { db::execute_later(std::array{insert("Y"), insert("A")}); }, tell);
+            db::execute_later(std::array{insert("D")});
+            db::execute_later_apart([&] { db::execute_later(std::array{insert("E")}); }, tell);
+            refuse();
+            const db::Traffic before = db::traffic();
+            if (kept.size() > 1)
+                EXPECT_NO_THROW(transaction.commit());
+            else
+                EXPECT_THROW(transaction.commit(), db::Error);
+            sent = db::traffic() - before;
+        }
+        refuse_nothing();
+        EXPECT_THAT(currencies(), ElementsAreArray(kept));
+        EXPECT_THAT(steps_told, ElementsAreArray(told));
+        if (on_postgresql()) {
+            EXPECT_EQ(sent.trips, trips);
+        }
+    }
+}
+
 // A held statement goes in the trip of the commit or of statements run together; anything else sent first sends it
 // ahead of itself in a trip of its own, but for a statement or a selection while a read is held with it.
 TEST_F(Database, HeldStatementsGoWithACommitOrStatementsRunTogetherAndAloneAheadOfAnythingElse)

@@ -72,6 +72,15 @@ void execute_later(std::vector<Sql>&& statements) { Session::current().run_later
 
 void execute_later(std::function<std::vector<Sql>()> make) { Session::current().run_later(std::move(make)); }
 
+void execute_later_apart(const std::function<void()>& step, std::function<void(const Error&)> refused)
+{
+    if (in_transaction())
+        return Session::current().run_later_apart(step, std::move(refused));
+    Transaction own;
+    Session::current().run_later_apart(step, std::move(refused));
+    own.commit();
+}
+
 void detail::run_later(const Sql& statement, NextRow next_row)
 {
     Session::current().run_later(statement, std::move(next_row));

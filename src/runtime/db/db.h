@@ -218,6 +218,14 @@ void execute_later(std::vector<Sql>&& statements);
 /// The same for statements that `make` writes when they are sent, so that changes that come after may join them.
 void execute_later(std::function<std::vector<Sql>()> make);
 
+/// Holds what `step` holds, which must send nothing, in a savepoint of its own whose beginning and end are held with
+/// it: writes that the rest of the work does not depend on, to go in the trip of the outermost commit. Should the
+/// database refuse one of them there for a reason of the step's own (`Error::is_the_steps_own`), the commit undoes
+/// that savepoint alone and commits the rest in one more trip; `refused` is then told why. Any other refusal is the
+/// commit's, and one in a trip that takes them along before the commit spoils the transaction as any held statement's.
+/// Outside a transaction the step is a transaction of its own.
+void execute_later_apart(const std::function<void()>& step, std::function<void(const Error&)> refused);
+
 /// Reads that inside a transaction are held, as statements sent later are, and take the next statement or
 /// `select_together` along in their trip, behind them; their rows arrive when that trip returns. A step can so lock and
 /// read in the trip of a statement that a procedure elsewhere sends. `send_held` sends them now, if nothing else took

@@ -215,7 +215,7 @@ public:
         }
         for (std::size_t at = 0; at < statements.size() && !unsent; ++at) {
             const Sql& sql = statements[at];
-            if (is_control(sql)) { // a commit that the next transaction's beginning follows
+            if (is_control(sql)) {
                 if (sent(send(sql.text.c_str()), {at})) {
                     executed[at] = answering.size();
                     answering.push_back({at});
@@ -397,9 +397,14 @@ private:
                                " y este programa necesita UTF8; cree la base de datos con createdb --encoding=UTF8")};
     }
 
+    /// A commit that the next transaction's beginning follows, or the beginning, end or undoing of a savepoint held
+    /// with the statements, which goes unprepared.
     bool is_control(const Sql& statement) const
     {
-        return statement.values.empty() && (statement.text == "COMMIT" || statement.text == begin_statement());
+        const std::string& text = statement.text;
+        return statement.values.empty() &&
+               (text == "COMMIT" || text == begin_statement() || text.starts_with("SAVEPOINT ") ||
+                text.starts_with("RELEASE ") || text.starts_with("ROLLBACK TO "));
     }
 
     static bool succeeded(const PGresult* result)

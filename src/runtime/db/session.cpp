@@ -1,5 +1,6 @@
 #include "runtime/db/session.h"
 
+#include <algorithm>
 #include <cassert>
 #include <type_traits>
 #include <utility>
@@ -14,6 +15,29 @@ std::function<void(const Sql&)> statement_observer;
 
 /// What a statement meets in a transaction that a refusal, or the engine, has spoilt.
 Error cancelled(Error::Spoils spoils) { return {"", "La base de datos canceló la transacción", {}, false, spoils}; }
+
+/// A step held apart, by its place among the steps of those statements, and the places of its beginning and its end.
+struct StepApart {
+    std::size_t number, begins, ends;
+};
+
+/// The step held apart that the statement at `refused` belongs to, if any.
+std::optional<StepApart> step_apart(std::span<const Sql> statements, std::size_t refused)
+{
+    std::size_t number = 0;
+    for (std::size_t begins = 0; begins < statements.size(); ++begins) {
+        if (statements[begins].text != HeldStatements::begins_apart)
+            continue;
+        std::size_t ends = begins;
+        while (ends < statements.size() && statements[ends].text != HeldStatements::ends_apart)
+            ++ends;
+        if (begins < refused && refused < ends && ends < statements.size())
+            return StepApart{number, begins, ends};
+        ++number;
+        begins = ends;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -44,11 +68,37 @@ void HeldStatements::hold(std::function<std::vector<Sql>()> make)
     makers_.emplace_back(statements_.size(), std::move(make));
 }
 
-std::vector<Sql> HeldStatements::take(std::vector<detail::NextRow>* readers)
+void HeldStatements::hold_apart(const std::function<void()>& step, Listener refused)
+{
+    assert(commit_ != Commit::sent);
+    const std::size_t begins = statements_.size(), listeners = apart_.size();
+    statements_.emplace_back(begins_apart);
+    try {
+        step();
+    } catch (...) {
+        statements_.resize(begins);
+        std::erase_if(makers_, [&](const auto& maker) { return maker.first > begins; });
+        std::erase_if(readers_, [&](const auto& reader) { return reader.first >= begins; });
+        apart_.resize(listeners);
+        throw;
+    }
+    assert(statements_.size() > begins && statements_[begins].text == begins_apart && "a step apart sent something");
+    const bool holds_nothing = statements_.size() == begins + 1 &&
+                               std::ranges::none_of(makers_, [&](const auto& maker) { return maker.first > begins; });
+    if (holds_nothing)
+        return statements_.pop_back();
+    statements_.emplace_back(ends_apart);
+    apart_.push_back(std::move(refused));
+}
+
+std::vector<Sql> HeldStatements::take(std::vector<detail::NextRow>* readers, std::vector<Listener>* apart)
 {
     assert(commit_ != Commit::sent && (readers || readers_.empty()));
     if (commit_ == Commit::held)
         commit_ = Commit::sent;
+    if (apart)
+        *apart = std::exchange(apart_, {});
+    apart_.clear();
     std::vector<Sql> held = std::exchange(statements_, {});
     const auto makers = std::exchange(makers_, {});
     const auto held_readers = std::exchange(readers_, {});
@@ -73,6 +123,7 @@ void HeldStatements::drop()
     statements_.clear();
     makers_.clear();
     readers_.clear();
+    apart_.clear();
 }
 
 void HeldStatements::carry_commit(const std::string& begin)
@@ -146,6 +197,7 @@ auto Session::attempt(std::span<const Sql> statements, Action action, std::size_
             return result;
         }
     } catch (Error& error) {
+        left_ = sending;
         held_.came_back(sending ? reached_ : 0); // a refusal before the trip leaves is the commit's too
         if (depth_ > 0 && error.spoils != Error::Spoils::innermost) {
             spoiled_ = 1;
@@ -242,6 +294,13 @@ void Session::run_later(std::function<std::vector<Sql>()> make)
         {}, [&] { run_together(make()); }, [&] { held_.hold(std::move(make)); });
 }
 
+void Session::run_later_apart(const std::function<void()>& step, HeldStatements::Listener refused)
+{
+    settle_ahead();
+    assert(depth_ > 0);
+    held_.hold_apart(step, std::move(refused));
+}
+
 void Session::send_held()
 {
     if (held_.empty())
@@ -301,12 +360,12 @@ void Session::commit(int outer)
     if (held_.has_reads())
         send_held(); // their rows are awaited
     if (outer == 0 && !held_.empty()) {
-        std::vector<Sql> all = held_.take();
-        const std::size_t held = all.size();
-        all.emplace_back("COMMIT");
-        attempt(
-            all, [&](Driver& driver) { driver.commit_with(std::span{all}.first(held), reached_); }, all.size());
+        std::vector<HeldStatements::Listener> apart;
+        std::vector<Sql> held = held_.take(nullptr, &apart);
+        const auto refused = commit_held(std::move(held), std::move(apart));
         depth_ = outer;
+        for (const auto& [listener, error] : refused)
+            listener(error);
         return;
     }
     send_held();
@@ -314,6 +373,41 @@ void Session::commit(int outer)
     attempt(
         {&statement, 1}, [&](Driver& driver) { driver.control(statement.text); }, 1);
     depth_ = outer;
+}
+
+/// A step held apart whose statement the database refused for a reason of its own is undone alone. When the trip had
+/// left, the savepoint is rolled back ahead of what followed the step; otherwise what followed goes in the step's
+/// place.
+std::vector<std::pair<HeldStatements::Listener, Error>>
+Session::commit_held(std::vector<Sql> held, std::vector<HeldStatements::Listener> apart)
+{
+    std::vector<std::pair<HeldStatements::Listener, Error>> refused;
+    for (;;) {
+        held.emplace_back("COMMIT");
+        try {
+            attempt(
+                held, [&](Driver& driver) { driver.commit_with(std::span{held}.first(held.size() - 1), reached_); },
+                held.size());
+            return refused;
+        } catch (const Error& error) {
+            held.pop_back();
+            const auto step = step_apart(held, reached_);
+            if (!step || !error.is_the_steps_own())
+                throw;
+            refused.emplace_back(std::move(apart[step->number]), error);
+            std::vector<Sql> instead;
+            if (left_) {
+                instead = {Sql{HeldStatements::undoes_apart}, Sql{HeldStatements::ends_apart}};
+                apart.erase(apart.begin(), apart.begin() + static_cast<std::ptrdiff_t>(step->number) + 1);
+            } else {
+                instead.assign(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(step->begins));
+                apart.erase(apart.begin() + static_cast<std::ptrdiff_t>(step->number));
+            }
+            instead.insert(instead.end(), held.begin() + static_cast<std::ptrdiff_t>(step->ends) + 1, held.end());
+            held = std::move(instead);
+            spoiled_ = 0; // the step was the innermost, and is undone
+        }
+    }
 }
 
 std::exception_ptr Session::commit_and_begin(const std::function<void()>& next)

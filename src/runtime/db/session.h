@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <optional>
 
 #include "runtime/db/driver.h"
 
@@ -27,9 +28,15 @@ int opening();
 /// is held has no work around it to roll back, and is never dropped; one that went through leaves what is held after it
 /// to the next transaction, and one refused leaves the work as it was, to be rolled back. Nothing is held while a trip
 /// is out.
+///
+/// A step held apart stands among the statements between `begins_apart` and `ends_apart`, and its listener among
+/// `apart`, in the same order.
 class HeldStatements {
 public:
     enum class Commit { none, held, sent, through, refused };
+    using Listener = std::function<void(const Error&)>;
+    static inline const std::string begins_apart = "SAVEPOINT apart", ends_apart = "RELEASE apart",
+                                    undoes_apart = "ROLLBACK TO apart";
 
     bool empty() const { return statements_.empty() && makers_.empty(); }
     bool has_reads() const { return !readers_.empty(); }
@@ -38,10 +45,13 @@ public:
     void hold(std::vector<Sql>&& statements);
     void hold(const Sql& read, detail::NextRow reader);
     void hold(std::function<std::vector<Sql>()> make);
+    /// Holds what `step` holds between the beginning and the end of a step apart; `step` must send nothing.
+    void hold_apart(const std::function<void()>& step, Listener refused);
 
     /// All that is held, the makers' statements written in their places, and into `readers` a reader for each
-    /// statement, empty but for the reads; without `readers`, there must be no reads.
-    std::vector<Sql> take(std::vector<detail::NextRow>* readers = nullptr);
+    /// statement, empty but for the reads; without `readers`, there must be no reads. Into `apart` the listeners of
+    /// the steps held apart; without it, those steps are sent as any statements.
+    std::vector<Sql> take(std::vector<detail::NextRow>* readers = nullptr, std::vector<Listener>* apart = nullptr);
     void drop();
 
     /// The makers write their statements now, so that the commit's place among those sent is known, and COMMIT and
@@ -55,6 +65,7 @@ private:
     std::vector<Sql> statements_;
     std::vector<std::pair<std::size_t, std::function<std::vector<Sql>()>>> makers_; // by the place of what they make
     std::map<std::size_t, detail::NextRow> readers_; // of the reads among the statements, by their place
+    std::vector<Listener> apart_;                    // of the steps held apart
     std::size_t commit_at_ = 0;                      // among the statements, while a commit is held
     Commit commit_ = Commit::none;
 };
@@ -70,6 +81,7 @@ public:
     void run_later(std::vector<Sql>&& statements);
     void run_later(std::function<std::vector<Sql>()> make);
     void run_later(const Sql& statement, detail::NextRow next_row);
+    void run_later_apart(const std::function<void()>& step, HeldStatements::Listener refused);
     /// Sends what is held, in a trip of its own.
     void send_held();
     std::optional<int> insert(const Table& table, Sql statement);
@@ -110,6 +122,10 @@ private:
     void later(std::span<const Sql> statements, Now now, Hold hold);
     /// Sends what is held and `statements` in one trip, reading the rows of those that have a reader.
     int run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
+    /// Sends `held` and the commit of the outermost transaction in one trip, and gives the steps held apart that were
+    /// left out, with their refusals, for their listeners to be told once the commit is through.
+    std::vector<std::pair<HeldStatements::Listener, Error>> commit_held(std::vector<Sql> held,
+                                                                        std::vector<HeldStatements::Listener> apart);
 
     /// A transaction begun ahead that is not taken over is rolled back before anything else is sent, and before the
     /// connection is asked anything.
@@ -120,6 +136,7 @@ private:
     int depth_ = 0;           // of the transactions open
     int spoiled_ = 0;         // the depth at which a statement was refused, 0 when none was
     std::size_t reached_ = 0; // of the statements attempted together, the one being run or refused
+    bool left_ = false;       // whether they left for the engine: the observer may refuse one before they do
     // What a refusal that spoilt the whole transaction spoilt: the connection, or only the transaction.
     std::optional<Error::Spoils> spoiled_whole_;
     std::map<std::string, int, std::less<>> last_identities_;
