@@ -170,6 +170,8 @@ public:
         return drawn;
     }
 
+    bool identities_write_apart() const override { return true; }
+
     void control(const std::string& statement) override
     {
         try {
