@@ -164,15 +164,25 @@ Figures sale_concurrency()
     add_desks(stage, workstations);
     Stage::settle({"CDJ", "JFP", "SCJ", "MEJ", "VGSD"});
     bool was_kept_waiting = false;
-    std::map<int, double> each_sale; // milliseconds, by the number of workstations
+    std::map<int, std::vector<double>> each_sale; // milliseconds, by the number of workstations
+    const auto selling = [&](int count) {
+        return [&, count] { return each_sale[count].emplace_back(sell_at_once(stage, count, was_kept_waiting)); };
+    };
+    for (const int count : {4, 8})
+        selling(count)();
+    // The machine's pace changes from one moment to the next: the sixteen and the one alone take turns.
+    const Figures figures = in_turns(3, selling(workstations), selling(1));
     std::string throughput;
-    for (const int count : {1, 4, 8, workstations}) {
-        each_sale[count] = sell_at_once(stage, count, was_kept_waiting);
-        throughput += concat(throughput.empty() ? "" : ", ", count, ": ", rounded(1000 / each_sale[count], 1));
-    }
+    for (const auto& [count, sales] : each_sale)
+        throughput += concat(throughput.empty() ? "" : ", ", count, ": ", rounded(1000 / middle_mean(sales), 1));
     std::printf("%-18s sales a second, by workstations at once: %s\n", "", throughput.c_str());
+    std::string rounds;
+    for (std::size_t round = 0; round < each_sale[1].size(); ++round)
+        rounds += concat(rounds.empty() ? "" : ", ", rounded(each_sale[workstations][round], 2), " against ",
+                         rounded(each_sale[1][round], 1));
+    std::printf("%-18s a sale in ms by round, sixteen at once against one alone: %s\n", "", rounds.c_str());
     expect(!was_kept_waiting, "selling without a busy answer");
-    return {.measured = each_sale[workstations], .against = each_sale[1]};
+    return figures;
 }
 
 Figures completion_day()

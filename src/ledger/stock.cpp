@@ -532,6 +532,8 @@ std::pair<std::vector<int>, std::vector<int>> MovementNumbers::take(int headers,
 
 void MovementNumbers::reserve(int headers, int lines)
 {
+    if (!db::in_transaction() && db::identities_write_apart())
+        return; // drawn when the movement takes them, under the lock that it writes in
     if (std::ssize(headers_) < headers) {
         const auto drawn = db::identities<MVI>(headers - static_cast<int>(headers_.size()));
         headers_.insert(headers_.end(), drawn.begin(), drawn.end());

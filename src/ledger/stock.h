@@ -106,9 +106,10 @@ public:
     bool discharge(const FACJ& document, std::span<const FAIJ> items);
 
     /// Looks up, before the caller locks anything, all that discharging the document's items as they now stand needs,
-    /// and draws their numbers, so that the discharge reads nothing more. The caller then locks the warehouse itself,
-    /// and reads the items under lock for `discharge`, whose statements wait to travel with whatever the caller sends
-    /// next: a refusal among them spoils the caller's whole transaction, which it has to be ready to go back on.
+    /// and draws their numbers where that is no write of its own, so that the discharge reads nothing more. The caller
+    /// then locks the warehouse itself, and reads the items under lock for `discharge`, whose statements wait to travel
+    /// with whatever the caller sends next: a refusal among them spoils the caller's whole transaction, which it has to
+    /// be ready to go back on.
     void prepare(const FACJ& document);
 
     /// Whether the database refused a statement that a prepared discharge, or an update with the caller's commit, left

@@ -136,6 +136,27 @@ TEST_F(Completion, ItHoldsItsLocksForTwoRoundTripsWhileItSettles)
     }
 }
 
+// On SQLite numbers drawn before the lock would each be a write of their own, waiting for the lock and the disk.
+TEST_F(Completion, ItDrawsTheMovementsNumbersApartOnlyWhereThatWritesNothing)
+{
+    set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
+    const auto bill = sale().line("CAFE", 3000).line("VINO", 40000).paid("EF", 43000);
+    open_counter();
+    user.clicks("Cerrar Factura");
+    const auto drawn_apart = std::make_shared<std::atomic<int>>(0);
+    db::on_statement([=](const db::Sql& statement) {
+        if (statement.text.starts_with("-- identities of ") && !db::in_transaction())
+            ++*drawn_apart;
+    });
+    user.prints();
+    refuse_nothing();
+
+    EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
+    EXPECT_EQ(stock_of("CAFE"), 99);
+    EXPECT_EQ(stock_of("VINO"), 99);
+    EXPECT_EQ(*drawn_apart == 0, db::identities_write_apart());
+}
+
 TEST_F(Completion, TheVoucherIsWrittenWithTheNumbersOrNotAtAll)
 {
     set_desk_variable("Cdj:GenCbte", 1);

@@ -263,6 +263,8 @@ std::vector<int> detail::identities(const Table& table, int count)
     return count > 0 ? Session::current().identities(table, count) : std::vector<int>{};
 }
 
+bool identities_write_apart() { return Session::current().driver().identities_write_apart(); }
+
 Sql detail::updating(const Table& table, const void* row, const std::vector<Column>& columns)
 {
     Sql sql{columns.empty() ? "SELECT 1 FROM " + table.name() + " " + where_key(table)

@@ -450,6 +450,10 @@ std::vector<int> identities(int count)
     return detail::identities(T::table(), count);
 }
 
+/// Whether identities drawn outside a transaction cost a write of their own, as on SQLite, where it waits for the one
+/// lock that all writers share and for the disk: there they are best drawn inside the transaction that uses them.
+bool identities_write_apart();
+
 /// The statements that insert rows with the identities that they hold, each drawn by `identities`.
 template <Record T>
 std::vector<Sql> insertions_with_identities(std::span<const T> rows)

@@ -47,6 +47,9 @@ public:
     /// Draws `count` identities of `column`, which the table's own inserts will not give, in ascending order.
     virtual std::vector<int> identities(const std::string& table, const std::string& column, int count) = 0;
 
+    /// Whether `identities` outside a transaction is a write that commits.
+    virtual bool identities_write_apart() const { return false; }
+
     /// Runs a statement that begins or ends a transaction or a savepoint.
     virtual void control(const std::string& statement) = 0;
 

@@ -1,9 +1,17 @@
+#include <atomic>
 #include <chrono>
+#include <climits>
 #include <numeric>
 #include <thread>
 #include <unordered_map>
 
+#include <fcntl.h>
+#include <linux/futex.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "runtime/db/driver.h"
 #include "runtime/values/number.h"
@@ -58,14 +66,78 @@ void sql_round(sqlite3_context* context, int, sqlite3_value** arguments)
     sqlite3_result_double(context, rounded(sqlite3_value_double(arguments[0])));
 }
 
-/// Tries again every millisecond: the library's own growing pauses would let a busy workstation starve the others.
-int wait_for_lock(void*, int attempts)
+/// The connections to one database file take turns at its write lock, and each tells the others when it lets the lock
+/// go: it counts the writes ended in a word of a small file beside the database, `-wake`, on which one that waits
+/// sleeps until it changes. A waiter that slept a whole millisecond instead left the lock idle for a fifth of the time
+/// with sixteen workstations selling at once. Without the file, waiting is pausing.
+class LockTurns {
+public:
+    LockTurns() = default;
+    LockTurns(const LockTurns&) = delete;
+    LockTurns& operator=(const LockTurns&) = delete;
+    ~LockTurns()
+    {
+        if (count_)
+            munmap(count_, sizeof *count_);
+    }
+
+    /// Takes part in the turns of the database's connections, making the file when `makes` and it is not there.
+    void join(const std::string& database, bool makes)
+    {
+        if (count_ || database.empty() || database.starts_with(':') || database.starts_with("file:"))
+            return;
+        const int file = ::open((database + "-wake").c_str(), O_RDWR | O_CLOEXEC | (makes ? O_CREAT : 0), 0666);
+        if (file < 0)
+            return;
+        void* mapped = MAP_FAILED;
+        if (struct stat status{}; fstat(file, &status) == 0 && (status.st_size >= 4 || ftruncate(file, 4) == 0))
+            mapped = mmap(nullptr, sizeof *count_, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+        ::close(file);
+        if (mapped != MAP_FAILED)
+            count_ = static_cast<std::uint32_t*>(mapped);
+    }
+
+    /// How many writes have ended so far, read before trying for the lock.
+    std::uint32_t ended() const { return count_ ? std::atomic_ref{*count_}.load() : 0; }
+
+    /// Until a write ends after the `seen`-th, or `most` has passed.
+    void wait(std::uint32_t seen, std::chrono::nanoseconds most) const
+    {
+        if (!count_)
+            return std::this_thread::sleep_for(most);
+        const timespec timeout{0, static_cast<long>(most.count())};
+        syscall(SYS_futex, count_, FUTEX_WAIT, seen, &timeout, nullptr, 0);
+    }
+
+    /// This connection has let the write lock go.
+    void tell()
+    {
+        if (!count_)
+            return;
+        std::atomic_ref{*count_}.fetch_add(1);
+        syscall(SYS_futex, count_, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+    }
+
+private:
+    std::uint32_t* count_ = nullptr;
+};
+
+struct Waiting {
+    LockTurns turns;
+    std::uint32_t seen = 0; // writes ended before the latest attempt
+    std::chrono::steady_clock::time_point deadline{};
+};
+
+/// Tries again as soon as another connection lets the lock go, and at least every millisecond, for a second: the
+/// library's own growing pauses would let a busy workstation starve the others.
+int wait_for_lock(void* context, int attempts)
 {
-    thread_local std::chrono::steady_clock::time_point deadline;
+    Waiting& waiting = *static_cast<Waiting*>(context);
     if (attempts == 0)
-        deadline = std::chrono::steady_clock::now() + 1s;
-    std::this_thread::sleep_for(1ms);
-    return std::chrono::steady_clock::now() < deadline;
+        waiting.deadline = std::chrono::steady_clock::now() + 1s;
+    waiting.turns.wait(waiting.seen, 1ms);
+    waiting.seen = waiting.turns.ended();
+    return std::chrono::steady_clock::now() < waiting.deadline;
 }
 
 void bind(sqlite3_stmt* statement, int at, const Value& value)
@@ -98,8 +170,9 @@ void read_row(sqlite3_stmt* statement, std::span<const Variable> fields)
 
 class Sqlite final : public Driver {
 public:
-    explicit Sqlite(const std::string& path)
+    explicit Sqlite(const std::string& path) : path_{path}
     {
+        waiting_.turns.join(path, false);
         sqlite3* connection = nullptr;
         const int result = sqlite3_open_v2(path.c_str(), &connection,
                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -111,7 +184,7 @@ public:
         sqlite3_create_function(connection, "like", 2, pure, nullptr, sql_like, nullptr, nullptr);
         sqlite3_create_function(connection, "upper", 1, pure, nullptr, sql_upper, nullptr, nullptr);
         sqlite3_create_function(connection, "round", 1, pure, nullptr, sql_round, nullptr, nullptr);
-        sqlite3_busy_handler(connection, wait_for_lock, nullptr);
+        sqlite3_busy_handler(connection, wait_for_lock, &waiting_);
         control("PRAGMA synchronous = FULL");
         control("PRAGMA temp_store = MEMORY");
         control("PRAGMA cache_size = -32768");
@@ -140,10 +213,14 @@ public:
             bind(statement.get(), at + 1, sql.values[at]);
 
         count_traffic(1, 1);
+        const bool may_hold_lock = in_transaction() || !sqlite3_stmt_readonly(statement.get());
+        waiting_.seen = waiting_.turns.ended();
         int result = SQLITE_OK;
         while ((result = sqlite3_step(statement.get())) == SQLITE_ROW)
             if (next_row)
                 read_row(statement.get(), next_row());
+        if (may_hold_lock && !in_transaction())
+            waiting_.turns.tell();
         if (result != SQLITE_DONE)
             throw error(sql.text);
         return sqlite3_changes(connection_.get());
@@ -170,6 +247,8 @@ public:
         return drawn;
     }
 
+    bool identities_write_apart() const override { return true; }
+
     void control(const std::string& statement) override
     {
         try {
@@ -193,7 +272,11 @@ public:
     std::string identity_type() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
     std::string text_type() const override { return "TEXT"; }
     void start_creating() override {}
-    void adopt() override { control("PRAGMA journal_mode = WAL"); }
+    void adopt() override
+    {
+        control("PRAGMA journal_mode = WAL");
+        waiting_.turns.join(path_, true);
+    }
 
 private:
     using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
@@ -227,6 +310,8 @@ private:
         return {std::to_string(code), sqlite3_errmsg(connection_.get()), statement, code == SQLITE_BUSY};
     }
 
+    std::string path_;
+    Waiting waiting_; // outlives the connection, whose busy handler it is
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection_{nullptr, sqlite3_close};
     std::unordered_map<std::string, Statement> statements_;
 };
