@@ -64,18 +64,31 @@ public:
     /// first and the last hundredth of a pass hold what it does once, and are left out.
     Tenths tenths(int passes) const
     {
-        expect(reached_.size() == 101, "the progress of the run");
-        const int span = 100 / passes;
-        std::vector<std::pair<double, double>> points; // the middle of a hundredth of a pass, and its time in all
+        const int span = span_of(passes);
+        std::vector<Point> points;
         for (int at = 1; at < span - 1; ++at) {
             double time = 0;
             for (int pass = 0; pass < passes; ++pass)
-                time += reached_[pass * span + at + 1] - reached_[pass * span + at];
-            points.emplace_back(at + 0.5, time);
+                time += hundredth(pass * span + at);
+            points.push_back({at + 0.5, time});
         }
-        const auto [intercept, slope] = straight_line(points);
-        const double tenth = span / 10.0; // hundredths of a pass in a tenth of its documents
-        return {tenth * (intercept + slope * tenth / 2), tenth * (intercept + slope * (span - tenth / 2))};
+        return tenths_on(straight_line(points), span);
+    }
+
+    /// The same of a floor, which makes one pass, beside a product that makes `passes`. A floor runs at another pace
+    /// beside each of them: on PostgreSQL its hundredths took 5 to 10% less time beside the closing's documents than
+    /// beside its payments, and on SQLite half as much processor time again, as if its documents had grown that much
+    /// more dear halfway. Alone, it takes as long for each half. So its line is drawn through the hundredths beside
+    /// each pass of the product apart, as one slope at a level of its own for each, and their first and last are left
+    /// out too.
+    Tenths tenths_beside(int passes) const
+    {
+        const int span = span_of(passes);
+        std::vector<Point> points;
+        for (int pass = 0; pass < passes; ++pass)
+            for (int at = 1; at < span - 1; ++at)
+                points.push_back({pass * span + at + 0.5, hundredth(pass * span + at), pass});
+        return tenths_on(straight_line(points), 100);
     }
 
 private:
@@ -96,17 +109,40 @@ private:
         return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
     }
 
-    /// Its intercept and slope: the median of the slopes between any two points, which a few slow moments do not
-    /// tilt, and the line's median height over the points.
-    static std::pair<double, double> straight_line(const std::vector<std::pair<double, double>>& points)
+    /// A hundredth's middle, the time that it took, and the stretch of the run that it belongs to.
+    struct Point {
+        double at, time;
+        int stretch = 0;
+    };
+
+    int span_of(int passes) const
+    {
+        expect(reached_.size() == 101, "the progress of the run");
+        return 100 / passes;
+    }
+
+    double hundredth(int at) const { return reached_[at + 1] - reached_[at]; }
+
+    /// On a line through a pass of `span` hundredths.
+    static Tenths tenths_on(std::pair<double, double> line, int span)
+    {
+        const auto [intercept, slope] = line;
+        const double tenth = span / 10.0; // hundredths of a pass in a tenth of its documents
+        return {tenth * (intercept + slope * tenth / 2), tenth * (intercept + slope * (span - tenth / 2))};
+    }
+
+    /// Its intercept and slope: the median of the slopes between any two points of the same stretch, which a few slow
+    /// moments do not tilt, and the line's median height over the points.
+    static std::pair<double, double> straight_line(const std::vector<Point>& points)
     {
         std::vector<double> slopes, heights;
         for (auto one = points.begin(); one != points.end(); ++one)
             for (auto other = std::next(one); other != points.end(); ++other)
-                slopes.push_back((other->second - one->second) / (other->first - one->first));
+                if (other->stretch == one->stretch)
+                    slopes.push_back((other->time - one->time) / (other->at - one->at));
         const double slope = median_of(slopes);
-        for (const auto& [at, time] : points)
-            heights.push_back(time - slope * at);
+        for (const Point& point : points)
+            heights.push_back(point.time - slope * point.at);
         return {median_of(heights), slope};
     }
 
@@ -247,7 +283,7 @@ std::pair<Tenths, Tenths> taking_turns(const Run& run, int documents, Referee& r
         std::rethrow_exception(floor_failed);
     bare.enter();
     referee.watch(*connection, [] { return 0.0; });
-    return {product.tenths(std::max(run.passes, 1)), floor.tenths(1)};
+    return {product.tenths(std::max(run.passes, 1)), floor.tenths_beside(std::max(run.passes, 1))};
 }
 
 /// How much longer the last tenth of the documents took than the first, for each side: a run's fixed cost is left out.
