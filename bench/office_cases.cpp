@@ -13,6 +13,7 @@
 
 #include "cases.h"
 #include "floors.h"
+#include "processor.h"
 
 namespace bench {
 namespace {
@@ -156,6 +157,7 @@ double timed(const Run& run, int documents, Referee& referee, Tally& tally)
 {
     Stage stage;
     run.prepare(stage, documents);
+    const OneProcessor processor;
     return referee.watch([&] {
         const db::Traffic before = product_traffic();
         const double figure = milliseconds([&] { run.perform(stage); });
@@ -172,6 +174,7 @@ double timed_floor(const Run& run, int documents, Referee& referee, Tally& tally
     Stage stage;
     run.prepare(stage, documents);
     const auto connection = stage.bare_connection();
+    const OneProcessor processor;
     const double figure = referee.watch(*connection, [&] { return milliseconds([&] { run.floor(*connection, {}); }); });
     tally.add(connection->traffic(), documents);
     return figure;
@@ -246,6 +249,7 @@ std::pair<Tenths, Tenths> taking_turns(const Run& run, int documents, Referee& r
     run.prepare(stage, documents);
     stage.enter();
 
+    const OneProcessor processor;
     Turns turns;
     Timeline product, floor;
     std::exception_ptr floor_failed;
