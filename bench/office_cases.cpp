@@ -9,6 +9,7 @@
 #include <ctime>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "cases.h"
@@ -33,7 +34,18 @@ struct Run {
     void (*floor)(BareConnection&, const Progress&); // leaves the same rows
     int passes = 1; // that its progress makes over the documents, or 0 where it commits each document
     int rounds = 5;
+    bool on_one_processor = false; // for its timed part, with its floor
 };
+
+/// Where the run asks for it. A posting's sides each wait on a commit's round trip for every document, and its figures
+/// swung the most with the processors that their processes met: `posting-floor` read from 1.99 to 2.65 in three runs,
+/// and a run's growth beyond its floor's from -0.29 to +0.29. Held to one processor, `posting-floor` read 2.08 to 2.27
+/// in four runs, and a run's growth -0.15 to +0.05. The generation's client, held there with its server's processes,
+/// read +0.07 where it had read -0.07, and the closing gained nothing: they run where they land.
+std::optional<OneProcessor> held_to_one(const Run& run)
+{
+    return run.on_one_processor ? std::optional<OneProcessor>{std::in_place} : std::nullopt;
+}
 
 /// When a run's progress reached each hundredth, in milliseconds from the first that it was told of, less those that
 /// it waited for the other side.
@@ -157,7 +169,7 @@ double timed(const Run& run, int documents, Referee& referee, Tally& tally)
 {
     Stage stage;
     run.prepare(stage, documents);
-    const OneProcessor processor;
+    const auto processor = held_to_one(run);
     return referee.watch([&] {
         const db::Traffic before = product_traffic();
         const double figure = milliseconds([&] { run.perform(stage); });
@@ -174,7 +186,7 @@ double timed_floor(const Run& run, int documents, Referee& referee, Tally& tally
     Stage stage;
     run.prepare(stage, documents);
     const auto connection = stage.bare_connection();
-    const OneProcessor processor;
+    const auto processor = held_to_one(run);
     const double figure = referee.watch(*connection, [&] { return milliseconds([&] { run.floor(*connection, {}); }); });
     tally.add(connection->traffic(), documents);
     return figure;
@@ -249,7 +261,7 @@ std::pair<Tenths, Tenths> taking_turns(const Run& run, int documents, Referee& r
     run.prepare(stage, documents);
     stage.enter();
 
-    const OneProcessor processor;
+    const auto processor = held_to_one(run);
     Turns turns;
     Timeline product, floor;
     std::exception_ptr floor_failed;
@@ -394,7 +406,7 @@ void generate(Stage& stage)
 
 constexpr Run closing{
     .prepare = sell, .perform = close, .finish = print_commitments, .floor = bare_closing, .passes = 2},
-    posting{.prepare = sell_and_close, .perform = post, .floor = bare_posting, .passes = 0},
+    posting{.prepare = sell_and_close, .perform = post, .floor = bare_posting, .passes = 0, .on_one_processor = true},
     generation{.prepare = defer, .perform = generate, .floor = bare_generation};
 
 struct Printing {

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 #include "runtime/values/values.h"
@@ -26,57 +25,46 @@ std::vector<pid_t> own_threads()
     return threads;
 }
 
-/// The process that started the server's process for a connection of ours, when the server runs on this machine.
-pid_t server_on_this_machine()
+/// The server's processes for the connections open now, when the server runs on this machine. Its own workers, which
+/// clean and write its tables in the background, are left to run where they will: on the processor of the run, they
+/// took its time from whichever side was being timed.
+std::vector<pid_t> server_connections()
 {
     const char* address = std::getenv("ZOLTA_TEST_SERVER");
     if (!address)
-        return 0;
+        return {};
     const std::unique_ptr<PGconn, decltype(&PQfinish)> connection{PQconnectdb(address), PQfinish};
-    if (PQstatus(connection.get()) != CONNECTION_OK)
-        return 0;
-    const std::unique_ptr<PGresult, decltype(&PQclear)> result{PQexec(connection.get(), "SELECT pg_backend_pid()"),
-                                                               PQclear};
-    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) != 1)
-        return 0;
-    // The fourth field of its status, after the name in parentheses, which may hold blanks.
-    std::ifstream status{concat("/proc/", PQgetvalue(result.get(), 0, 0), "/stat")};
-    std::string line;
-    if (!std::getline(status, line) || line.rfind(')') == std::string::npos)
-        return 0;
-    std::istringstream fields{line.substr(line.rfind(')') + 1)};
-    std::string state;
-    pid_t parent = 0;
-    fields >> state >> parent;
-    return parent;
-}
-
-/// It and the processes that it has started: the server's connections and its workers.
-std::vector<pid_t> family_of(pid_t process)
-{
-    std::vector<pid_t> family{process};
-    std::ifstream children{concat("/proc/", process, "/task/", process, "/children")};
-    for (pid_t child = 0; children >> child;)
-        family.push_back(child);
-    return family;
+    const std::unique_ptr<PGresult, decltype(&PQclear)> result{
+        PQexec(connection.get(), "SELECT pid FROM pg_stat_activity "
+                                 "WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()"),
+        PQclear};
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+        return {};
+    std::vector<pid_t> processes;
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
+        const pid_t process = std::stoi(PQgetvalue(result.get(), row, 0));
+        std::ifstream name{concat("/proc/", process, "/comm")};
+        if (std::string word; name >> word && word == "postgres")
+            processes.push_back(process);
+    }
+    return processes;
 }
 
 } // namespace
 
-OneProcessor::OneProcessor()
+OneProcessor::OneProcessor() : server_{server_connections()}
 {
     sched_getaffinity(0, sizeof before_, &before_);
+    if (!server_.empty())
+        sched_getaffinity(server_.front(), sizeof server_before_, &server_before_);
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(sched_getcpu(), &one);
-    int refused = hold(own_threads(), one);
-    if ((server_ = server_on_this_machine()) != 0) {
-        sched_getaffinity(server_, sizeof server_before_, &server_before_);
-        refused = refused != 0 ? refused : hold(family_of(server_), one);
-    }
-    if (refused != 0) {
+    const int refused = hold(own_threads(), one), server_refused = hold(server_, one);
+    if (refused != 0 || server_refused != 0) {
         let_go();
-        throw std::runtime_error{concat("the run cannot be held to one processor: ", std::strerror(refused))};
+        throw std::runtime_error{concat("the run cannot be held to one processor: ",
+                                        std::strerror(refused != 0 ? refused : server_refused))};
     }
 }
 
@@ -85,8 +73,7 @@ OneProcessor::~OneProcessor() { let_go(); }
 void OneProcessor::let_go()
 {
     hold(own_threads(), before_);
-    if (server_ != 0)
-        hold(family_of(server_), server_before_);
+    hold(server_, server_before_);
 }
 
 int OneProcessor::hold(const std::vector<pid_t>& tasks, const cpu_set_t& processors)

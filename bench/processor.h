@@ -8,8 +8,8 @@
 namespace bench {
 
 /// While it stands, this process's threads, and those that they start, run on the processor that this one runs on, and
-/// so do the database server's processes when the server runs on this machine. It throws when one of them will not be
-/// told.
+/// so do the database server's processes for the connections open when it starts, where the server runs on this
+/// machine. It throws when one of them will not be told.
 ///
 /// On a virtual machine a processor's pace changes from one second to the next, and a process that waits for another
 /// waits longer when the other has to be woken on a processor of its own: each side of a row met a pace of its own, as
@@ -28,7 +28,7 @@ private:
     void let_go();
 
     cpu_set_t before_{}, server_before_{};
-    pid_t server_ = 0; // the server's first process, which starts the others
+    std::vector<pid_t> server_;
 };
 
 } // namespace bench
