@@ -34,17 +34,21 @@ struct Run {
     void (*floor)(BareConnection&, const Progress&); // leaves the same rows
     int passes = 1; // that its progress makes over the documents, or 0 where it commits each document
     int rounds = 5;
-    bool on_one_processor = false; // for its timed part, with its floor
+    bool on_one_processor = false; // for its timed part, with its floor, also on PostgreSQL
 };
 
-/// Where the run asks for it. A posting's sides each wait on a commit's round trip for every document, and its figures
-/// swung the most with the processors that their processes met: `posting-floor` read from 1.99 to 2.65 in three runs,
-/// and a run's growth beyond its floor's from -0.29 to +0.29. Held to one processor, `posting-floor` read 2.08 to 2.27
-/// in four runs, and a run's growth -0.15 to +0.05. The generation's client, held there with its server's processes,
-/// read +0.07 where it had read -0.07, and the closing gained nothing: they run where they land.
+/// On SQLite, whose engine works on the benchmark's own threads, every long run's; on PostgreSQL, where the run asks
+/// for it. The two sides' threads, each on a processor of its own, met paces of their own: a SQLite closing's runs read
+/// from -0.43 to +0.47 beside their floor, on one processor from -0.05 to +0.13. A posting's sides each wait on a
+/// commit's round trip for every document, and its figures swung with the processors that their processes met on
+/// PostgreSQL: `posting-floor` read from 1.99 to 2.65 in three runs, and a run's growth beyond its floor's from -0.29
+/// to +0.29; held to one processor with its server's processes, `posting-floor` read 2.08 to 2.38, and a run's growth
+/// -0.26 to +0.11. The generation's client, held there with its server's processes, read +0.07 where it reads -0.07
+/// unheld, and the closing gained nothing: on PostgreSQL they run where they land.
 std::optional<OneProcessor> held_to_one(const Run& run)
 {
-    return run.on_one_processor ? std::optional<OneProcessor>{std::in_place} : std::nullopt;
+    const bool on_postgresql = std::getenv("ZOLTA_TEST_SERVER") != nullptr;
+    return run.on_one_processor || !on_postgresql ? std::optional<OneProcessor>{std::in_place} : std::nullopt;
 }
 
 /// When a run's progress reached each hundredth, in milliseconds from the first that it was told of, less those that
