@@ -37,14 +37,11 @@ struct Run {
     bool on_one_processor = false; // for its timed part, with its floor, also on PostgreSQL
 };
 
-/// On SQLite, whose engine works on the benchmark's own threads, every long run's; on PostgreSQL, where the run asks
-/// for it. The two sides' threads, each on a processor of its own, met paces of their own: a SQLite closing's runs read
-/// from -0.43 to +0.47 beside their floor, on one processor from -0.05 to +0.13. A posting's sides each wait on a
-/// commit's round trip for every document, and its figures swung with the processors that their processes met on
-/// PostgreSQL: `posting-floor` read from 1.99 to 2.65 in three runs, and a run's growth beyond its floor's from -0.29
-/// to +0.29; held to one processor with its server's processes, `posting-floor` read 2.08 to 2.38, and a run's growth
-/// -0.26 to +0.11. The generation's client, held there with its server's processes, read +0.07 where it reads -0.07
-/// unheld, and the closing gained nothing: on PostgreSQL they run where they land.
+/// On SQLite, whose engine works on the benchmark's own threads, every long run's two sides run on one processor while
+/// they are timed; on PostgreSQL, only where the run asks for it, with the server's processes for their connections.
+/// A posting's sides each wait on a commit's round trip for every document, and how long depends on the processors that
+/// the client's and the server's processes land on. A closing or a generation held so shares the processor between its
+/// own threads and its server's, and reads as growing where it does not: on PostgreSQL they run where they land.
 std::optional<OneProcessor> held_to_one(const Run& run)
 {
     const bool on_postgresql = std::getenv("ZOLTA_TEST_SERVER") != nullptr;

@@ -1,15 +1,13 @@
 #include "processor.h"
 
-#include <libpq-fe.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 
+#include "bare_connection.h"
 #include "runtime/values/values.h"
 
 namespace bench {
@@ -33,16 +31,10 @@ std::vector<pid_t> server_connections()
     const char* address = std::getenv("ZOLTA_TEST_SERVER");
     if (!address)
         return {};
-    const std::unique_ptr<PGconn, decltype(&PQfinish)> connection{PQconnectdb(address), PQfinish};
-    const std::unique_ptr<PGresult, decltype(&PQclear)> result{
-        PQexec(connection.get(), "SELECT pid FROM pg_stat_activity "
-                                 "WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()"),
-        PQclear};
-    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
-        return {};
     std::vector<pid_t> processes;
-    for (int row = 0; row < PQntuples(result.get()); ++row) {
-        const pid_t process = std::stoi(PQgetvalue(result.get(), row, 0));
+    for (const BareConnection::Row& row : BareConnection::to(address)->run(
+             "SELECT pid FROM pg_stat_activity WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()")) {
+        const auto process = static_cast<pid_t>(row[0].number());
         std::ifstream name{concat("/proc/", process, "/comm")};
         if (std::string word; name >> word && word == "postgres")
             processes.push_back(process);
