@@ -1,11 +1,20 @@
 #include "processor.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include "bare_connection.h"
 #include "runtime/values/values.h"
@@ -42,6 +51,78 @@ std::vector<pid_t> server_connections()
     return processes;
 }
 
+/// How many times the machine's devices have interrupted each processor since it started, in the order of their
+/// numbers.
+std::vector<long long> device_interrupts()
+{
+    std::ifstream table{"/proc/interrupts"};
+    std::string line;
+    std::getline(table, line);
+    std::istringstream heading{line};
+    std::vector<long long> counts;
+    for (std::string name; heading >> name;)
+        counts.push_back(0);
+    while (std::getline(table, line)) {
+        std::istringstream fields{line};
+        std::string source;
+        fields >> source;
+        if (source.empty() || !std::isdigit(static_cast<unsigned char>(source.front())))
+            continue; // the processors' own interrupts, which every one takes
+        long long count = 0;
+        for (std::size_t processor = 0; processor < counts.size() && fields >> count; ++processor)
+            counts[processor] += count;
+    }
+    return counts;
+}
+
+/// How long each processor has been idle since it started, in ticks, by its number.
+std::map<int, long long> idle_ticks()
+{
+    std::ifstream table{"/proc/stat"};
+    std::map<int, long long> idle;
+    for (std::string line; std::getline(table, line) && line.starts_with("cpu");) {
+        std::istringstream fields{line.substr(3)};
+        int processor = 0;
+        long long user = 0, nice = 0, system = 0, ticks = 0;
+        if (fields >> processor >> user >> nice >> system >> ticks)
+            idle[processor] = ticks; // the machine's own line, "cpu" alone, reads no number
+    }
+    return idle;
+}
+
+/// Of those that the process may run on, the one that was idle longest over a fifth of a second and, of those idle as
+/// long, the one that the machine's devices have interrupted least; never the one that they interrupt more than all the
+/// others together, where a disk's interrupts come, one at each commit: a run held there kept a pace of its own,
+/// slower than the others' by as much as a row's bound.
+int quietest_processor()
+{
+    cpu_set_t allowed;
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    const std::vector<long long> interrupts = device_interrupts();
+    const auto busiest = static_cast<int>(std::ranges::max_element(interrupts) - interrupts.begin());
+    long long all = 0;
+    for (const long long count : interrupts)
+        all += count;
+    const bool interrupted = interrupts.size() > 1 && interrupts[busiest] > all - interrupts[busiest];
+
+    const std::map<int, long long> before = idle_ticks();
+    std::this_thread::sleep_for(std::chrono::milliseconds{200});
+    const std::map<int, long long> after = idle_ticks();
+    const auto idle = [&](int processor) { return after.at(processor) - before.at(processor); };
+    const auto interrupted_so_often = [&](int processor) {
+        return std::cmp_less(processor, interrupts.size()) ? interrupts[processor] : 0;
+    };
+    std::optional<int> quietest;
+    for (const auto& [processor, ticks] : after) {
+        if (!CPU_ISSET(processor, &allowed) || !before.contains(processor) || (interrupted && processor == busiest))
+            continue;
+        if (!quietest || idle(processor) > idle(*quietest) ||
+            (idle(processor) == idle(*quietest) && interrupted_so_often(processor) < interrupted_so_often(*quietest)))
+            quietest = processor;
+    }
+    return quietest.value_or(sched_getcpu());
+}
+
 } // namespace
 
 OneProcessor::OneProcessor() : server_{server_connections()}
@@ -51,7 +132,7 @@ OneProcessor::OneProcessor() : server_{server_connections()}
         sched_getaffinity(server_.front(), sizeof server_before_, &server_before_);
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
+    CPU_SET(quietest_processor(), &one);
     const int refused = hold(own_threads(), one), server_refused = hold(server_, one);
     if (refused != 0 || server_refused != 0) {
         let_go();

@@ -7,8 +7,8 @@
 
 namespace bench {
 
-/// While it stands, this process's threads, and those that they start, run on the processor that this one runs on, and
-/// so do the database server's processes for the connections open when it starts, where the server runs on this
+/// While it stands, this process's threads, and those that they start, run on one processor, the quietest when it
+/// starts, and so do the database server's processes for the connections open then, where the server runs on this
 /// machine. It throws when one of them will not be told.
 ///
 /// On a virtual machine a processor's pace changes from one second to the next, and a process that waits for another
