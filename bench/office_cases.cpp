@@ -442,7 +442,12 @@ Figures peaks_of(void (*report)())
 
 Figures closing_floor() { return against_floor(closing); }
 
-Figures closing_growth() { return growth(closing, many, 5); }
+/// On PostgreSQL, where the closing and the generation run where they land, a run's own figure lies within about 0.2 of
+/// its row's, and the middle half of five runs moved a row by a bound from one full run to the next (+0.11, then
+/// −0.05): a growth row of 10,000 documents is weighed over nine.
+constexpr int growth_rounds = 9;
+
+Figures closing_growth() { return growth(closing, many, growth_rounds); }
 
 /// A day of a hundred thousand documents, which takes minutes. Within such a closing the machine may change its pace
 /// by as much as a third on PostgreSQL: each side is the median of three.
@@ -450,9 +455,9 @@ Figures closing_scale() { return growth(closing, very_many, 3); }
 
 Figures posting_floor() { return against_floor(posting); }
 
-Figures posting_growth() { return growth(posting, many, 5); }
+Figures posting_growth() { return growth(posting, many, growth_rounds); }
 
-Figures generation_growth() { return growth(generation, many, 5); }
+Figures generation_growth() { return growth(generation, many, growth_rounds); }
 
 /// The worse of a plain listing and of the one that has to know all its documents before it prints the first.
 Figures report_memory()
