@@ -442,9 +442,9 @@ Figures peaks_of(void (*report)())
 
 Figures closing_floor() { return against_floor(closing); }
 
-/// On PostgreSQL, where the closing and the generation run where they land, a run's own figure lies within about 0.2 of
-/// its row's, and the middle half of five runs moved a row by a bound from one full run to the next (+0.11, then
-/// −0.05): a growth row of 10,000 documents is weighed over nine.
+/// On PostgreSQL, where the closing and the generation run where they land, a run's own figure strays from its row's by
+/// about twice the bound, and the middle half of five runs still moved a row by a bound from one full run to the next:
+/// a growth row of 10,000 documents is weighed over nine.
 constexpr int growth_rounds = 9;
 
 Figures closing_growth() { return growth(closing, many, growth_rounds); }

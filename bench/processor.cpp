@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -90,34 +91,41 @@ std::map<int, long long> idle_ticks()
     return idle;
 }
 
-/// Of those that the process may run on, the one that was idle longest over a fifth of a second and, of those idle as
-/// long, the one that the machine's devices have interrupted least; never the one that they interrupt more than all the
-/// others together, where a disk's interrupts come, one at each commit: a run held there kept a pace of its own,
-/// slower than the others' by as much as a row's bound.
+/// The processor that the machine's devices interrupt more than all the others together, if one does: a disk's
+/// interrupts come there, one at each commit, and a run held there kept a pace of its own, slower than the others' by
+/// as much as a row's bound.
+std::optional<int> disk_processor(const std::vector<long long>& interrupts)
+{
+    if (interrupts.size() < 2)
+        return std::nullopt;
+    const auto busiest = std::ranges::max_element(interrupts);
+    const long long all = std::accumulate(interrupts.begin(), interrupts.end(), 0LL);
+    return *busiest > all - *busiest ? std::optional{static_cast<int>(busiest - interrupts.begin())} : std::nullopt;
+}
+
+/// Of those that the process may run on but the disk's, the one that was idle longest over a fifth of a second and, of
+/// those idle as long, the one that the machine's devices have interrupted least.
 int quietest_processor()
 {
     cpu_set_t allowed;
     sched_getaffinity(0, sizeof allowed, &allowed);
     const std::vector<long long> interrupts = device_interrupts();
-    const auto busiest = static_cast<int>(std::ranges::max_element(interrupts) - interrupts.begin());
-    long long all = 0;
-    for (const long long count : interrupts)
-        all += count;
-    const bool interrupted = interrupts.size() > 1 && interrupts[busiest] > all - interrupts[busiest];
+    const std::optional<int> disk = disk_processor(interrupts);
+    const auto interrupted = [&](int processor) {
+        return std::cmp_less(processor, interrupts.size()) ? interrupts[processor] : 0;
+    };
 
     const std::map<int, long long> before = idle_ticks();
     std::this_thread::sleep_for(std::chrono::milliseconds{200});
     const std::map<int, long long> after = idle_ticks();
     const auto idle = [&](int processor) { return after.at(processor) - before.at(processor); };
-    const auto interrupted_so_often = [&](int processor) {
-        return std::cmp_less(processor, interrupts.size()) ? interrupts[processor] : 0;
-    };
+
     std::optional<int> quietest;
     for (const auto& [processor, ticks] : after) {
-        if (!CPU_ISSET(processor, &allowed) || !before.contains(processor) || (interrupted && processor == busiest))
+        if (!CPU_ISSET(processor, &allowed) || !before.contains(processor) || processor == disk)
             continue;
         if (!quietest || idle(processor) > idle(*quietest) ||
-            (idle(processor) == idle(*quietest) && interrupted_so_often(processor) < interrupted_so_often(*quietest)))
+            (idle(processor) == idle(*quietest) && interrupted(processor) < interrupted(*quietest)))
             quietest = processor;
     }
     return quietest.value_or(sched_getcpu());
