@@ -457,7 +457,9 @@ Figures posting_floor() { return against_floor(posting); }
 
 Figures posting_growth() { return growth(posting, many, growth_rounds); }
 
-Figures generation_growth() { return growth(generation, many, growth_rounds); }
+/// A day of 50,000 payments: the product's allocations grew dearer through such a day, and a day of 10,000 showed it
+/// on a slow machine only.
+Figures generation_growth() { return growth(generation, 5 * many, growth_rounds); }
 
 /// The worse of a plain listing and of the one that has to know all its documents before it prints the first.
 Figures report_memory()

@@ -29,6 +29,13 @@ TEST_F(Program, AWrongOptionOrAnUnusableDatabaseEndsItWithAMessage)
                 AllOf(HasSubstr("no tiene la compañía 01"), HasSubstr("zolta --demo --database"), EndsWith("\n1\n")));
 }
 
+TEST_F(Program, AllocatesWithMimalloc)
+{
+    if (!ZOLTA_MIMALLOC)
+        GTEST_SKIP() << "built without it, for the sanitizers";
+    EXPECT_THAT(shell("MIMALLOC_SHOW_STATS=1 " ZOLTA_PROGRAM " --version 2>&1"), HasSubstr("heap stats"));
+}
+
 TEST_F(Program, ANewWorkstationIsToldHowToGiveItADatabaseAndGetsNoFile)
 {
     EXPECT_THAT(run(""), AllOf(StartsWith("zolta: esta estación no tiene base de datos\n"),
