@@ -1,6 +1,10 @@
 #include "measuring.h"
 
+#if ZOLTA_MIMALLOC
+#include <mimalloc.h>
+#else
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -62,7 +66,12 @@ double milliseconds(const std::function<void()>& work)
 
 double peak_megabytes(const std::function<void()>& work)
 {
-    malloc_trim(0); // or what earlier work has freed would be used again unnoticed
+    // Or what earlier work has freed, and the allocator keeps, would be used again unnoticed.
+#if ZOLTA_MIMALLOC
+    mi_collect(true);
+#else
+    malloc_trim(0);
+#endif
     if (!(std::ofstream{"/proc/self/clear_refs"} << "5" << std::flush))
         throw std::runtime_error{"the peak of the process's memory cannot be reset"};
     work();
