@@ -84,6 +84,24 @@ double peak_megabytes(const std::function<void()>& work)
     return kibibytes * 1024 / 1e6;
 }
 
+#if ZOLTA_MIMALLOC
+FreedAtOnce::FreedAtOnce()
+    : spans_{mi_option_get(mi_option_decommit_delay)}, segments_{mi_option_get(mi_option_segment_decommit_delay)}
+{
+    mi_option_set(mi_option_decommit_delay, 0);
+    mi_option_set(mi_option_segment_decommit_delay, 0);
+}
+
+FreedAtOnce::~FreedAtOnce()
+{
+    mi_option_set(mi_option_decommit_delay, spans_);
+    mi_option_set(mi_option_segment_decommit_delay, segments_);
+}
+#else
+FreedAtOnce::FreedAtOnce() = default;
+FreedAtOnce::~FreedAtOnce() = default;
+#endif
+
 double median(int trials, const Trial& trial)
 {
     std::vector<double> figures(trials);

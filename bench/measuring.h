@@ -39,6 +39,19 @@ double milliseconds(const std::function<void()>& work);
 /// The most that the process holds in memory during `work`.
 double peak_megabytes(const std::function<void()>& work);
 
+/// While it lasts, the allocator gives freed memory back to the system at once rather than after a while, so that a
+/// peak of the process's memory tells what the work held, and not what earlier work left.
+class FreedAtOnce {
+public:
+    FreedAtOnce();
+    ~FreedAtOnce();
+    FreedAtOnce(const FreedAtOnce&) = delete;
+    FreedAtOnce& operator=(const FreedAtOnce&) = delete;
+
+private:
+    long spans_ = 0, segments_ = 0; // the delays that it found
+};
+
 double median_of(std::vector<double> figures);
 /// The mean of the middle half of four or more figures, and the median of fewer.
 double middle_mean(std::vector<double> figures);

@@ -464,6 +464,7 @@ Figures generation_growth() { return growth(generation, 5 * many, growth_rounds)
 /// The worse of a plain listing and of the one that has to know all its documents before it prints the first.
 Figures report_memory()
 {
+    const FreedAtOnce freed;
     return std::ranges::max({peaks_of([] { zolta::RPTFACJ("D"); }), peaks_of([] { zolta::RPTPRECONTABLEFACJ("P"); })},
                             {}, &Figures::excess);
 }
