@@ -44,8 +44,7 @@ struct Run {
 /// own threads and its server's, and reads as growing where it does not: on PostgreSQL they run where they land.
 std::optional<OneProcessor> held_to_one(const Run& run)
 {
-    const bool on_postgresql = std::getenv("ZOLTA_TEST_SERVER") != nullptr;
-    return run.on_one_processor || !on_postgresql ? std::optional<OneProcessor>{std::in_place} : std::nullopt;
+    return run.on_one_processor || !Stage::on_postgresql() ? std::optional<OneProcessor>{std::in_place} : std::nullopt;
 }
 
 /// When a run's progress reached each hundredth, in milliseconds from the first that it was told of, less those that
@@ -115,7 +114,7 @@ private:
 
     static double clock()
     {
-        if (std::getenv("ZOLTA_TEST_SERVER"))
+        if (Stage::on_postgresql())
             return std::chrono::duration<double, std::milli>{std::chrono::steady_clock::now().time_since_epoch()}
                 .count();
         timespec time{};
@@ -450,16 +449,22 @@ constexpr int growth_rounds = 9;
 Figures closing_growth() { return growth(closing, many, growth_rounds); }
 
 /// A day of a hundred thousand documents, which takes minutes. Within such a closing the machine may change its pace
-/// by as much as a third on PostgreSQL: each side is the median of three.
-Figures closing_scale() { return growth(closing, very_many, 3); }
+/// by as much as a third on PostgreSQL, and there the median of three runs moved by more than the bound from one full
+/// run to the next: it takes the middle half of five, and on SQLite, where the runs agree, the median of three.
+Figures closing_scale() { return growth(closing, very_many, Stage::on_postgresql() ? 5 : 3); }
 
 Figures posting_floor() { return against_floor(posting); }
 
 Figures posting_growth() { return growth(posting, many, growth_rounds); }
 
-/// A day of 50,000 payments: the product's allocations grew dearer through such a day, and a day of 10,000 showed it
-/// on a slow machine only.
-Figures generation_growth() { return growth(generation, 5 * many, growth_rounds); }
+/// On SQLite a day of 50,000 payments: the product's allocations grew dearer through such a day, and a day of 10,000
+/// showed it on a slow machine only. On PostgreSQL the product takes nine times its floor's time, so that a change of
+/// the machine's pace within a run reads almost whole, and a long run meets more of them: there it takes 21 runs of
+/// 20,000 payments, which take as long as nine of 50,000 and agree more closely.
+Figures generation_growth()
+{
+    return Stage::on_postgresql() ? growth(generation, 2 * many, 21) : growth(generation, 5 * many, growth_rounds);
+}
 
 /// The worse of a plain listing and of the one that has to know all its documents before it prints the first.
 Figures report_memory()

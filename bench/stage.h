@@ -41,6 +41,7 @@ public:
 
     using Books::database;
     using Books::folder;
+    using Books::on_postgresql;
     using Books::set_desk;
     using Books::user;
 
