@@ -459,8 +459,8 @@ Figures posting_growth() { return growth(posting, many, growth_rounds); }
 
 /// On SQLite a day of 50,000 payments: the product's allocations grew dearer through such a day, and a day of 10,000
 /// showed it on a slow machine only. On PostgreSQL the product takes nine times its floor's time, so that a change of
-/// the machine's pace within a run reads almost whole, and a long run meets more of them: there it takes 21 runs of
-/// 20,000 payments, which take as long as nine of 50,000 and agree more closely.
+/// the machine's pace within a run reads almost whole, and a run of 20,000 payments strays as far as one of 50,000:
+/// there it takes the middle half of 21 runs of 20,000, which take as long as nine of 50,000 and stray half as far.
 Figures generation_growth()
 {
     return Stage::on_postgresql() ? growth(generation, 2 * many, 21) : growth(generation, 5 * many, growth_rounds);
