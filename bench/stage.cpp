@@ -130,11 +130,17 @@ void Stage::add_documents(Date date, const Sales& sales)
 
 void Stage::settle(std::initializer_list<const char*> tables)
 {
-    if (!on_postgresql())
+    if (!on_postgresql()) {
         db::execute("PRAGMA wal_checkpoint(TRUNCATE)");
-    else
-        for (const char* table : tables)
-            db::execute(concat("VACUUM ANALYZE ", table));
+        return;
+    }
+    // The server's own vacuum may have begun on a table just filled. It makes way for one who waits only after a
+    // second, as long as a connection of ours waits for a lock before it gives up.
+    const auto waits = db::value<std::string>("SELECT current_setting('lock_timeout')");
+    db::execute("SET lock_timeout = '60s'");
+    for (const char* table : tables)
+        db::execute(concat("VACUUM ANALYZE ", table));
+    db::value<std::string>("SELECT set_config('lock_timeout', ?, false)", waits);
 }
 
 } // namespace bench
