@@ -20,7 +20,7 @@ bool has_closed(const std::optional<SCJ>& opening);
 bool has_closed(const std::optional<SCJ>& opening, bool is_shift_recorded);
 
 /// Rebuilds the closing lines and the day balance, refreshes GLO:VLR_DISPON and warns when the cash is outside the
-/// desk's limits. Returns the day balance, which is blank when the shift has none.
+/// desk's limits. Returns the day balance, which is blank when the desk was not opened for that date.
 MEJ recompute_balance(bool trace = false);
 
 /// The same, in the caller's transaction, from what it has read and locked: no statement of its own goes before the

@@ -168,12 +168,16 @@ MEJ with_sums_of(const std::vector<Takings>& all, MEJ balance)
     return balance;
 }
 
-db::Sql day_balance(const MEJ& balance, bool trace)
+/// The opening window makes the day balance of the shift that opens the desk. Another shift that works on the same
+/// opening gets its own with its first balance.
+std::vector<db::Sql> day_balance(const MEJ& balance, bool is_new, bool trace)
 {
     if (trace)
         frame::log("MEJ ACTUALIZADO, MEJ:CAJA = ", balance.CAJA, " MEJ:VLR_CR_EF = ", balance.VLR_CR_EF,
                    " MEJ:FEC_MOV = ", format(balance.FEC_MOV, "d6."));
-    return db::update_of(balance, &MEJ::VLR_DB_EF, &MEJ::VLR_CR_EF, &MEJ::VLR_DBDISPON, &MEJ::VLR_CRDISPON);
+    if (is_new)
+        return db::insertions_of<MEJ>(std::span{&balance, 1});
+    return {db::update_of(balance, &MEJ::VLR_DB_EF, &MEJ::VLR_CR_EF, &MEJ::VLR_DBDISPON, &MEJ::VLR_CRDISPON)};
 }
 
 db::Sql locked_opening() { return {"WHERE CAJA = ? AND FEC_MOV = ? FOR UPDATE", GLO.CAJA, GLO.FEC_APERT}; }
@@ -276,7 +280,6 @@ BalanceStart start_recount()
 std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace)
 {
     const auto& opening = start.opening;
-    auto balance = start.balance;
     const PaymentSums sums = start.sums ? *start.sums : read_payment_sums(start.has_closed);
     if (sums.met_annulled)
         close_annulled_documents();
@@ -291,9 +294,11 @@ std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace)
         lines.push_back(closing_line(each, trace));
     if (!lines.empty())
         writes = db::joined(std::move(writes), db::insertions_of<CIE>(lines));
-    if (balance) {
-        balance = with_sums_of(takings, *balance);
-        writes.push_back(day_balance(*balance, trace));
+    std::optional<MEJ> balance;
+    if (start.balance || opening) {
+        balance = with_sums_of(
+            takings, start.balance.value_or(MEJ{.CAJA = GLO.CAJA, .TURNO = GLO.TURNO, .FEC_MOV = GLO.FEC_APERT}));
+        writes = db::joined(std::move(writes), day_balance(*balance, !start.balance, trace));
     }
     db::execute_later(writes);
     if (!opening)

@@ -70,7 +70,7 @@ private:
 void count_in(PaymentSums& sums, std::span<const FAF> payments);
 
 /// Rebuilds the closing lines and the day balance of the locked opening, and closes its annulled complete documents.
-/// Returns the day balance, when the shift has one.
+/// A shift that has no day balance yet gets one. Returns it, unless the desk was not opened for that date.
 std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace);
 
 } // namespace ledger

@@ -1,5 +1,7 @@
+#include "frame/start.h"
 #include "host/start_up.h"
 #include "runtime/values/picture.h"
+#include "support/routines.h"
 #include "support/workstation.h"
 #include "zolta/zolta.h"
 
@@ -32,6 +34,39 @@ TEST_F(DemoDesks, EveryUserHasAShiftAtTheBarWhateverTheHour)
                 refused.push_back(concat(cashier, " ", format(hour, "t4."), ": ", user.dismisses_message()));
         }
     EXPECT_THAT(refused, IsEmpty());
+}
+
+TEST_F(DemoDesks, EachShiftAtTheBarCountsWhatItTookInCash)
+{
+    const auto bill = [](support::Item item, std::string form) {
+        return support::Sale{{.party = "1001", .destination = "Mesa 1"}, {std::move(item)}, {{std::move(form)}}};
+    };
+    support::Clerk clerk{user};
+    // Two waters and two beers, each with 8% of tax.
+    frame::sign_in("BARMAN", "01", "01"); // in his morning shift
+    ASSERT_TRUE(clerk.selects_desk("02") && clerk.opens_desk() && clerk.sells(bill({"B01", 2}, "EF")));
+
+    // Her shift lasts all day, on the opening that he made.
+    frame::sign_in("ADMIN", "01", "01");
+    ASSERT_TRUE(clerk.selects_desk("02") && clerk.sells(bill({"B04", 2}, "EF")));
+    EXPECT_EQ(GLO.TURNO, "JC");
+    EXPECT_EQ(user.reads("Disponible para Deseembolsos :"), "25,920.00");
+
+    clerk.told.clear();
+    EXPECT_FALSE(clerk.sells(bill(support::cash_concept("TRANSPORTE", 25'921), "DV")));
+    EXPECT_THAT(clerk.told, Contains("Valor Devolucion Mayor 25921 que Base Disponible 25920"));
+    EXPECT_TRUE(clerk.sells(bill(support::cash_concept("TRANSPORTE", 920), "DV")));
+    EXPECT_EQ(user.reads("Disponible para Deseembolsos :"), "25,000.00");
+    clerk.leaves();
+
+    for (void (*window)() : {zolta::WINCUADRE, zolta::WINCIERRE}) {
+        user.opens(window);
+        user.clicks("?Button3");
+        EXPECT_EQ(user.reads("?Cash"), "25,000.00");
+        EXPECT_THAT(user.column("?List", "Debitos"), Contains("25,920.00"));
+        user.clicks("Salir");
+    }
+    EXPECT_EQ(db::value<double>("SELECT VLR_DB_EF - VLR_CR_EF FROM MEJ WHERE TURNO = 'AM'"), 10'800);
 }
 
 } // namespace
