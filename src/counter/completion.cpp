@@ -36,7 +36,7 @@ Decimal cash_refunds_of(std::span<const FAF> payments, const ledger::Forms& form
     for (const FAF& payment : payments) {
         const FPF form = form_of(payment, forms);
         const bool is_cash = alike(form.IND_SALDO, balance_class::cash) || alike(form.IND_SALDO, balance_class::both);
-        if (is_cash && ledger::sign_of(form) < 0)
+        if (is_cash && sign_of(form) < 0)
             refunds += payment.VALOR;
     }
     return refunds;
@@ -46,7 +46,7 @@ double payments_total(std::span<const FAF> payments, const ledger::Forms& forms)
 {
     double total = 0;
     for (const FAF& payment : payments)
-        total += ledger::sign_of(form_of(payment, forms)) * payment.VALOR;
+        total += sign_of(form_of(payment, forms)) * payment.VALOR;
     return total;
 }
 

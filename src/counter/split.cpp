@@ -28,7 +28,7 @@ struct Payer : PaymentGroup {
     double subtotal() const { return value + discount - tax; }
 };
 
-int sign_of(const FAF& payment) { return ledger::sign_of(db::find_or_blank<FPF>(payment.FORMAPAGO)); }
+int sign_of(const FAF& payment) { return ::sign_of(db::find_or_blank<FPF>(payment.FORMAPAGO)); }
 
 /// The working of one split.
 class Division {

@@ -81,5 +81,12 @@ inline bool is_posted(const FAIJ& item) { return !item.MCPCNS.empty(); }
 inline bool is_tax(const FAIJ& item) { return item.TASA > 0; }
 inline bool is_discount(const FAF& payment) { return payment.PORCTJ > 0; }
 
+/// How a payment counts wherever a document's payments are added up: in its paid value, the lists' total, its receipt
+/// and the balance. 1 for a form of nature "DB", -1 for "CR", in any letter case, and 0 for any other or for none.
+inline int sign_of(const FPF& form)
+{
+    return alike(form.NTZ, nature::debit) ? 1 : alike(form.NTZ, nature::credit) ? -1 : 0;
+}
+
 /// A switch that is stored as a text is read as a number, blank being 0.
 inline bool is_on(std::string_view setting) { return to_number(setting) != 0; }

@@ -67,7 +67,7 @@ Decimal DocumentLists::payments_total() const
 {
     Decimal total;
     for (const ListedPayment& payment : payments.rows())
-        total += payment.form.NTZ == nature::debit ? payment.VALOR : -payment.VALOR;
+        total += sign_of(payment.form) * payment.VALOR;
     return total;
 }
 

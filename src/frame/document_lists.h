@@ -39,7 +39,7 @@ public:
 
     Decimal balance() const { return document_.TOTAL_FRA - document_.VALOR_PAGADO; }
 
-    /// Payments of nature "DB" less all the others.
+    /// Each payment counted by its form's `sign_of`.
     Decimal payments_total() const;
 
     /// All the items, whatever their nature.

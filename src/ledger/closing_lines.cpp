@@ -125,8 +125,8 @@ std::vector<Takings> takings_of(const PaymentSums& sums, const Forms& forms)
         if (const auto form = forms.find(code); form != forms.end()) {
             const double total = static_cast<double>(taken.cents) / 100;
             all.push_back({.form = form->second,
-                           .debits = sign_of(form->second) > 0 ? total : 0,
-                           .credits = sign_of(form->second) < 0 ? total : 0,
+                           .debits = ::sign_of(form->second) > 0 ? total : 0,
+                           .credits = ::sign_of(form->second) < 0 ? total : 0,
                            .payments = taken.payments,
                            .last_payment = taken.last_payment});
         }

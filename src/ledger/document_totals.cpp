@@ -26,8 +26,6 @@ int sign_of(const FAIJ& item)
     return cash_concept->NTZ == nature::debit ? 1 : -1;
 }
 
-int sign_of(const FPF& form) { return alike(form.NTZ, nature::debit) ? 1 : alike(form.NTZ, nature::credit) ? -1 : 0; }
-
 double items_total(const FACJ& document)
 {
     double total = 0;
@@ -40,7 +38,7 @@ double payments_total(const FACJ& document)
 {
     double total = 0;
     for (const FAF& payment : payments_of(document))
-        total += sign_of(db::find_or_blank<FPF>(payment.FORMAPAGO)) * payment.VALOR;
+        total += ::sign_of(db::find_or_blank<FPF>(payment.FORMAPAGO)) * payment.VALOR;
     return total;
 }
 

@@ -15,9 +15,6 @@ std::vector<FAF> payments_of(const FACJ& document);
 /// include or a concept that does not exist, and -1 for any other concept.
 int sign_of(const FAIJ& item);
 
-/// How a form's payments count in the paid value: 1 for nature "DB", -1 for "CR", otherwise 0.
-int sign_of(const FPF& form);
-
 /// Neither is rounded.
 double items_total(const FACJ& document);
 double payments_total(const FACJ& document);

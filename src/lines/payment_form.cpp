@@ -56,7 +56,7 @@ private:
             return false;
         read_form();
         balance_ = unpaid();
-        if (changing() && form_.NTZ == nature::debit)
+        if (changing() && sign_of(form_) > 0)
             balance_ += row_.VALOR;
         else if (changing() && balance_ < 0)
             raise_refund(-balance_);
@@ -191,7 +191,7 @@ private:
             return report_loan_too_late();
         ask_for_what_the_form_needs();
         propose_fixed_discount();
-        if (inserting() && !refund_notice_.empty() && form_.NTZ == nature::debit)
+        if (inserting() && !refund_notice_.empty() && sign_of(form_) > 0)
             return_to_form("Debe ser tipo Credito", "!Revise error ");
     }
 

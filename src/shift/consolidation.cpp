@@ -42,7 +42,7 @@ std::vector<PaymentTotal> consolidate(const db::Sql& desks, Date from, Date to)
     for (const auto in_one_form : print::groups(amounts, form_of)) {
         if (const auto form = db::find<FPF>(form_of(in_one_form.front()))) {
             PaymentTotal& total = totals.emplace_back(PaymentTotal{form->FORMAPAGO, form->DESCRIPCION});
-            (form->NTZ == nature::debit ? total.VLR_DB : total.VRL_CR) = print::sum(in_one_form, value_of).to_double();
+            (sign_of(*form) > 0 ? total.VLR_DB : total.VRL_CR) = print::sum(in_one_form, value_of).to_double();
         }
     }
     return totals;

@@ -145,6 +145,26 @@ TEST_F(MainScreen, ADocumentThatIsNotOpenCanOnlyBeSeenAndReprinted)
     EXPECT_THAT(user.prints().text(), HasSubstr("PREFACTURA"));
 }
 
+TEST_F(MainScreen, APaymentCountsByItsFormsNatureInAnyLetterCaseAndWithoutOneForNothing)
+{
+    db::execute("UPDATE FPF SET NTZ = 'db', FORMATO = 'FACFZ' WHERE FORMAPAGO = 'EF'");
+    db::insert(FPF{.FORMAPAGO = "VALE", .DESCRIPCION = "Vale", .TIPO_FP = "No"});
+    db::insert(JFP{.CAJA = "01", .FORMAPAGO = "VALE", .PREFIJO = "RC"});
+    sale().line("CENA", 100);
+    open_counter();
+    for (const char* form : {"VALE", "EF"}) {
+        user.presses("F8");
+        enters({form, "100"});
+        user.presses("Return");
+    }
+    EXPECT_EQ(user.reads("?loc:total_p"), "100.00");
+    EXPECT_EQ(user.reads("Pagado :"), "100.00");
+    EXPECT_EQ(user.reads("Saldo :"), "0.00");
+
+    user.presses("F9");
+    EXPECT_THAT(user.prints().lines(), IsSupersetOf({"Efectivo 100", "Vale 0", "TOTAL : 100"}));
+}
+
 TEST_F(MainScreen, TheTimerShowsWhatOthersDoAndKeepsTheHighlight)
 {
     const auto first = sale(), mine = sale("S2");

@@ -30,7 +30,7 @@ TEST_F(Queries, TheMovementsShowTheHighlightedDocumentAndAreLocatedInEachOrder)
 
     user.opens(zolta::SLCFAC);
     EXPECT_THAT(user.column(list, "Factura"), ElementsAre("3120", "451", "100"));
-    EXPECT_EQ(user.reads("?loc:total_p"), "65.00");
+    EXPECT_EQ(user.reads("?loc:total_p"), "70.00"); // a form that is missing or neither debit nor credit counts nothing
     EXPECT_EQ(user.reads("?loc:total_i"), "60.50");
     EXPECT_EQ(user.reads("?loc:saldo"), "-15.50");
 

@@ -44,7 +44,7 @@ private:
         const ui::Column documents{searches(), lists_.documents.control(9),
                                    figure("?loc:saldo", "Saldo :", [this] { return lists_.balance(); })};
         const ui::Column payments{lists_.payments.control(6),
-                                  figure("?loc:total_p", "Total Pagos...", [this] { return payments_total(); })};
+                                  figure("?loc:total_p", "Total Pagos...", [this] { return lists_.payments_total(); })};
         const ui::Column items{lists_.items.control(5),
                                figure("?loc:total_i", "Total...", [this] { return lists_.items_total(); })};
         return {"Movimientos de Caja",
@@ -66,16 +66,6 @@ private:
                         search_tab("Por Factura", {"?FACJ:FACTURA", "Factura:", sought_.FACTURA, "s16"}, by_number)}
             .current(tab_)
             .on_accept([this] { follow_tab(); });
-    }
-
-    /// Here a form of payment of nature "x" counts for nothing, where the lists subtract it.
-    Decimal payments_total() const
-    {
-        Decimal total = lists_.payments_total();
-        for (const ListedPayment& payment : lists_.payments.rows())
-            if (payment.form.NTZ == "x")
-                total += payment.VALOR;
-        return total;
     }
 
     void follow_tab() { order_by(std::array{"IDTERCERO, CAJA", "CAJA, F_EMISION", "FACTURA"}.at(tab_)); }

@@ -9,10 +9,7 @@ namespace documents {
 namespace {
 
 /// Change handed back is stored as a positive amount of a credit form.
-double net_value(const TapePayment& payment)
-{
-    return payment.form && alike(payment.form->NTZ, nature::credit) ? -payment.VALOR : payment.VALOR;
-}
+double net_value(const TapePayment& payment) { return payment.form ? sign_of(*payment.form) * payment.VALOR : 0; }
 
 /// The row that `matches`; `fresh` is added for it when there is none.
 template <class T>
