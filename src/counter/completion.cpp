@@ -161,8 +161,8 @@ Settling read_locked(const FACJ& printed, bool discharges, std::optional<Voucher
     if (discharges) {
         db::select_later(warehouses, "WHERE BODEGA = ? FOR UPDATE", GLO.BODEGA);
         db::select_later(settling.items, ledger::stock_item_columns(),
-                         "WHERE CNSFACJ = ? AND (TIPO_P = ? OR NROINVENT <> '') ORDER BY ITEM_F FOR UPDATE",
-                         printed.CNSFACJ, item_kind::article);
+                         db::Sql{"WHERE CNSFACJ = ? AND", printed.CNSFACJ} + ledger::is_stock_item() +
+                             db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
     }
     db::select_later(settling.payments, "WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF", printed.CNSFACJ, GLO.CAJA);
     if (writes_voucher)

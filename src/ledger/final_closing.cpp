@@ -97,11 +97,8 @@ std::vector<FACJ> documents_of(std::span<const Sale> sales)
 /// The items that their stock is discharged from, locked, by document and in the order of their numbers.
 std::vector<FAIJ> stock_items_of(std::span<const Sale> sales)
 {
-    return db::select<FAIJ>(
-        db::only(&FAIJ::CNSFACJ, &FAIJ::CNSFAIJ, &FAIJ::TIPO_P, &FAIJ::ITEM_F, &FAIJ::ARTICULO, &FAIJ::Q_FACTURA,
-                 &FAIJ::NROINVENT),
-        db::Sql{"WHERE"} + sold_in(sales) +
-            db::Sql{"AND (TIPO_P = ? OR NROINVENT <> '') ORDER BY CNSFACJ, ITEM_F FOR UPDATE", item_kind::article});
+    return db::select<FAIJ>(stock_item_columns(), db::Sql{"WHERE"} + sold_in(sales) + db::Sql{"AND"} + is_stock_item() +
+                                                      db::Sql{"ORDER BY CNSFACJ, ITEM_F FOR UPDATE"});
 }
 
 /// Which documents of a page have vouchers to move or advances to note: few have, and the others are spared a reading

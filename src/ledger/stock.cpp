@@ -259,8 +259,7 @@ private:
 
     db::Sql item_selection() const
     {
-        db::Sql selection{"WHERE CNSFACJ = ? AND (TIPO_P = ? OR NROINVENT <> '')", order_.document.CNSFACJ,
-                          item_kind::article};
+        db::Sql selection = db::Sql{"WHERE CNSFACJ = ? AND", order_.document.CNSFACJ} + is_stock_item();
         if (order_.item)
             selection += {"AND ARTICULO = ? AND ITEM_F = ?", order_.item->ARTICULO, order_.item->ITEM_F};
         return selection;
@@ -483,6 +482,8 @@ bool update_buffered(std::uint8_t operation, Manner manner)
 
 } // namespace
 
+db::Sql is_stock_item() { return {"(TIPO_P = ? OR NROINVENT <> '')", item_kind::article}; }
+
 const db::Columns& stock_item_columns()
 {
     static const db::Columns columns = db::only(&FAIJ::CNSFACJ, &FAIJ::CNSFAIJ, &FAIJ::TIPO_P, &FAIJ::ITEM_F,
@@ -585,8 +586,8 @@ void StockRun::prepare(const FACJ& document)
     together_ = true;
     if (to_number(lines_.desk().IND_ITEMS) == 0)
         return;
-    const auto items = db::select<FAIJ>(stock_item_columns(), "WHERE CNSFACJ = ? AND (TIPO_P = ? OR NROINVENT <> '')",
-                                        document.CNSFACJ, item_kind::article);
+    const auto items =
+        db::select<FAIJ>(stock_item_columns(), db::Sql{"WHERE CNSFACJ = ? AND", document.CNSFACJ} + is_stock_item());
     try {
         look_up(lines_, document, items, numbers_);
     } catch (const StockRefusal& refusal) {

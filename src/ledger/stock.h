@@ -25,6 +25,9 @@ private:
     std::map<Key, double> changes_;
 };
 
+/// The items that a discharge reads: the articles, and any item that still carries a movement from when it was one.
+db::Sql is_stock_item();
+
 /// The columns of the items that a movement is made from, for a caller that reads them under lock for `discharge`.
 const db::Columns& stock_item_columns();
 
