@@ -444,18 +444,17 @@ private:
     std::vector<LaterStatement> noted_;
 };
 
-bool update(StockLines& lines, const Order& order, MovementNumbers& numbers, std::optional<StockBook>& book)
+bool update(StockLines& lines, const Order& order, MovementNumbers& numbers, StockBook* book)
 {
-    return Update{lines, order, Manner::logged, numbers, book ? &*book : nullptr}.run();
+    return Update{lines, order, Manner::logged, numbers, book}.run();
 }
 
 /// With the caller's commit, an update locks ahead and leaves its writes for that commit.
-Order with_commit(Order order, std::optional<ReadUnderLock>& under_lock, std::vector<LaterStatement>& sent_later,
-                  bool apart)
+Order with_commit(Order order, ReadUnderLock* under_lock, std::vector<LaterStatement>& sent_later, bool apart)
 {
     if (under_lock) {
         order.together = true;
-        order.under_lock = &*under_lock;
+        order.under_lock = under_lock;
         order.sent_later = &sent_later;
         order.apart = apart;
     }
@@ -553,7 +552,7 @@ void MovementNumbers::forget()
 
 bool StockRun::discharge(const FACJ& document)
 {
-    return update(lines_, {operation::discharge, document}, numbers_, book_);
+    return update(lines_, {operation::discharge, document}, numbers_, book());
 }
 
 bool StockRun::discharge(const FACJ& document, std::span<const FAIJ> items)
@@ -562,9 +561,9 @@ bool StockRun::discharge(const FACJ& document, std::span<const FAIJ> items)
                   {.operation = operation::discharge,
                    .document = document,
                    .items = items,
-                   .together = together_,
+                   .together = waits_for_caller(),
                    .sent_later = &sent_later_},
-                  numbers_, book_);
+                  numbers_, book());
 }
 
 std::optional<FAIJ> StockRun::tells_refusal(const FACJ& document, const db::Error& error)
@@ -583,7 +582,7 @@ std::optional<FAIJ> StockRun::tells_refusal(const FACJ& document, const db::Erro
 void StockRun::prepare(const FACJ& document)
 {
     lines_.read_settings_unlocked();
-    together_ = true;
+    posting_ = Posting::prepared;
     if (to_number(lines_.desk().IND_ITEMS) == 0)
         return;
     const auto items =
@@ -597,40 +596,40 @@ void StockRun::prepare(const FACJ& document)
 
 bool StockRun::discharge(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, with_commit({operation::discharge, document, &item}, under_lock_, sent_later_, apart_),
-                  numbers_, book_);
+    return update(lines_,
+                  with_commit({operation::discharge, document, &item}, under_lock(), sent_later_, writes_apart()),
+                  numbers_, book());
 }
 
 bool StockRun::discharge_again(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, with_commit({operation::discharge_again, document, &item}, under_lock_, sent_later_, apart_),
-                  numbers_, book_);
+    return update(lines_,
+                  with_commit({operation::discharge_again, document, &item}, under_lock(), sent_later_, writes_apart()),
+                  numbers_, book());
 }
 
 bool StockRun::take_back(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_, with_commit({operation::take_back, document, &item}, under_lock_, sent_later_, apart_),
-                  numbers_, book_);
+    return update(lines_,
+                  with_commit({operation::take_back, document, &item}, under_lock(), sent_later_, writes_apart()),
+                  numbers_, book());
 }
 
 std::vector<FAIJ> StockRun::annul(const FACJ& document, std::span<const FAIJ> items)
 {
-    if (under_lock_)
-        under_lock_->taken_back.assign(items.begin(), items.end()); // read in the first update's trip
+    if (ReadUnderLock* ahead = under_lock())
+        ahead->taken_back.assign(items.begin(), items.end()); // read in the first update's trip
     std::vector<FAIJ> failed;
     for (const FAIJ& item : items)
-        if (!update(lines_,
-                    with_commit({operation::take_back, document, &item, true}, under_lock_, sent_later_, apart_),
-                    numbers_, book_))
+        if (!update(
+                lines_,
+                with_commit({operation::take_back, document, &item, true}, under_lock(), sent_later_, writes_apart()),
+                numbers_, book()))
             failed.push_back(item);
     return failed;
 }
 
-void StockRun::write_book()
-{
-    if (book_)
-        book_->post();
-}
+void StockRun::write_book() { book_.post(); }
 
 } // namespace ledger
 

@@ -76,31 +76,31 @@ struct ReadUnderLock {
 /// Keeps the stock of the working warehouse in step with the article items of a desk's documents. Whether it is the
 /// desk's moment to do so (CDJ.IND_BALANCEO) is for the caller to say.
 ///
-/// Each call is a transaction, or a savepoint of the caller's. After a problem or a refused statement it is undone
-/// alone, says why in the operation log and answers false. Only a busy `db::Error` is thrown.
+/// An update that is sent as it comes is a transaction, or a savepoint of the caller's: after a problem, or a statement
+/// refused for a reason of its own (`db::Error::is_the_steps_own`), it is undone alone, says why in the operation log
+/// and answers false. One whose statements wait for the caller's next is undone with that, as `Posting` tells. Any
+/// other refusal, as a busy one or one that spoils the caller's whole transaction, is thrown.
 ///
 /// A run keeps the articles, recipes, routes and costs that it has looked up: use one for all of a closing.
 class StockRun {
 public:
-    /// Whether the stock moves with each update, or is kept in a book until `write_book`, or moves with the caller's
-    /// commit, which comes next: then each update looks up what it needs before it locks the warehouse, locks it and
-    /// reads under that lock in one round trip, and leaves its writes to travel with the commit. A refusal among them
-    /// spoils the caller's whole transaction, which `tells_refusal` tells of, for the caller to go on without it; or,
-    /// apart, it undoes only the savepoint that each update's writes travel in, and the log tells why while the rest
-    /// commits. Such a run serves one transaction.
-    enum class Posting { at_once, booked, with_commit, apart_with_commit };
+    /// When the stock moves:
+    ///  - `at_once`, with each update;
+    ///  - `booked`, kept in a book until `write_book`: a run of many documents in one transaction books its stock, as a
+    ///    row that one transaction changes over and over leaves a version behind each time, which every later change
+    ///    of it has to pass over;
+    ///  - `prepared`, what `prepare` makes of a run at once: its discharge's writes travel with what the caller sends
+    ///    next, and a refusal among them spoils the caller's whole transaction, which `tells_refusal` tells of, for the
+    ///    caller to go on without it;
+    ///  - `with_commit`, with the caller's commit, which comes next: each update looks up what it needs before it locks
+    ///    the warehouse, locks it and reads under that lock in one round trip, and leaves its writes to travel with the
+    ///    commit, whose refusal undoes the caller's work with them;
+    ///  - `apart_with_commit`, the same, but each update's writes travel in a savepoint of their own: a refusal among
+    ///    them undoes only that savepoint, and the log tells why while the rest commits.
+    /// A run whose writes wait for the caller serves one transaction.
+    enum class Posting { at_once, booked, prepared, with_commit, apart_with_commit };
 
-    /// A run of many documents in one transaction books its stock: a row that one transaction changes over and over
-    /// leaves a version behind each time, which every later change of it has to pass over.
-    explicit StockRun(const CDJ& desk, Posting posting = Posting::at_once) : lines_{desk}
-    {
-        if (posting == Posting::booked)
-            book_.emplace();
-        if (posting == Posting::with_commit || posting == Posting::apart_with_commit)
-            under_lock_.emplace();
-        together_ = under_lock_.has_value();
-        apart_ = posting == Posting::apart_with_commit;
-    }
+    explicit StockRun(const CDJ& desk, Posting posting = Posting::at_once) : lines_{desk}, posting_{posting} {}
 
     /// Moves the items that have no movement yet, and writes its numbers into them.
     bool discharge(const FACJ& document);
@@ -110,9 +110,7 @@ public:
 
     /// Looks up, before the caller locks anything, all that discharging the document's items as they now stand needs,
     /// and draws their numbers where that is no write of its own, so that the discharge reads nothing more. The caller
-    /// then locks the warehouse itself, and reads the items under lock for `discharge`, whose statements wait to travel
-    /// with whatever the caller sends next: a refusal among them spoils the caller's whole transaction, which it has to
-    /// be ready to go back on.
+    /// then locks the warehouse itself, and reads the items under lock for `discharge`: the run is `prepared`.
     void prepare(const FACJ& document);
 
     /// Whether the database refused a statement that a prepared discharge, or an update with the caller's commit, left
@@ -140,12 +138,20 @@ public:
     void write_book();
 
 private:
+    /// Whether the updates' writes travel with what the caller sends next.
+    bool waits_for_caller() const { return posting_ != Posting::at_once && posting_ != Posting::booked; }
+    bool writes_apart() const { return posting_ == Posting::apart_with_commit; }
+    StockBook* book() { return posting_ == Posting::booked ? &book_ : nullptr; }
+    ReadUnderLock* under_lock()
+    {
+        return posting_ == Posting::with_commit || posting_ == Posting::apart_with_commit ? &under_lock_ : nullptr;
+    }
+
     StockLines lines_;
-    std::optional<StockBook> book_;
+    Posting posting_;
+    StockBook book_; // when booked
     MovementNumbers numbers_;
-    bool together_ = false; // prepared, or with the caller's commit: its statements travel with the caller's next
-    std::optional<ReadUnderLock> under_lock_; // with the caller's commit
-    bool apart_ = false;                      // each update's writes in a savepoint of their own
+    ReadUnderLock under_lock_; // with the caller's commit
     std::vector<LaterStatement> sent_later_;
 };
 
