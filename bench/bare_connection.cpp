@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace bench {
+namespace zolta::bench {
 namespace {
 
 class BareSqlite final : public BareConnection {
@@ -223,4 +223,4 @@ std::unique_ptr<BareConnection> BareConnection::to(const std::string& address)
     return std::make_unique<BareSqlite>(address);
 }
 
-} // namespace bench
+} // namespace zolta::bench

@@ -6,7 +6,7 @@
 
 #include "runtime/db/db.h"
 
-namespace bench {
+namespace zolta::bench {
 
 /// Whether a statement makes something durable: it ends a transaction, or it writes outside one.
 bool commits(std::string_view statement, bool in_transaction);
@@ -60,4 +60,4 @@ private:
     db::Traffic traffic_;
 };
 
-} // namespace bench
+} // namespace zolta::bench

@@ -4,7 +4,7 @@
 #include "measuring.h"
 #include "stage.h"
 
-namespace bench {
+namespace zolta::bench {
 
 /// The club after 1,000,000 documents. It takes a while to fill, so the cases that need it share one.
 class OldClub {
@@ -41,4 +41,4 @@ int sell_as_workstation(const std::vector<std::string>& arguments);
 
 void expect(bool done, std::string_view job);
 
-} // namespace bench
+} // namespace zolta::bench

@@ -3,7 +3,7 @@
 #include "floors.h"
 #include "support/routines.h"
 
-namespace bench {
+namespace zolta::bench {
 namespace {
 
 /// A balance is over in a millisecond or two, most of it the disk's, whose pace changes from one moment to the next.
@@ -152,4 +152,4 @@ Figures list_history(OldClub& club)
     return std::ranges::max(lists, {}, &Figures::ratio);
 }
 
-} // namespace bench
+} // namespace zolta::bench

@@ -4,7 +4,7 @@
 #include <span>
 #include <utility>
 
-namespace bench {
+namespace zolta::bench {
 namespace {
 
 using Row = BareConnection::Row;
@@ -282,4 +282,4 @@ void bare_generation(BareConnection& database, const Progress& progress)
     database.run("COMMIT");
 }
 
-} // namespace bench
+} // namespace zolta::bench

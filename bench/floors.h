@@ -9,7 +9,7 @@
 
 #include "bare_connection.h"
 
-namespace bench {
+namespace zolta::bench {
 
 /// Told, where it is given, how many of the run's documents are done before each trip that works on some of them, and
 /// that all are before the trip that ends the run.
@@ -20,4 +20,4 @@ void bare_closing(BareConnection& database, const Progress& progress);
 void bare_posting(BareConnection& database, const Progress& progress);
 void bare_generation(BareConnection& database, const Progress& progress);
 
-} // namespace bench
+} // namespace zolta::bench

@@ -4,7 +4,7 @@
 
 #include "cases.h"
 
-namespace bench {
+namespace zolta::bench {
 namespace {
 
 constexpr auto usage = R"(Usage: scripts/bench [--database postgresql://...] [NAME]
@@ -94,7 +94,7 @@ void expect(bool done, std::string_view job)
         throw std::runtime_error{concat(job, " did not go as it should")};
 }
 
-} // namespace bench
+} // namespace zolta::bench
 
 int main(int count, char** given)
 {
@@ -107,12 +107,13 @@ int main(int count, char** given)
         arguments.erase(option, option + 2);
     }
     if (!arguments.empty() && arguments.front() == "--seller")
-        return support::run_beside_windows([&] {
-            return bench::sell_as_workstation({arguments.begin() + 1, arguments.end()});
+        return zolta::support::run_beside_windows([&] {
+            return zolta::bench::sell_as_workstation({arguments.begin() + 1, arguments.end()});
         });
     if (arguments.size() > 1) {
-        std::cerr << bench::usage;
-        return bench::failed;
+        std::cerr << zolta::bench::usage;
+        return zolta::bench::failed;
     }
-    return support::run_beside_windows([&] { return bench::run_named(arguments.empty() ? "" : arguments.front()); });
+    return zolta::support::run_beside_windows(
+        [&] { return zolta::bench::run_named(arguments.empty() ? "" : arguments.front()); });
 }

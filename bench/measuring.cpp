@@ -18,7 +18,7 @@
 #include "runtime/values/number.h"
 #include "suite/dicta/tables.h"
 
-namespace bench {
+namespace zolta::bench {
 namespace {
 
 /// Of every column of every row, in the order of the table's key.
@@ -177,4 +177,4 @@ void Referee::compare(int commits)
     }
 }
 
-} // namespace bench
+} // namespace zolta::bench

@@ -7,7 +7,7 @@
 
 #include "bare_connection.h"
 
-namespace bench {
+namespace zolta::bench {
 
 /// The two sides of a row, in milliseconds or in megabytes.
 struct Figures {
@@ -104,4 +104,4 @@ private:
     std::map<std::string, std::size_t> digests_;
 };
 
-} // namespace bench
+} // namespace zolta::bench

@@ -16,7 +16,7 @@
 #include "floors.h"
 #include "processor.h"
 
-namespace bench {
+namespace zolta::bench {
 namespace {
 
 constexpr int very_many = 100'000, many = 10'000;
@@ -474,4 +474,4 @@ Figures report_memory()
                             {}, &Figures::excess);
 }
 
-} // namespace bench
+} // namespace zolta::bench

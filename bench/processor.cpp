@@ -20,7 +20,7 @@
 #include "bare_connection.h"
 #include "runtime/values/values.h"
 
-namespace bench {
+namespace zolta::bench {
 namespace {
 
 namespace fs = std::filesystem;
@@ -166,4 +166,4 @@ int OneProcessor::hold(const std::vector<pid_t>& tasks, const cpu_set_t& process
     return refused;
 }
 
-} // namespace bench
+} // namespace zolta::bench

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace bench {
+namespace zolta::bench {
 
 /// While it stands, this process's threads, and those that they start, run on one processor, the quietest when it
 /// starts, and so do the database server's processes for the connections open then, where the server runs on this
@@ -31,4 +31,4 @@ private:
     std::vector<pid_t> server_;
 };
 
-} // namespace bench
+} // namespace zolta::bench

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace bench {
+namespace zolta::bench {
 namespace {
 
 constexpr int sold_articles = 100, members = 1000, documents_a_day = 1000;
@@ -143,4 +143,4 @@ void Stage::settle(std::initializer_list<const char*> tables)
     db::value<std::string>("SELECT set_config('lock_timeout', ?, false)", waits);
 }
 
-} // namespace bench
+} // namespace zolta::bench

@@ -3,7 +3,7 @@
 #include "bare_connection.h"
 #include "posting/books.h"
 
-namespace bench {
+namespace zolta::bench {
 
 /// The tests' club with its ledger, on a database of its own that goes with it, and the means to fill it in bulk.
 /// Several may stand at once, so that the two sides of a ratio can take turns.
@@ -52,4 +52,4 @@ private:
     int articles_ = 0, documents_ = 0;
 };
 
-} // namespace bench
+} // namespace zolta::bench

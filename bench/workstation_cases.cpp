@@ -13,7 +13,7 @@
 #include "support/routines.h"
 #include "support/workstation.h"
 
-namespace bench {
+namespace zolta::bench {
 namespace {
 
 using namespace std::chrono_literals;
@@ -213,4 +213,4 @@ Figures completion_day()
     return in_pairs(51, balance(busy), balance(quiet));
 }
 
-} // namespace bench
+} // namespace zolta::bench

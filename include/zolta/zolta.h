@@ -29,14 +29,14 @@
 #include <string>
 #include <string_view>
 
-namespace dicta {
+namespace zolta::dicta {
 class ERRORCLASS;
 class INICLASS;
-} // namespace dicta
+} // namespace zolta::dicta
 
-namespace ui {
+namespace zolta::ui {
 class Application;
-} // namespace ui
+} // namespace zolta::ui
 
 namespace zolta {
 

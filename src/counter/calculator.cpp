@@ -1,7 +1,7 @@
 #include "frame/screen.h"
 #include "zolta/zolta.h"
 
-namespace counter {
+namespace zolta::counter {
 namespace {
 
 class Calculator : public frame::Screen {
@@ -25,6 +25,6 @@ private:
 };
 
 } // namespace
-} // namespace counter
+} // namespace zolta::counter
 
 void zolta::CALCULADORA() { counter::Calculator{}.run(); }

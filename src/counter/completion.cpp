@@ -12,7 +12,7 @@
 #include "runtime/ui/message.h"
 #include "runtime/values/picture.h"
 
-namespace counter {
+namespace zolta::counter {
 namespace {
 
 bool refuse(const std::string& text, const std::string& caption = "Error: Aplicando Pago")
@@ -281,4 +281,4 @@ void complete(const FACJ& chosen, const CDJ& desk, const CompletionOptions& opti
     settle_once(*document, desk, options, printed);
 }
 
-} // namespace counter
+} // namespace zolta::counter

@@ -5,7 +5,7 @@
 
 #include "platform/dicta.h"
 
-namespace counter {
+namespace zolta::counter {
 
 /// The configuration variables that a completion follows.
 struct CompletionOptions {
@@ -25,4 +25,4 @@ using PrintedSales = std::map<int, FACJ>;
 void complete(const FACJ& document, const CDJ& desk, const CompletionOptions& options,
               documents::ReceiptTemplates& templates, PrintedSales& printed);
 
-} // namespace counter
+} // namespace zolta::counter

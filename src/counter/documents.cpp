@@ -6,7 +6,7 @@
 #include "platform/treno.h"
 #include "runtime/ui/message.h"
 
-namespace counter {
+namespace zolta::counter {
 
 bool is_open(const FACJ& document) { return document.ESTADO == document_state::open && !is_annulled(document); }
 
@@ -47,4 +47,4 @@ Text<16> clock_number()
                             [](const std::string& number) { return db::exists("FACJ WHERE FACTURA = ?", number); });
 }
 
-} // namespace counter
+} // namespace zolta::counter

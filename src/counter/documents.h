@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace counter {
+namespace zolta::counter {
 
 /// The mode of the main screen and of its forms in which closed documents are corrected.
 inline constexpr auto modification_mode = "M";
@@ -31,4 +31,4 @@ Text<16> series_number(const JTFJ& type);
 /// The time of day, as the number of a document that has no series.
 Text<16> clock_number();
 
-} // namespace counter
+} // namespace zolta::counter

@@ -10,7 +10,7 @@
 #include "platform/treno.h"
 #include "zolta/zolta.h"
 
-namespace counter {
+namespace zolta::counter {
 namespace {
 
 /// FACJ.TABLA: where the third party is looked up.
@@ -337,6 +337,6 @@ private:
 };
 
 } // namespace
-} // namespace counter
+} // namespace zolta::counter
 
 void zolta::FRMFACJ(std::string_view mode) { counter::HeaderForm{mode}.run(); }

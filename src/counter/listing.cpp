@@ -5,7 +5,7 @@
 #include "platform/treno.h"
 #include "runtime/ui/message.h"
 
-namespace counter {
+namespace zolta::counter {
 namespace {
 
 std::string month_of(Date date) { return format(date.year(), "n04") + format(date.month(), "n02"); }
@@ -87,4 +87,4 @@ void search(ui::Browse<FACJ>& list, std::string_view mode, std::string_view crit
     }
 }
 
-} // namespace counter
+} // namespace zolta::counter

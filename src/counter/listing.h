@@ -3,7 +3,7 @@
 
 #include "frame/document_lists.h"
 
-namespace counter {
+namespace zolta::counter {
 
 frame::DocumentLists make_lists();
 
@@ -14,4 +14,4 @@ db::Sql documents_to_list(std::string_view mode);
 /// Lists instead the desk's documents whose name (criterion "R"), destination ("D") or third party is `value`.
 void search(ui::Browse<FACJ>& list, std::string_view mode, std::string_view criterion, std::string_view value);
 
-} // namespace counter
+} // namespace zolta::counter

@@ -14,7 +14,7 @@
 #include "runtime/os/thread.h"
 #include "zolta/zolta.h"
 
-namespace counter {
+namespace zolta::counter {
 namespace {
 
 using dicta::Request;
@@ -354,6 +354,6 @@ private:
 };
 
 } // namespace
-} // namespace counter
+} // namespace zolta::counter
 
 void zolta::BRWFACJ(std::string_view mode) { counter::MainScreen{mode}.run(); }

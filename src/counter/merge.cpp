@@ -7,7 +7,7 @@
 #include "runtime/ui/mover.h"
 #include "zolta/zolta.h"
 
-namespace counter {
+namespace zolta::counter {
 namespace {
 
 /// A merge deletes payments, and one that has its receipt number may never be deleted.
@@ -116,6 +116,6 @@ private:
 };
 
 } // namespace
-} // namespace counter
+} // namespace zolta::counter
 
 void zolta::WINUNIR() { counter::MergeWindow{}.run(); }

@@ -3,7 +3,7 @@
 #include "frame/screen.h"
 #include "zolta/zolta.h"
 
-namespace counter {
+namespace zolta::counter {
 namespace {
 
 /// Asks for the dates of the closed documents that the main screen is to correct.
@@ -31,6 +31,6 @@ private:
 };
 
 } // namespace
-} // namespace counter
+} // namespace zolta::counter
 
 void zolta::WINMODFACJ() { counter::ModificationRange{}.run(); }

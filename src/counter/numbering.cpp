@@ -11,7 +11,7 @@
 #include "runtime/ui/message.h"
 #include "runtime/values/picture.h"
 
-namespace counter {
+namespace zolta::counter {
 namespace {
 
 constexpr auto voucher_series = "CCIG";
@@ -209,4 +209,4 @@ void VoucherAhead::restore(const FACJ& document) const
         write_voucher_again(document);
 }
 
-} // namespace counter
+} // namespace zolta::counter

@@ -5,7 +5,7 @@
 
 #include "platform/dicta.h"
 
-namespace counter {
+namespace zolta::counter {
 
 /// Gives each new payment of the document its receipt number, in the caller's transaction. `with_voucher` draws them
 /// all from the series of the cash vouchers, writes a voucher for them and links the items to it.
@@ -30,4 +30,4 @@ private:
     std::vector<std::tuple<int>> found_;
 };
 
-} // namespace counter
+} // namespace zolta::counter

@@ -8,7 +8,7 @@
 #include "lines/line_rules.h"
 #include "platform/treno.h"
 
-namespace counter {
+namespace zolta::counter {
 namespace {
 
 using dicta::Request;
@@ -144,4 +144,4 @@ void recompute_total(FACJ& document, const CDJ& desk)
         ledger::store_total(document);
 }
 
-} // namespace counter
+} // namespace zolta::counter

@@ -4,7 +4,7 @@
 
 #include "platform/dicta.h"
 
-namespace counter {
+namespace zolta::counter {
 
 /// A line as it was before its form wrote it and as it is afterwards. An inserted one was blank; a deleted one is as it
 /// was.
@@ -24,4 +24,4 @@ void recompute(FACJ document, const CDJ& desk, const Update<FAF>& payment);
 /// Stores the total of the items. Where the total is typed, a document without items keeps it.
 void recompute_total(FACJ& document, const CDJ& desk);
 
-} // namespace counter
+} // namespace zolta::counter

@@ -9,7 +9,7 @@
 #include "ledger/stock.h"
 #include "runtime/ui/message.h"
 
-namespace counter {
+namespace zolta::counter {
 namespace {
 
 /// Payments that go together, and their net value.
@@ -28,7 +28,7 @@ struct Payer : PaymentGroup {
     double subtotal() const { return value + discount - tax; }
 };
 
-int sign_of(const FAF& payment) { return ::sign_of(db::find_or_blank<FPF>(payment.FORMAPAGO)); }
+int sign_of(const FAF& payment) { return zolta::sign_of(db::find_or_blank<FPF>(payment.FORMAPAGO)); }
 
 /// The working of one split.
 class Division {
@@ -239,4 +239,4 @@ bool split(const FACJ& document, const CDJ& desk)
     return true;
 }
 
-} // namespace counter
+} // namespace zolta::counter

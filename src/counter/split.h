@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace counter {
+namespace zolta::counter {
 
 /// A document with its lines.
 struct Bill {
@@ -21,4 +21,4 @@ std::vector<Bill> parts_of(const Bill& source, bool trace = false);
 /// Writes the parts of the document as it now stands and marks it as split, in one transaction. Tells whether it did.
 bool split(const FACJ& document, const CDJ& desk);
 
-} // namespace counter
+} // namespace zolta::counter

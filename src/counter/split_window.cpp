@@ -6,7 +6,7 @@
 #include "frame/variables.h"
 #include "zolta/zolta.h"
 
-namespace counter {
+namespace zolta::counter {
 namespace {
 
 template <class Field>
@@ -114,6 +114,6 @@ private:
 };
 
 } // namespace
-} // namespace counter
+} // namespace zolta::counter
 
 void zolta::WINDIVIDIR() { counter::SplitWindow{}.run(); }

@@ -9,7 +9,7 @@
 #include "lines/line_rules.h"
 #include "runtime/ui/message.h"
 
-namespace counter {
+namespace zolta::counter {
 namespace {
 
 using lines::is_article;
@@ -159,4 +159,4 @@ void recompute_taxes(const FACJ& document, const CDJ& desk)
             replace_tax_line(document, items, tax_line(document, desk, *tax, base));
 }
 
-} // namespace counter
+} // namespace zolta::counter

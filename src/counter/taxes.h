@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace counter {
+namespace zolta::counter {
 
 /// What a percentage takes off these items: each item's share, in whole units.
 double discount_on(const std::vector<FAIJ>& items, double percentage);
@@ -11,4 +11,4 @@ double discount_on(const std::vector<FAIJ>& items, double percentage);
 /// Writes the document's tax lines anew, one for each imputation of its items, on what the discounts leave of them.
 void recompute_taxes(const FACJ& document, const CDJ& desk);
 
-} // namespace counter
+} // namespace zolta::counter

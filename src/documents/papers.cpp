@@ -7,7 +7,7 @@
 #include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 constexpr auto receipt_tape = "FACFZ", invoice_tape = "FACTR";
@@ -69,4 +69,4 @@ bool print_at_counter(const FACJ& document, std::string_view format, Issue issue
            templates.run(format, document.CNSFACJ, document.CNSFACJ, "0");
 }
 
-} // namespace documents
+} // namespace zolta::documents

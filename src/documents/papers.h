@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace documents {
+namespace zolta::documents {
 
 /// The print format of the last of the document's payments whose form of payment is on file; empty without one.
 std::string print_format_of(const FACJ& document);
@@ -37,4 +37,4 @@ private:
 /// otherwise on paper. A template that is not registered prints nothing and counts as printed. Throws `db::Error`.
 bool print_at_counter(const FACJ& document, std::string_view format, Issue issue, ReceiptTemplates& templates);
 
-} // namespace documents
+} // namespace zolta::documents

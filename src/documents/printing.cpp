@@ -5,7 +5,7 @@
 #include "runtime/db/pages.h"
 #include "runtime/ui/message.h"
 
-namespace documents {
+namespace zolta::documents {
 
 void run_paper(const frame::ReportForm& form, const std::function<void(frame::Report&)>& body)
 {
@@ -58,4 +58,4 @@ std::string quantity_text(double quantity, int places)
     return format(quantity, concat("n-17.", places));
 }
 
-} // namespace documents
+} // namespace zolta::documents

@@ -4,7 +4,7 @@
 #include "frame/report.h"
 #include "runtime/print/amount_column.h"
 
-namespace documents {
+namespace zolta::documents {
 
 /// Runs a report that answers a refused statement with the driver's message alone.
 void run_paper(const frame::ReportForm& form, const std::function<void(frame::Report&)>& body);
@@ -38,4 +38,4 @@ inline constexpr auto whole_units = "n-21";
 
 inline constexpr auto unknown_form_of_payment = "Tipo de Pago NO Definido";
 
-} // namespace documents
+} // namespace zolta::documents

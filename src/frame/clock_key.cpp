@@ -2,7 +2,7 @@
 
 #include "runtime/values/values.h"
 
-namespace frame {
+namespace zolta::frame {
 
 std::string clock_key(std::string_view front, std::size_t width,
                       const std::function<bool(const std::string&)>& is_taken)
@@ -22,4 +22,4 @@ std::string clock_key(std::string_view front, std::size_t width,
     }
 }
 
-} // namespace frame
+} // namespace zolta::frame

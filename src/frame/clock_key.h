@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace frame {
+namespace zolta::frame {
 
 /// A key of at most `width` characters: `front`, then the time of day as its number. While `is_taken` says so the
 /// clock part is raised; where the key is too long it is `front` that loses its end.
@@ -14,4 +14,4 @@ std::string clock_key(std::string_view front, std::size_t width,
 std::string clock_key(std::string_view front, std::size_t width,
                       const std::function<bool(const std::string&)>& is_taken, int& clock);
 
-} // namespace frame
+} // namespace zolta::frame

@@ -3,6 +3,8 @@
 
 #include "platform/dicta.h"
 
+namespace zolta {
+
 /// FACJ.ESTADO
 namespace document_state {
 inline constexpr auto open = "";
@@ -90,3 +92,5 @@ inline int sign_of(const FPF& form)
 
 /// A switch that is stored as a text is read as a number, blank being 0.
 inline bool is_on(std::string_view setting) { return to_number(setting) != 0; }
+
+} // namespace zolta

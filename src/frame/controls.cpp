@@ -4,7 +4,7 @@
 #include "platform/hvklib.h"
 #include "runtime/ui/window.h"
 
-namespace frame {
+namespace zolta::frame {
 namespace {
 
 ui::Control with_calendar(const RangeEnd& field, std::string button_text, ui::Action picked)
@@ -54,4 +54,4 @@ void show_progress(std::size_t done, std::size_t total)
     ui::show_progress();
 }
 
-} // namespace frame
+} // namespace zolta::frame

@@ -3,7 +3,7 @@
 
 #include "runtime/ui/controls.h"
 
-namespace frame {
+namespace zolta::frame {
 
 /// A date with the button that opens the calendar.
 ui::Control date_entry(std::string name, std::string prompt, Date& date, std::string button,
@@ -28,4 +28,4 @@ ui::Control desk_heading(std::string title = {});
 /// Sets GLO.TREG to the share of the work that is done, and lets the window show it.
 void show_progress(std::size_t done, std::size_t total);
 
-} // namespace frame
+} // namespace zolta::frame

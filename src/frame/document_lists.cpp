@@ -3,7 +3,7 @@
 #include "frame/codes.h"
 #include "frame/party_name.h"
 
-namespace frame {
+namespace zolta::frame {
 
 Text<20> payment_description(const ListedPayment& payment) { return payment.form.DESCRIPCION; }
 
@@ -79,4 +79,4 @@ Decimal DocumentLists::items_total() const
     return total;
 }
 
-} // namespace frame
+} // namespace zolta::frame

@@ -3,7 +3,7 @@
 #include "platform/dicta.h"
 #include "runtime/ui/list.h"
 
-namespace frame {
+namespace zolta::frame {
 
 /// A payment with its form of payment, which is blank when there is none.
 struct ListedPayment : FAF {
@@ -57,4 +57,4 @@ private:
     ui::Action on_select_;
 };
 
-} // namespace frame
+} // namespace zolta::frame

@@ -1,5 +1,7 @@
 #include "frame/list_rights.h"
 
+namespace zolta {
+
 void frame::restrict_updates(ui::Window& window, const Rights& rights, const std::vector<ui::ListModel*>& lists)
 {
     using enum ui::ListAction;
@@ -20,3 +22,5 @@ void frame::restrict_updates(ui::Window& window, const Rights& rights, const std
         }
     }
 }
+
+} // namespace zolta

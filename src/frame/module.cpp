@@ -15,6 +15,8 @@
 #include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
+namespace zolta {
+
 namespace {
 
 struct Sibling {
@@ -114,6 +116,8 @@ void frame::tell_host(const std::string& why)
     if (loaded.errors != &loaded.own_errors)
         loaded.errors->report(std::logic_error{why});
 }
+
+} // namespace zolta
 
 void zolta::INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings)
 {

@@ -5,7 +5,7 @@
 
 #include "platform/dicta.h"
 
-namespace frame {
+namespace zolta::frame {
 
 /// The host's, when it passed them to `zolta::INIT`; otherwise the module's own.
 dicta::ERRORCLASS& errors();
@@ -71,4 +71,4 @@ bool attempt(const std::function<void()>& work);
 /// Tells the user that another workstation holds what the operation needs, and that he should try again.
 void say_tables_in_use();
 
-} // namespace frame
+} // namespace zolta::frame

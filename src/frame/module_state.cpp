@@ -1,6 +1,6 @@
 #include "frame/module_state.h"
 
-namespace own {
+namespace zolta::own {
 
 Globals GLO;
 std::vector<PaymentTotal> QFP;
@@ -13,4 +13,4 @@ void reset()
     failed_administrator_logins = 0;
 }
 
-} // namespace own
+} // namespace zolta::own

@@ -4,7 +4,7 @@
 
 #include "platform/dicta.h"
 
-namespace own {
+namespace zolta::own {
 
 struct Globals {
     // From the validation of the desk and of its opening.
@@ -58,4 +58,4 @@ extern int failed_administrator_logins;
 /// Puts all of the above back as the library was loaded.
 void reset();
 
-} // namespace own
+} // namespace zolta::own

@@ -10,7 +10,7 @@
 #include "runtime/ui/message.h"
 #include "runtime/values/picture.h"
 
-namespace frame {
+namespace zolta::frame {
 namespace {
 
 constexpr std::size_t longest_line = 1500;
@@ -93,4 +93,4 @@ void O_ABRIRARCHIVO(const std::string& file)
     }
 }
 
-} // namespace frame
+} // namespace zolta::frame

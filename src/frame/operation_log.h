@@ -4,7 +4,7 @@
 
 #include "runtime/values/values.h"
 
-namespace frame {
+namespace zolta::frame {
 
 /// A run of an operation that reports its problems in the log, the file RRU. When the run ends, the log is shown to the
 /// user if it got a line (once no transaction is open), and is otherwise left empty.
@@ -43,4 +43,4 @@ std::string log_file();
 /// Opens a file with the desktop's program for it; where there is none, it is shown in a window.
 void O_ABRIRARCHIVO(const std::string& file);
 
-} // namespace frame
+} // namespace zolta::frame

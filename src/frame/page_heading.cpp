@@ -2,7 +2,7 @@
 
 #include "platform/dicta.h"
 
-namespace frame {
+namespace zolta::frame {
 
 print::Band page_heading(std::string_view title, std::string_view procedure, double width, Paging paging)
 {
@@ -25,4 +25,4 @@ print::Band page_heading(std::string_view title, std::string_view procedure, dou
     return heading.add({text(labels, 30, "Pagina : ").size(8), print::page_number(values, 30).size(8)});
 }
 
-} // namespace frame
+} // namespace zolta::frame

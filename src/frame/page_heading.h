@@ -2,7 +2,7 @@
 
 #include "runtime/print/band.h"
 
-namespace frame {
+namespace zolta::frame {
 
 enum class Paging { number, number_of_total };
 
@@ -12,4 +12,4 @@ enum class Paging { number, number_of_total };
 print::Band page_heading(std::string_view title, std::string_view procedure, double width,
                          Paging paging = Paging::number);
 
-} // namespace frame
+} // namespace zolta::frame

@@ -1,6 +1,6 @@
 #include "frame/party_name.h"
 
-namespace frame {
+namespace zolta::frame {
 
 Text<25> party_name(const FACJ& document, std::string_view third_party)
 {
@@ -15,4 +15,4 @@ Text<25> party_name(const FACJ& document)
     return document.RAZ_SOCIAL.empty() ? party_name(document, document.IDTERCERO) : Text<25>{document.RAZ_SOCIAL};
 }
 
-} // namespace frame
+} // namespace zolta::frame

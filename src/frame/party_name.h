@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace frame {
+namespace zolta::frame {
 
 /// The name of `third_party` as `document` shows it. Empty when it is unknown or the document is an affiliate's.
 Text<25> party_name(const FACJ& document, std::string_view third_party);
@@ -11,4 +11,4 @@ Text<25> party_name(const FACJ& document, std::string_view third_party);
 /// The name that the document carries, or else that of its third party: what GLO:NOMBREPAC holds.
 Text<25> party_name(const FACJ& document);
 
-} // namespace frame
+} // namespace zolta::frame

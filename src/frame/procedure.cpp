@@ -5,7 +5,7 @@
 #include "platform/hvklib.h"
 #include "runtime/ui/application.h"
 
-namespace frame {
+namespace zolta::frame {
 
 using dicta::Request;
 
@@ -52,4 +52,4 @@ void Procedure::apply_control_rules(ui::Window& window, const std::vector<std::s
 
 void Procedure::show_help() const { hvklib::O_TRAERTF(replaced(name_, ":", "_"), HVK.APLICACION, "ZOLTA", name_); }
 
-} // namespace frame
+} // namespace zolta::frame

@@ -3,7 +3,7 @@
 #include "platform/dicta.h"
 #include "runtime/ui/window.h"
 
-namespace frame {
+namespace zolta::frame {
 
 /// A user's rights on one procedure.
 struct Rights {
@@ -38,4 +38,4 @@ private:
     std::string outer_name_;
 };
 
-} // namespace frame
+} // namespace zolta::frame

@@ -8,7 +8,7 @@
 #include "runtime/print/device.h"
 #include "runtime/ui/message.h"
 
-namespace frame {
+namespace zolta::frame {
 namespace {
 
 struct Cancelled {};
@@ -179,4 +179,4 @@ bool run_report(const ReportForm& form, const std::function<void(Report&)>& body
     return completed;
 }
 
-} // namespace frame
+} // namespace zolta::frame

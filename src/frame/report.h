@@ -4,7 +4,7 @@
 #include "runtime/print/composer.h"
 #include "runtime/print/output.h"
 
-namespace frame {
+namespace zolta::frame {
 
 /// The title of a report's progress window and the text of its cancel button.
 struct ProgressTexts {
@@ -70,4 +70,4 @@ std::string export_whole(const Value& number);
 /// like the result, says completed when the body ran to its end and nothing failed.
 bool run_report(const ReportForm& form, const std::function<void(Report&)>& body);
 
-} // namespace frame
+} // namespace zolta::frame

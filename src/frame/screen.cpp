@@ -2,7 +2,7 @@
 
 #include "frame/module.h"
 
-namespace frame {
+namespace zolta::frame {
 
 using dicta::Request;
 using dicta::Response;
@@ -113,4 +113,4 @@ bool Screen::apply_field_rules(const std::string& table, const std::vector<std::
     return true;
 }
 
-} // namespace frame
+} // namespace zolta::frame

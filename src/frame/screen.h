@@ -5,7 +5,7 @@
 #include "runtime/ui/list.h"
 #include "runtime/ui/message.h"
 
-namespace frame {
+namespace zolta::frame {
 
 /// The frame of every window of the module. A window is a class derived from it, and its procedure is one line:
 ///
@@ -123,4 +123,4 @@ private:
     std::optional<ui::Window> window_;
 };
 
-} // namespace frame
+} // namespace zolta::frame

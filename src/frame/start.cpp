@@ -10,7 +10,7 @@
 #include "runtime/ui/application.h"
 #include "zolta/zolta.h"
 
-namespace frame {
+namespace zolta::frame {
 
 void sign_in(const std::string& user, const std::string& company, const std::string& site)
 {
@@ -33,7 +33,7 @@ void sign_in(const std::string& user, const std::string& company, const std::str
     HVK.GRUPO = GLO.GRUPO = db::find_or_blank<SUS>(application, GLO.USUARIO).GRUPO;
 }
 
-} // namespace frame
+} // namespace zolta::frame
 
 std::uint8_t zolta::open_database(std::string_view address, std::string_view user, std::string_view company,
                                   std::string_view site)

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace frame {
+namespace zolta::frame {
 
 /// The application under which the users and their rights are kept.
 inline constexpr auto application = "CAJA";
@@ -11,4 +11,4 @@ inline constexpr auto application = "CAJA";
 /// `site`, on the database that is open. Throws `std::runtime_error`, worded for the user, when it has no such company.
 void sign_in(const std::string& user, const std::string& company, const std::string& site);
 
-} // namespace frame
+} // namespace zolta::frame

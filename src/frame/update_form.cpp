@@ -1,6 +1,6 @@
 #include "frame/update_form.h"
 
-namespace frame {
+namespace zolta::frame {
 
 ui::Control UpdateScreen::form_buttons()
 {
@@ -62,4 +62,4 @@ bool UpdateScreen::refuse(std::string reason)
     return false;
 }
 
-} // namespace frame
+} // namespace zolta::frame

@@ -4,7 +4,7 @@
 
 #include "frame/screen.h"
 
-namespace frame {
+namespace zolta::frame {
 
 /// The part of an update form that does not depend on its table.
 class UpdateScreen : public Screen {
@@ -123,4 +123,4 @@ private:
     const Sequel<T>* sequel_ = Sequel<T>::take();
 };
 
-} // namespace frame
+} // namespace zolta::frame

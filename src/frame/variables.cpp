@@ -2,7 +2,7 @@
 
 #include "platform/treno.h"
 
-namespace frame {
+namespace zolta::frame {
 
 double system_number(std::string_view name, std::string_view description, std::string_view fallback)
 {
@@ -24,4 +24,4 @@ std::string desk_text(std::string_view name, std::string_view description, std::
     return treno::LEERVGSD("Cajas", name, GLO.CAJA, description, "Alfanumerica", fallback);
 }
 
-} // namespace frame
+} // namespace zolta::frame

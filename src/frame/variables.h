@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace frame {
+namespace zolta::frame {
 
 /// A system variable. `flag` is passed on to TRENO.
 double system_number(std::string_view name, std::string_view description, std::string_view fallback = {});
@@ -25,4 +25,4 @@ inline double desk_number(const Named& variable) { return desk_number(variable.n
 inline constexpr Named defers_commitments{"Cdj:DiferirFCT", "Diferir Compromisos Finanacieros"};
 std::string desk_text(std::string_view name, std::string_view description, std::string_view fallback);
 
-} // namespace frame
+} // namespace zolta::frame

@@ -6,7 +6,7 @@
 #include "runtime/db/database.h"
 #include "runtime/os/files.h"
 
-namespace host {
+namespace zolta::host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,4 +55,4 @@ std::string save_database(const Options& options)
     return settings;
 }
 
-} // namespace host
+} // namespace zolta::host

@@ -4,7 +4,7 @@
 
 #include "host/options.h"
 
-namespace host {
+namespace zolta::host {
 
 /// The settings of every user of the workstation: etc/zolta/zolta.ini under the prefix that the program is installed
 /// in, which for /usr is /etc/zolta/zolta.ini.
@@ -20,4 +20,4 @@ std::string configured_database(const Options& options);
 /// it throws `std::invalid_argument` for an address that has one, and `os::FileError` for a file it cannot write.
 std::string save_database(const Options& options);
 
-} // namespace host
+} // namespace zolta::host

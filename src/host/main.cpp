@@ -10,6 +10,8 @@
 #include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
+namespace zolta {
+
 namespace {
 
 bool is_set(const char* name)
@@ -61,24 +63,26 @@ void tell_failure(const std::string& what, const std::string& advice)
 
 } // namespace
 
+} // namespace zolta
+
 int main(int count, char** arguments)
 {
     try {
-        const host::Options options = host::parse_options({arguments + 1, arguments + count});
+        const zolta::host::Options options = zolta::host::parse_options({arguments + 1, arguments + count});
         if (options.help)
-            std::cout << host::usage;
+            std::cout << zolta::host::usage;
         else if (options.version)
             std::cout << "zolta " ZOLTA_VERSION "\n";
         else if (!options.save_for.empty())
-            std::cout << "zolta: la base de datos es ahora " << db::without_password(options.database) << ", según "
-                      << host::save_database(options) << '\n';
+            std::cout << "zolta: la base de datos es ahora " << zolta::db::without_password(options.database)
+                      << ", según " << zolta::host::save_database(options) << '\n';
         else
-            run(options);
+            zolta::run(options);
         return EXIT_SUCCESS;
-    } catch (const host::StartFailure& failure) {
-        tell_failure(failure.what(), failure.advice);
+    } catch (const zolta::host::StartFailure& failure) {
+        zolta::tell_failure(failure.what(), failure.advice);
     } catch (const std::exception& error) {
-        tell_failure(error.what(), {});
+        zolta::tell_failure(error.what(), {});
     }
     return EXIT_FAILURE;
 }

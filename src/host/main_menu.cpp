@@ -8,7 +8,7 @@
 #include "runtime/ui/window.h"
 #include "zolta/zolta.h"
 
-namespace host {
+namespace zolta::host {
 namespace {
 
 constexpr int desk_not_opened = 88, selection_cancelled = 99;
@@ -191,4 +191,4 @@ void run_main_menu()
     menu.run();
 }
 
-} // namespace host
+} // namespace zolta::host

@@ -5,7 +5,7 @@
 
 #include "runtime/db/database.h"
 
-namespace host {
+namespace zolta::host {
 
 const char* const usage = R"(Uso: zolta [opciones]
 
@@ -56,4 +56,4 @@ Options parse_options(std::span<const char* const> arguments)
     return options;
 }
 
-} // namespace host
+} // namespace zolta::host

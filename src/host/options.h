@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-namespace host {
+namespace zolta::host {
 
 struct Options {
     std::string database{}; // empty for the user's own
@@ -19,4 +19,4 @@ Options parse_options(std::span<const char* const> arguments);
 
 extern const char* const usage;
 
-} // namespace host
+} // namespace zolta::host

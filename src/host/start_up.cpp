@@ -7,7 +7,7 @@
 #include "runtime/db/database.h"
 #include "runtime/os/files.h"
 
-namespace host {
+namespace zolta::host {
 namespace {
 
 const std::string readme = "El README lo explica en \"Several workstations\".";
@@ -67,4 +67,4 @@ void start_up(const Options& options)
     }
 }
 
-} // namespace host
+} // namespace zolta::host

@@ -4,7 +4,7 @@
 
 #include "host/options.h"
 
-namespace host {
+namespace zolta::host {
 
 /// A start that cannot go on: what is wrong, and what the user can do about it.
 struct StartFailure : std::runtime_error {
@@ -16,4 +16,4 @@ struct StartFailure : std::runtime_error {
 /// that the module expects of its host. Throws `StartFailure`, and writes nothing to a database that it refuses.
 void start_up(const Options& options);
 
-} // namespace host
+} // namespace zolta::host

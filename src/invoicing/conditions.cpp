@@ -4,7 +4,7 @@
 #include "frame/module_state.h"
 #include "platform/treno.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 
 std::string between(std::string_view column, std::string_view first, std::string_view last)
 {
@@ -26,4 +26,4 @@ db::Sql invoiced_documents()
             annulled_mark};
 }
 
-} // namespace invoicing
+} // namespace zolta::invoicing

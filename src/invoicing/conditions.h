@@ -3,7 +3,7 @@
 
 #include "runtime/db/db.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 
 /// The payments (FAF) whose commitment is yet to be generated, and those that have one. They are spelt as their
 /// indexes are.
@@ -19,4 +19,4 @@ db::Sql and_handed_condition();
 /// The closed documents (FACJ) of the desks GLO.DESDE to GLO.HASTA, issued from GLO.F_I to GLO.F_F and not annulled.
 db::Sql invoiced_documents();
 
-} // namespace invoicing
+} // namespace zolta::invoicing

@@ -11,7 +11,7 @@
 #include "platform/muran0.h"
 #include "zolta/zolta.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 namespace {
 
 constexpr auto report_name = "Zolta:RptFAFPRO";
@@ -100,7 +100,7 @@ private:
 };
 
 } // namespace
-} // namespace invoicing
+} // namespace zolta::invoicing
 
 void zolta::WINRPTFCT() { invoicing::ControlCriteria{}.run(); }
 

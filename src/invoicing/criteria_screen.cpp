@@ -5,7 +5,7 @@
 #include "platform/muran1.h"
 #include "platform/muran2.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 namespace {
 
 void select_party_of_any_category()
@@ -70,4 +70,4 @@ void CriteriaScreen::clear_criteria()
     own::GLO.DESDE = own::GLO.HASTA = {};
 }
 
-} // namespace invoicing
+} // namespace zolta::invoicing

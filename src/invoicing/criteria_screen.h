@@ -2,7 +2,7 @@
 
 #include "frame/screen.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 
 /// A window that asks which third parties, desks or dates to work on.
 class CriteriaScreen : public frame::Screen {
@@ -37,4 +37,4 @@ protected:
     static void clear_criteria();
 };
 
-} // namespace invoicing
+} // namespace zolta::invoicing

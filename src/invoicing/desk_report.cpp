@@ -9,7 +9,7 @@
 #include "invoicing/sold_items.h"
 #include "zolta/zolta.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 namespace {
 
 using print::text;
@@ -113,7 +113,7 @@ private:
 };
 
 } // namespace
-} // namespace invoicing
+} // namespace zolta::invoicing
 
 void zolta::WINRPTFACJ() { invoicing::DeskCriteria{}.run(); }
 

@@ -5,7 +5,7 @@
 #include "frame/codes.h"
 #include "frame/controls.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 namespace {
 
 std::set<Text<40>> commitments_of(Date first, Date last, std::string_view additional_transaction)
@@ -79,4 +79,4 @@ std::vector<std::string> extract_commitments(Date first, Date last, std::string_
     return kept;
 }
 
-} // namespace invoicing
+} // namespace zolta::invoicing

@@ -2,7 +2,7 @@
 
 #include "platform/dicta.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 
 /// Takes out the working company's commitments that bill a payment of these opening dates, and its additional ones of
 /// `additional_transaction` invoiced on them. Every payment that they billed is deferred again. It is one transaction.
@@ -11,4 +11,4 @@ namespace invoicing {
 /// numbers are returned.
 std::vector<std::string> extract_commitments(Date first, Date last, std::string_view additional_transaction);
 
-} // namespace invoicing
+} // namespace zolta::invoicing

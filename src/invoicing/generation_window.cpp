@@ -13,7 +13,7 @@
 #include "platform/muran2.h"
 #include "zolta/zolta.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 namespace {
 
 constexpr auto trial_run = "P", real_run = "F";
@@ -223,6 +223,6 @@ private:
 };
 
 } // namespace
-} // namespace invoicing
+} // namespace zolta::invoicing
 
 void zolta::WINGENFCT() { invoicing::Generation{}.run(); }

@@ -8,7 +8,7 @@
 #include "runtime/print/groups.h"
 #include "zolta/zolta.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 namespace {
 
 constexpr auto from_documents = "FACJ", from_commitments = "FCT";
@@ -206,7 +206,7 @@ private:
 };
 
 } // namespace
-} // namespace invoicing
+} // namespace zolta::invoicing
 
 void zolta::WINSLCFCTYFACJ() { invoicing::InvoiceQuery{}.run(); }
 

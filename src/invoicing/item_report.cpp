@@ -13,7 +13,7 @@
 #include "platform/treno.h"
 #include "zolta/zolta.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 namespace {
 
 constexpr auto report_name = "Zolta:RptFAIJSol";
@@ -147,7 +147,7 @@ private:
 };
 
 } // namespace
-} // namespace invoicing
+} // namespace zolta::invoicing
 
 void zolta::WINRPTFAIJ() { invoicing::ItemCriteria{}.run(); }
 

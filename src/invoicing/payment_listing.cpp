@@ -3,7 +3,7 @@
 #include "frame/module.h"
 #include "runtime/print/groups.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 namespace {
 
 using print::text;
@@ -142,4 +142,4 @@ void print_listing(frame::Report& report, const std::vector<ListingEntry>& entri
     dicta::buffer<CDJ>() = db::find_or_blank<CDJ>(GLO.CAJA);
 }
 
-} // namespace invoicing
+} // namespace zolta::invoicing

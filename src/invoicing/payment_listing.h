@@ -4,7 +4,7 @@
 #include "frame/report.h"
 #include "invoicing/sold_items.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 
 /// A payment to print, under the third party or requester that heads its group.
 struct ListingEntry {
@@ -36,4 +36,4 @@ frame::ReportForm listing_form(std::string procedure);
 void print_listing(frame::Report& report, const std::vector<ListingEntry>& entries,
                    const std::function<void(const PaymentLine&, const SoldItem&)>& printed = {});
 
-} // namespace invoicing
+} // namespace zolta::invoicing

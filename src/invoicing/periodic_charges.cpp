@@ -8,7 +8,7 @@
 #include "runtime/ui/mover.h"
 #include "zolta/zolta.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 namespace {
 
 constexpr auto of_third_parties = "Tercero";
@@ -155,7 +155,7 @@ private:
 };
 
 } // namespace
-} // namespace invoicing
+} // namespace zolta::invoicing
 
 void zolta::WINCPJPRO() { invoicing::PeriodicCharges{}.run(); }
 

@@ -1,6 +1,6 @@
 #include "invoicing/sold_items.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 
 std::vector<SoldItem> sold_items(int document)
 {
@@ -11,4 +11,4 @@ std::vector<SoldItem> sold_items(int document)
     return items;
 }
 
-} // namespace invoicing
+} // namespace zolta::invoicing

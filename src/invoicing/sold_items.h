@@ -2,7 +2,7 @@
 
 #include "platform/dicta.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 
 /// What the reports print of an item line.
 struct SoldItem {
@@ -15,4 +15,4 @@ struct SoldItem {
 
 std::vector<SoldItem> sold_items(int document);
 
-} // namespace invoicing
+} // namespace zolta::invoicing

@@ -6,7 +6,7 @@
 #include "invoicing/criteria_screen.h"
 #include "zolta/zolta.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 namespace {
 
 std::vector<FACJ> closed_documents(std::string_view third_party, Date first, Date last)
@@ -137,6 +137,6 @@ private:
 };
 
 } // namespace
-} // namespace invoicing
+} // namespace zolta::invoicing
 
 void zolta::WINCHGFACJ() { invoicing::ThirdPartyChange{}.run(); }

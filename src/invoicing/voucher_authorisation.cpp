@@ -5,7 +5,7 @@
 #include "frame/screen.h"
 #include "zolta/zolta.h"
 
-namespace invoicing {
+namespace zolta::invoicing {
 namespace {
 
 constexpr auto authorised = "1";
@@ -188,6 +188,6 @@ private:
 };
 
 } // namespace
-} // namespace invoicing
+} // namespace zolta::invoicing
 
 void zolta::TAGCIG() { invoicing::VoucherAuthorisation{}.run(); }

@@ -1,7 +1,7 @@
 #include "ledger/settlements.h"
 #include "platform/treno.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 /// The cost centre and the project are not among them: a line always keeps those.
@@ -91,4 +91,4 @@ void note_advances(const FACJ& document)
     });
 }
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -7,7 +7,7 @@
 #include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 void announce(const MEJ& balance)
@@ -54,7 +54,7 @@ MEJ recompute_balance(const BalanceStart& start, bool trace)
     return balance.value_or(MEJ{});
 }
 
-} // namespace ledger
+} // namespace zolta::ledger
 
 void zolta::BALANCAJA(std::string_view mode, bool trace)
 {

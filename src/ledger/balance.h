@@ -7,7 +7,7 @@
 #include "ledger/closing_lines.h"
 #include "platform/dicta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 /// Holds the opening until the transaction ends, so that no other workstation balances or closes it meanwhile. It is
 /// the first lock to take. Nothing when the desk was not opened for that date.
@@ -34,4 +34,4 @@ MEJ close_opening(bool trace = false);
 inline Decimal cash_of(const MEJ& balance) { return balance.VLR_DB_EF - balance.VLR_CR_EF; }
 inline Decimal available_funds_of(const MEJ& balance) { return balance.VLR_DBDISPON - balance.VLR_CRDISPON; }
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -6,7 +6,7 @@
 #include "ledger/settlements.h"
 #include "runtime/values/picture.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 struct Account {
@@ -117,4 +117,4 @@ void move_vouchers(const FACJ& document, int& clock)
                 [&] { move_voucher(voucher, clock); });
 }
 
-} // namespace ledger
+} // namespace zolta::ledger

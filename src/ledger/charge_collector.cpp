@@ -7,7 +7,7 @@
 #include "frame/operation_log.h"
 #include "runtime/values/remembered.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 /// A third party's variable of this name and an imputation holds a periodic charge.
@@ -165,4 +165,4 @@ Account& ChargeCollector::account_of(const Text<20>& party)
     return accounts_.try_emplace(upper(party), Account{party}).first->second;
 }
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -4,7 +4,7 @@
 
 #include "ledger/charges.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 /// By third party, in capitals.
 using Accounts = std::map<std::string, Account>;
@@ -50,4 +50,4 @@ private:
     std::map<Text<16>, CPJ> concepts_;
 };
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -5,7 +5,7 @@
 #include "frame/codes.h"
 #include "runtime/values/picture.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 std::vector<Charge> charges_of(const Account& account, std::string_view consumption_imputation)
 {
@@ -96,4 +96,4 @@ FCTI& Commitment::add_line(const IPF& imputation, std::string_view nature, doubl
                                    .IDTERCERO = header.IDTERCERO});
 }
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -5,7 +5,7 @@
 
 #include "platform/dicta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 /// What one line of a commitment bills.
 struct Charge {
@@ -55,4 +55,4 @@ private:
     FCTI& add_line(const IPF& imputation, std::string_view nature, double value, int term);
 };
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -10,7 +10,7 @@
 #include "ledger/document_totals.h"
 #include "runtime/values/picture.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 /// What the opening took in one form of payment. Its closing line names the bank of the last payment.
@@ -125,8 +125,8 @@ std::vector<Takings> takings_of(const PaymentSums& sums, const Forms& forms)
         if (const auto form = forms.find(code); form != forms.end()) {
             const double total = static_cast<double>(taken.cents) / 100;
             all.push_back({.form = form->second,
-                           .debits = ::sign_of(form->second) > 0 ? total : 0,
-                           .credits = ::sign_of(form->second) < 0 ? total : 0,
+                           .debits = zolta::sign_of(form->second) > 0 ? total : 0,
+                           .credits = zolta::sign_of(form->second) < 0 ? total : 0,
                            .payments = taken.payments,
                            .last_payment = taken.last_payment});
         }
@@ -306,4 +306,4 @@ std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace)
     return balance;
 }
 
-} // namespace ledger
+} // namespace zolta::ledger

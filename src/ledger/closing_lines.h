@@ -9,7 +9,7 @@
 
 #include "platform/dicta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 /// Every form of payment, by its code.
 using Forms = std::map<std::string, FPF>;
@@ -73,4 +73,4 @@ void count_in(PaymentSums& sums, std::span<const FAF> payments);
 /// A shift that has no day balance yet gets one. Returns it, unless the desk was not opened for that date.
 std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace);
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -6,7 +6,7 @@
 #include "runtime/values/picture.h"
 #include "runtime/values/remembered.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 constexpr auto series = "FCT";
@@ -109,4 +109,4 @@ std::string CommitmentBuilder::next_key(int position)
         [](const std::string& key) { return db::exists("FCT WHERE CNSFCT = ?", key); }, clock_);
 }
 
-} // namespace ledger
+} // namespace zolta::ledger

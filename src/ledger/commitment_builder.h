@@ -3,7 +3,7 @@
 #include "ledger/charges.h"
 #include "ledger/commitments.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 /// Makes the commitment of an account, with its key and number, and keeps the definitions that it has looked up.
 class CommitmentBuilder {
@@ -39,4 +39,4 @@ private:
     int clock_ = 0; // of the last key
 };
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -16,7 +16,7 @@
 #include "runtime/values/remembered.h"
 #include "zolta/zolta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 /// What a run has come to.
@@ -271,7 +271,7 @@ ClosingCommitments::Billed ClosingCommitments::bill(const FAF& payment)
     return {outcome.keys[payment.CNSFAF], outcome.failed};
 }
 
-} // namespace ledger
+} // namespace zolta::ledger
 
 std::uint8_t zolta::O_CREAFCT(std::string_view scope, bool trace, std::string_view process)
 {

@@ -8,7 +8,7 @@
 
 #include "platform/dicta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 struct CommitmentOptions {
     bool invoice = true;        // otherwise nothing is written, and the numbers are only simulated
@@ -45,4 +45,4 @@ private:
     std::unique_ptr<class Billing> billing_;
 };
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -7,7 +7,7 @@
 #include "runtime/values/picture.h"
 #include "zolta/zolta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 struct Shift {
@@ -159,7 +159,7 @@ DeskCheck validate_desk()
     return result;
 }
 
-} // namespace ledger
+} // namespace zolta::ledger
 
 std::uint8_t zolta::OVALI_TU()
 {

@@ -2,7 +2,7 @@
 
 #include "frame/codes.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 std::vector<FAIJ> items_of(const FACJ& document)
 {
@@ -38,7 +38,7 @@ double payments_total(const FACJ& document)
 {
     double total = 0;
     for (const FAF& payment : payments_of(document))
-        total += ::sign_of(db::find_or_blank<FPF>(payment.FORMAPAGO)) * payment.VALOR;
+        total += zolta::sign_of(db::find_or_blank<FPF>(payment.FORMAPAGO)) * payment.VALOR;
     return total;
 }
 
@@ -54,4 +54,4 @@ void store_paid_value(FACJ& document)
     db::update(document, &FACJ::VALOR_PAGADO);
 }
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 /// In the order of their numbers.
 std::vector<FAIJ> items_of(const FACJ& document);
@@ -23,4 +23,4 @@ double payments_total(const FACJ& document);
 void store_total(FACJ& document);
 void store_paid_value(FACJ& document);
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -15,7 +15,7 @@
 #include "ledger/stock.h"
 #include "runtime/ui/message.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 /// A complete document of the opening. It and its payments are read when they are needed: a busy day has too many to
@@ -334,4 +334,4 @@ try {
     throw;
 }
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -5,7 +5,7 @@
 #include "runtime/ui/message.h"
 #include "runtime/values/picture.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 /// The year and eight digits.
@@ -93,4 +93,4 @@ bool grant_loan(const FACJ& document, const FAF& payment, const FPF& form, bool 
     });
 }
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -5,7 +5,7 @@
 #include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 bool is_locked_by(std::string_view table, const db::Sql& condition)
@@ -30,7 +30,7 @@ bool has_numbered_payments(const FACJ& document)
     return is_locked_by("FAF", {"WHERE CNSFACJ = ? AND CAJA = ? AND N_CBTE <> ''", document.CNSFACJ, document.CAJA});
 }
 
-} // namespace ledger
+} // namespace zolta::ledger
 
 std::string zolta::ONOMBREPAC(std::string_view, std::string_view third_party)
 {

@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 /// Whether an item of the document has left the stock.
 bool has_discharged_items(const FACJ& document);
@@ -11,4 +11,4 @@ bool has_discharged_items(const FACJ& document);
 /// Whether a payment of the document has its receipt number.
 bool has_numbered_payments(const FACJ& document);
 
-} // namespace ledger
+} // namespace zolta::ledger

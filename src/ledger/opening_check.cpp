@@ -7,7 +7,7 @@
 #include "runtime/values/picture.h"
 #include "zolta/zolta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 using enum Purpose;
@@ -157,7 +157,7 @@ std::optional<CDJ> enter_desk(Purpose purpose, std::string_view caption)
     return desk;
 }
 
-} // namespace ledger
+} // namespace zolta::ledger
 
 std::uint8_t zolta::OVAL_APE(std::string_view mode)
 {

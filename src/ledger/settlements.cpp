@@ -5,7 +5,7 @@
 #include "frame/operation_log.h"
 #include "runtime/db/transaction.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 bool attempt(const FACJ& document, std::string_view failure, const std::function<void()>& step)
 {
@@ -32,4 +32,4 @@ bool attempt(std::span<const FACJ> documents, std::string_view failure, const st
     }
 }
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -7,7 +7,7 @@
 
 #include "platform/dicta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 /// Lends the payment's amount to the document's third party, an employee, and tells whether that was done.
 /// `library_result` takes the answer of its amortisation library; a library that cannot be run is told with it.
@@ -35,4 +35,4 @@ bool attempt(const FACJ& document, std::string_view failure, const std::function
 /// The same for a step that serves several documents at once: each of them is logged.
 bool attempt(std::span<const FACJ> documents, std::string_view failure, const std::function<void()>& step);
 
-} // namespace ledger
+} // namespace zolta::ledger

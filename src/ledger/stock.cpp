@@ -10,7 +10,7 @@
 #include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 using Manner = StockProblems::Manner;
@@ -631,7 +631,7 @@ std::vector<FAIJ> StockRun::annul(const FACJ& document, std::span<const FAIJ> it
 
 void StockRun::write_book() { book_.post(); }
 
-} // namespace ledger
+} // namespace zolta::ledger
 
 std::uint8_t zolta::OACTMVM(std::uint8_t operation, std::string_view, bool, bool)
 {

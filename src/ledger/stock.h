@@ -7,7 +7,7 @@
 
 #include "ledger/stock_lines.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 /// The stock that movement lines have changed and that is yet to be posted, by warehouse, article and period.
 class StockBook {
@@ -155,4 +155,4 @@ private:
     std::vector<LaterStatement> sent_later_;
 };
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -7,7 +7,7 @@
 #include "runtime/values/picture.h"
 #include "runtime/values/remembered.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 constexpr auto stock_recipe = "I";
@@ -168,4 +168,4 @@ double StockLines::unit_cost(const MVM& line, const StockRoute& route)
     });
 }
 
-} // namespace ledger
+} // namespace zolta::ledger

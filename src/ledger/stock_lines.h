@@ -6,7 +6,7 @@
 #include "ledger/stock_problems.h"
 #include "ledger/stock_routes.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 /// A movement line that is yet to be written.
 struct PlannedLine {
@@ -70,4 +70,4 @@ private:
     std::map<std::tuple<Text<16>, Text<4>, Text<2>>, double> costs_; // by article, year and month
 };
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -3,7 +3,7 @@
 #include "frame/operation_log.h"
 #include "runtime/ui/message.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 void show(const StockRefusal& refusal)
@@ -69,4 +69,4 @@ void StockProblems::fail()
         culprit_ = article_;
 }
 
-} // namespace ledger
+} // namespace zolta::ledger

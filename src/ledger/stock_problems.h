@@ -2,7 +2,7 @@
 
 #include "platform/dicta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 /// What a stock update was doing when the database refused.
 enum class StockStep {
@@ -71,4 +71,4 @@ private:
     std::optional<Text<16>> culprit_; // the article of the first problem
 };
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -8,7 +8,7 @@
 #include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 namespace {
 
 struct Refused {};
@@ -114,7 +114,7 @@ StockRoute desk_route(const CDJ& desk, const FACJ& document)
              .SUCURSAL = desk.SUCURSAL}};
 }
 
-} // namespace ledger
+} // namespace zolta::ledger
 
 void zolta::OBSCTRANS(std::string_view article, std::string_view item_article, bool trace)
 {

@@ -5,7 +5,7 @@
 
 #include "platform/dicta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 struct StockDimensions {
     Text<20> UBICACION{}, CCOSTO{}, AREA{}, DPTO{}, GRUPO{}, SUBGRUPO{}, SECCION{}, SUCURSAL{}, PROYECTO{};
@@ -42,4 +42,4 @@ StockRoute desk_route(const CDJ& desk, const FACJ& document);
 extern std::set<StockRoute> QPORP;
 extern std::set<StockDimensions> QPORE;
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -4,7 +4,7 @@
 
 #include "platform/dicta.h"
 
-namespace ledger {
+namespace zolta::ledger {
 
 /// What OVALI_TU and OVAL_APE answer when the database kept them from checking.
 inline constexpr std::uint8_t unchecked = 255;
@@ -60,4 +60,4 @@ OpeningCheck check_opening(const CDJ& desk, Purpose purpose);
 /// desk that is yet to be opened, and then clears GLO.ERROR.
 std::optional<CDJ> enter_desk(Purpose purpose, std::string_view caption = "!Revise error ");
 
-} // namespace ledger
+} // namespace zolta::ledger

@@ -6,7 +6,7 @@
 #include "lines/articles.h"
 #include "zolta/zolta.h"
 
-namespace lines {
+namespace zolta::lines {
 namespace {
 
 /// A tab: an order of the list, and the entry that finds a place in it.
@@ -176,6 +176,6 @@ private:
 };
 
 } // namespace
-} // namespace lines
+} // namespace zolta::lines
 
 void zolta::SLCARTRLP() { lines::ArticleSelection{}.run(); }

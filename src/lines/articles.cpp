@@ -7,7 +7,7 @@
 #include "platform/treno.h"
 #include "runtime/values/picture.h"
 
-namespace lines {
+namespace zolta::lines {
 namespace {
 
 /// The dimensions that tell one desk's stock from another's.
@@ -64,4 +64,4 @@ std::optional<double> available_stock(const CDJ& desk, const FACJ& document, std
                            format(document.F_EMISION.month(), "n02"), route.dimensions.PCTO());
 }
 
-} // namespace lines
+} // namespace zolta::lines

@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace lines {
+namespace zolta::lines {
 
 /// The price list to which the desk ties documents of this class, if it does.
 std::optional<int> fixed_price_list(const CDJ& desk, const FACJ& document);
@@ -21,4 +21,4 @@ double starting_quantity(const FAIJ& item);
 /// control stock, or the article moves through a process of its own.
 std::optional<double> available_stock(const CDJ& desk, const FACJ& document, std::string_view article);
 
-} // namespace lines
+} // namespace zolta::lines

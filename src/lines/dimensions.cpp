@@ -7,7 +7,7 @@
 #include "frame/module_state.h"
 #include "platform/treno.h"
 
-namespace lines {
+namespace zolta::lines {
 namespace {
 
 const Dimension* find_dimension(const char* Dimension::*key, std::string_view sought)
@@ -66,4 +66,4 @@ NeededDimensions dimensions_of(const ART& article)
     return needed;
 }
 
-} // namespace lines
+} // namespace zolta::lines

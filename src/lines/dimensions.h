@@ -5,7 +5,7 @@
 
 #include "platform/dicta.h"
 
-namespace lines {
+namespace zolta::lines {
 
 struct Dimension {
     const char* name;
@@ -32,4 +32,4 @@ NeededDimensions dimensions_of(const CPJ& cash_concept);
 /// Those of the working desk's administrative structure, if the article takes it.
 NeededDimensions dimensions_of(const ART& article);
 
-} // namespace lines
+} // namespace zolta::lines

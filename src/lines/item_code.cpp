@@ -6,7 +6,7 @@
 #include "platform/muran2.h"
 #include "zolta/zolta.h"
 
-namespace lines {
+namespace zolta::lines {
 
 void ItemForm::take_kind()
 {
@@ -122,4 +122,4 @@ void ItemForm::warn_of_shortage()
     control("?FAIJ:Q_FACTURA").focus();
 }
 
-} // namespace lines
+} // namespace zolta::lines

@@ -3,7 +3,7 @@
 #include "lines/item_form.h"
 #include "platform/muran0.h"
 
-namespace lines {
+namespace zolta::lines {
 
 ui::Control ItemForm::dimensions_tab()
 {
@@ -57,4 +57,4 @@ bool ItemForm::choose_value(const Dimension& dimension)
                                       : take(choose(muran0::BRWDTS, DTS{dimension.name, value}));
 }
 
-} // namespace lines
+} // namespace zolta::lines

@@ -5,7 +5,7 @@
 #include "ledger/lookups.h"
 #include "zolta/zolta.h"
 
-namespace lines {
+namespace zolta::lines {
 namespace {
 
 constexpr auto cashier_chooses = "D";
@@ -243,6 +243,6 @@ bool ItemForm::write()
     return LineForm::write();
 }
 
-} // namespace lines
+} // namespace zolta::lines
 
 void zolta::FRMFAIJ() { lines::ItemForm{}.run(); }

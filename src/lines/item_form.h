@@ -3,7 +3,7 @@
 #include "lines/dimensions.h"
 #include "lines/line_form.h"
 
-namespace lines {
+namespace zolta::lines {
 
 /// The form of an item line: an article or a cash concept.
 class ItemForm : public LineForm<FAIJ> {
@@ -84,4 +84,4 @@ private:
     double voucher_amount_ = 0;
 };
 
-} // namespace lines
+} // namespace zolta::lines

@@ -4,7 +4,7 @@
 #include "platform/pelos1.h"
 #include "platform/treno.h"
 
-namespace lines {
+namespace zolta::lines {
 namespace {
 
 /// Opens the voucher window on what the third party owes, and gives the key that it answers.
@@ -116,4 +116,4 @@ bool ItemForm::may_cancel()
     return true;
 }
 
-} // namespace lines
+} // namespace zolta::lines

@@ -5,7 +5,7 @@
 #include "lines/line_rules.h"
 #include "platform/muran1.h"
 
-namespace lines {
+namespace zolta::lines {
 
 /// What the forms of an item and of a payment share. They work on a line of the document in the FACJ buffer, at the
 /// desk in the CDJ buffer, and write only while that document is still as they found it.
@@ -98,4 +98,4 @@ inline bool is_one_of(std::string_view setting, std::string_view letters)
     return !setting.empty() && letters.find(upper(setting)) != letters.npos;
 }
 
-} // namespace lines
+} // namespace zolta::lines

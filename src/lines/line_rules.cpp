@@ -3,7 +3,7 @@
 #include "frame/codes.h"
 #include "runtime/ui/message.h"
 
-namespace lines {
+namespace zolta::lines {
 
 std::optional<FACJ> lock_in_state(const FACJ& document, std::string_view state)
 {
@@ -46,4 +46,4 @@ Text<1> state_after_closing(const FPF& form)
     return alike(form.TIPO_FP, payment_kind::commitment) ? payment_state::deferred : payment_state::settled;
 }
 
-} // namespace lines
+} // namespace zolta::lines

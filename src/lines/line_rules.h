@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace lines {
+namespace zolta::lines {
 
 /// The document as it now stands, locked until the transaction ends. Nothing, after a message, when another
 /// workstation has meanwhile annulled it or taken it out of `state`.
@@ -29,4 +29,4 @@ bool is_past_closing(const FACJ& document);
 Text<1> state_after_closing(const FPF& form);
 inline constexpr auto no_loan_after_closing = "Forma de Pago de Prestamo no se Permite en Modificacion";
 
-} // namespace lines
+} // namespace zolta::lines

@@ -7,7 +7,7 @@
 #include "platform/muran2.h"
 #include "zolta/zolta.h"
 
-namespace lines {
+namespace zolta::lines {
 namespace {
 
 class PaymentForm : public LineForm<FAF> {
@@ -274,6 +274,6 @@ private:
 };
 
 } // namespace
-} // namespace lines
+} // namespace zolta::lines
 
 void zolta::FRMFAF(std::string_view mode) { lines::PaymentForm{mode}.run(); }

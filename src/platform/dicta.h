@@ -5,7 +5,7 @@
 #include "platform/dicta/tables.h"
 #include "runtime/db/db.h"
 
-namespace dicta {
+namespace zolta::dicta {
 
 /// What a caller asks of the window that it opens.
 enum class Request : std::uint8_t { none = 0, insert = 1, change = 2, remove = 3, select = 4, view = 6 };
@@ -69,4 +69,4 @@ private:
 void INIT(ERRORCLASS* errors, INICLASS* settings);
 void KILL();
 
-} // namespace dicta
+} // namespace zolta::dicta

@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace hvklib {
+namespace zolta::hvklib {
 
 // ---- Rights ----
 
@@ -78,4 +78,4 @@ void WINEXPEXCEL(const std::vector<ExportColumn>& columns, const std::vector<Exp
                  const std::vector<std::string>& options, int, std::string_view title, bool, bool,
                  std::string_view file);
 
-} // namespace hvklib
+} // namespace zolta::hvklib

@@ -6,7 +6,7 @@
 
 #include "platform/dicta.h"
 
-namespace muran0 {
+namespace zolta::muran0 {
 
 void INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings);
 void KILL();
@@ -29,4 +29,4 @@ void SLCCPCA();
 /// The same list for the tip application, which primes only CPC.ANO. Leaves CPC.
 void SLCCPCG();
 
-} // namespace muran0
+} // namespace zolta::muran0

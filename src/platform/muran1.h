@@ -6,7 +6,7 @@
 
 #include "platform/dicta.h"
 
-namespace muran1 {
+namespace zolta::muran1 {
 
 void INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings);
 void KILL();
@@ -30,4 +30,4 @@ void BRWARTL();
 /// Lists the currencies (MND), starting at MND.MONEDA. Leaves MND.
 void BRWMND();
 
-} // namespace muran1
+} // namespace zolta::muran1

@@ -8,7 +8,7 @@
 
 #include "platform/dicta.h"
 
-namespace muran2 {
+namespace zolta::muran2 {
 
 void INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings);
 void KILL();
@@ -37,4 +37,4 @@ void BRWTRF();
 /// VR_TOTAL above ACUM_PAG. It selects nothing and changes no buffer.
 void WINSLCFCTPEND(std::string_view third_party);
 
-} // namespace muran2
+} // namespace zolta::muran2

@@ -6,7 +6,7 @@
 
 #include "platform/dicta.h"
 
-namespace muranc {
+namespace zolta::muranc {
 
 void INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings);
 void KILL();
@@ -14,4 +14,4 @@ void KILL();
 /// Lists the ledger voucher types (CBT) of GLO.CIAUSR, starting at CBT.COMPROBANTE. Leaves CBT.
 void SLCCBT();
 
-} // namespace muranc
+} // namespace zolta::muranc

@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace pelos1 {
+namespace zolta::pelos1 {
 
 void INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings);
 void KILL();
@@ -13,4 +13,4 @@ void KILL();
 /// its last commitment in the FCT buffer.
 void WINTAGFCT2(std::string_view third_party, std::string_view module);
 
-} // namespace pelos1
+} // namespace zolta::pelos1

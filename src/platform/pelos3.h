@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace pelos3 {
+namespace zolta::pelos3 {
 
 void INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings);
 void KILL();
@@ -12,4 +12,4 @@ void KILL();
 /// pre-invoice. It opens windows, so no transaction may be open. Throws when it cannot read or write.
 void RPTPREFCT(const std::vector<FCT>& headers, const std::vector<FCTI>& lines, std::string_view process);
 
-} // namespace pelos3
+} // namespace zolta::pelos3

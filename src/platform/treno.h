@@ -5,7 +5,7 @@
 
 #include "platform/dicta.h"
 
-namespace treno {
+namespace zolta::treno {
 
 void INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings);
 void KILL();
@@ -91,11 +91,11 @@ std::string OGENCBT(std::string_view voucher_type, std::string_view period, std:
 int OASIENTOSCON(std::string_view source, std::string_view voucher_type, std::string_view number, Date date,
                  std::string_view year, std::string_view month, int counter, const dicta::PostingLine& line);
 
-} // namespace treno
+} // namespace zolta::treno
 
-namespace trenor {
+namespace zolta::trenor {
 
 /// Adds the voucher line in the MCH buffer to its account's balance for its period (SAC). The arguments are not read.
 void CONTROLCUENTAS(int operation, const dicta::StockLine& PCTO);
 
-} // namespace trenor
+} // namespace zolta::trenor

@@ -8,7 +8,7 @@
 #include "ledger/stock.h"
 #include "platform/treno.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 /// Moving stock sets the period to that of each movement, and a reversal must keep the one that the user chose.
@@ -70,4 +70,4 @@ bool return_stock_and_commit(db::Transaction& transaction, const CDJ& desk, cons
     return true;
 }
 
-} // namespace posting
+} // namespace zolta::posting

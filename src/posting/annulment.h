@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace posting {
+namespace zolta::posting {
 
 void mark_annulled(FACJ document);
 
@@ -15,4 +15,4 @@ void annul_cash_vouchers(const std::vector<FAIJ>& items);
 bool return_stock_and_commit(db::Transaction& transaction, const CDJ& desk, const FACJ& document,
                              const std::vector<FAIJ>& items);
 
-} // namespace posting
+} // namespace zolta::posting

@@ -4,7 +4,7 @@
 #include "frame/screen.h"
 #include "zolta/zolta.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 class AnnulmentBrowse : public frame::Screen {
@@ -107,6 +107,6 @@ private:
 };
 
 } // namespace
-} // namespace posting
+} // namespace zolta::posting
 
 void zolta::BRWFACJANULA() { posting::AnnulmentBrowse{}.run(); }

@@ -2,7 +2,7 @@
 #include "frame/screen.h"
 #include "zolta/zolta.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 class AnnulmentRange : public frame::Screen {
@@ -46,6 +46,6 @@ private:
 };
 
 } // namespace
-} // namespace posting
+} // namespace zolta::posting
 
 void zolta::WINSLCANULA() { posting::AnnulmentRange{}.run(); }

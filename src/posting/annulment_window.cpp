@@ -8,7 +8,7 @@
 #include "posting/period_screen.h"
 #include "zolta/zolta.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 class AnnulmentWindow : public PeriodScreen {
@@ -108,6 +108,6 @@ private:
 };
 
 } // namespace
-} // namespace posting
+} // namespace zolta::posting
 
 void zolta::WINFACJANULA() { posting::AnnulmentWindow{}.run(); }

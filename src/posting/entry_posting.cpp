@@ -9,7 +9,7 @@
 #include "posting/vouchers.h"
 #include "zolta/zolta.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 class EntryPosting {
@@ -118,7 +118,7 @@ private:
 };
 
 } // namespace
-} // namespace posting
+} // namespace zolta::posting
 
 void zolta::RPTCONTABLEFACJ()
 {

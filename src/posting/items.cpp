@@ -6,7 +6,7 @@
 #include "platform/treno.h"
 #include "runtime/ui/message.h"
 
-namespace posting {
+namespace zolta::posting {
 
 Reach::Reach() : own_only_{treno::OEXISTUSR(GLO.USUARIO)} {}
 
@@ -70,4 +70,4 @@ std::string voucher_among(const std::vector<FAIJ>& items)
     return posted == items.end() ? "" : posted->MCPCNS.str();
 }
 
-} // namespace posting
+} // namespace zolta::posting

@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace posting {
+namespace zolta::posting {
 
 /// MCH.TABLA of the lines that come from cash documents.
 inline constexpr auto cash_source = "FAIJ";
@@ -51,4 +51,4 @@ void stamp(FAIJ item, std::string_view voucher);
 /// The key of a voucher that one of the items is posted to; empty when there is none.
 std::string voucher_among(const std::vector<FAIJ>& items);
 
-} // namespace posting
+} // namespace zolta::posting

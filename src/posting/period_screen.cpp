@@ -5,7 +5,7 @@
 #include "platform/muranc.h"
 #include "posting/vouchers.h"
 
-namespace posting {
+namespace zolta::posting {
 
 ui::Control PeriodScreen::period_entries(std::string prompt, std::string button, ui::Condition choose)
 {
@@ -77,4 +77,4 @@ bool PeriodScreen::check_period(const std::string& past_closing_date)
     return true;
 }
 
-} // namespace posting
+} // namespace zolta::posting

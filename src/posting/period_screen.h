@@ -2,7 +2,7 @@
 
 #include "frame/screen.h"
 
-namespace posting {
+namespace zolta::posting {
 
 /// A window in which the user chooses where in the ledger something goes: the period GLO.ANO and GLO.MES, the
 /// accounting date GLO.F_I and the voucher type own::GLO.COMPROBANTE.
@@ -35,4 +35,4 @@ private:
     Date closing_date_;
 };
 
-} // namespace posting
+} // namespace zolta::posting

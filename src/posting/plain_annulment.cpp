@@ -11,7 +11,7 @@
 #include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 using print::text;
@@ -153,7 +153,7 @@ void run(frame::Report& report, int consecutive)
 }
 
 } // namespace
-} // namespace posting
+} // namespace zolta::posting
 
 void zolta::RPTFACJANULA(int document)
 {

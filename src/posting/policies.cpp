@@ -4,7 +4,7 @@
 #include "platform/treno.h"
 #include "runtime/values/remembered.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 bool is_concept(const FAIJ& item) { return item.TIPO_P == item_kind::cash_concept; }
@@ -81,4 +81,4 @@ const std::vector<dicta::PostingLine>& Policies::lines_of(const Text<16>& policy
     });
 }
 
-} // namespace posting
+} // namespace zolta::posting

@@ -4,7 +4,7 @@
 
 #include "posting/items.h"
 
-namespace posting {
+namespace zolta::posting {
 
 /// An item with what its posting policy sends to the ledger, which may be nothing.
 struct ItemEntries {
@@ -44,4 +44,4 @@ private:
     std::map<std::pair<Text<16>, double>, std::vector<dicta::PostingLine>> lines_;
 };
 
-} // namespace posting
+} // namespace zolta::posting

@@ -5,7 +5,7 @@
 #include "posting/voucher_report.h"
 #include "zolta/zolta.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 void run(VoucherReport& report, bool posts)
@@ -49,7 +49,7 @@ void run(VoucherReport& report, bool posts)
 }
 
 } // namespace
-} // namespace posting
+} // namespace zolta::posting
 
 void zolta::RPTPRECONTABLEFACJ(std::string_view mode)
 {

@@ -5,7 +5,7 @@
 #include "posting/vouchers.h"
 #include "zolta/zolta.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 constexpr auto not_done = "Contabilización No Realizada";
@@ -171,7 +171,7 @@ private:
 };
 
 } // namespace
-} // namespace posting
+} // namespace zolta::posting
 
 void zolta::WINCONTFACJ() { posting::PostingWindow{posting::Run::chosen}.run(); }
 

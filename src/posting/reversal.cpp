@@ -12,7 +12,7 @@
 #include "runtime/ui/message.h"
 #include "zolta/zolta.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 std::string description(const FACJ& document) { return "Anulación Factura Caja " + document.FACTURA; }
@@ -105,7 +105,7 @@ void run(VoucherReport& report, int consecutive)
 }
 
 } // namespace
-} // namespace posting
+} // namespace zolta::posting
 
 void zolta::RPTCONTABLEFACJANULA(int document)
 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 struct Dimension {
@@ -59,4 +59,4 @@ void add_up(std::vector<MCH>& lines, MCH entry)
     line->VALOR = amount.to_double();
 }
 
-} // namespace posting
+} // namespace zolta::posting

@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace posting {
+namespace zolta::posting {
 
 /// Gives `line` the item's analysis dimensions whose names occur in `required`, the names that its account asks for
 /// written one after the other. An account that asks for a subgroup or a subdivision thus keeps the whole above it too.
@@ -13,4 +13,4 @@ void take_dimensions(MCH& line, const FAIJ& item, std::string_view required);
 /// outweighs takes that nature.
 void add_up(std::vector<MCH>& lines, MCH entry);
 
-} // namespace posting
+} // namespace zolta::posting

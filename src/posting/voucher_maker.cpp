@@ -15,7 +15,7 @@
 #include "runtime/values/picture.h"
 #include "runtime/values/remembered.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 /// A line still without its voucher and its dimensions.
@@ -301,4 +301,4 @@ std::string_view VoucherMaker::dimensions_of(const Text<30>& account) const
     return required == required_dimensions_.end() ? std::string_view{} : required->second;
 }
 
-} // namespace posting
+} // namespace zolta::posting

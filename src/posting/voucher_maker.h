@@ -7,7 +7,7 @@
 #include "posting/policies.h"
 #include "posting/vouchers.h"
 
-namespace posting {
+namespace zolta::posting {
 
 /// What became of one document, or in a pre-posting what would.
 struct Outcome {
@@ -97,4 +97,4 @@ private:
     bool debugging_;
 };
 
-} // namespace posting
+} // namespace zolta::posting

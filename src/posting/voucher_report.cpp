@@ -10,7 +10,7 @@
 #include "runtime/ui/message.h"
 #include "runtime/values/remembered.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 using print::text;
@@ -227,4 +227,4 @@ const Text<200>& VoucherReport::name_of_party(const Text<20>& party)
                       [&] { return unless_lost([&] { return db::find_or_blank<PRO>(party).RAZONSOCIAL; }); });
 }
 
-} // namespace posting
+} // namespace zolta::posting

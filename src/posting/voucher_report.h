@@ -4,7 +4,7 @@
 
 #include "frame/report.h"
 
-namespace posting {
+namespace zolta::posting {
 
 /// What the page list says of a report's page: where its body begins, its height, and that of a line.
 struct Geometry {
@@ -87,4 +87,4 @@ private:
     bool names_lost_ = false;
 };
 
-} // namespace posting
+} // namespace zolta::posting

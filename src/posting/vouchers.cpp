@@ -7,7 +7,7 @@
 #include "platform/treno.h"
 #include "posting/items.h"
 
-namespace posting {
+namespace zolta::posting {
 namespace {
 
 db::Sql number_in_use(const Voucher& voucher)
@@ -199,4 +199,4 @@ void add_to_balances(const std::vector<MCH>& lines)
     }
 }
 
-} // namespace posting
+} // namespace zolta::posting

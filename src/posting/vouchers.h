@@ -4,7 +4,7 @@
 
 #include "platform/dicta.h"
 
-namespace posting {
+namespace zolta::posting {
 
 /// The width of a voucher's key, and of a line's.
 inline constexpr std::size_t key_width = 40;
@@ -87,4 +87,4 @@ void number_lines(std::vector<MCH>& lines, std::string_view front, int& clock);
 void store_lines(const std::vector<MCH>& lines);
 void add_to_balances(const std::vector<MCH>& lines);
 
-} // namespace posting
+} // namespace zolta::posting

@@ -4,7 +4,7 @@
 #include "runtime/os/password.h"
 #include "zolta/zolta.h"
 
-namespace shift {
+namespace zolta::shift {
 namespace {
 
 /// It lasts until the program ends.
@@ -83,6 +83,6 @@ private:
 };
 
 } // namespace
-} // namespace shift
+} // namespace zolta::shift
 
 void zolta::WINSLCADM() { shift::AdministratorWindow{}.run(); }

@@ -8,7 +8,7 @@
 #include "shift/controls.h"
 #include "zolta/zolta.h"
 
-namespace shift {
+namespace zolta::shift {
 namespace {
 
 /// What tells the count from the closing.
@@ -111,7 +111,7 @@ private:
 };
 
 } // namespace
-} // namespace shift
+} // namespace zolta::shift
 
 void zolta::WINCUADRE() { shift::BalanceWindow{shift::cash_count}.run(); }
 

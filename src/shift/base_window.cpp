@@ -6,7 +6,7 @@
 #include "shift/opening.h"
 #include "zolta/zolta.h"
 
-namespace shift {
+namespace zolta::shift {
 namespace {
 
 /// The concept that the desk records its base under; nothing, after telling why, when the desk cannot take a base.
@@ -63,6 +63,6 @@ private:
 };
 
 } // namespace
-} // namespace shift
+} // namespace zolta::shift
 
 void zolta::AJUSTFOFI() { shift::BaseWindow{}.run(); }

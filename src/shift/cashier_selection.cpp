@@ -1,7 +1,7 @@
 #include "frame/screen.h"
 #include "zolta/zolta.h"
 
-namespace shift {
+namespace zolta::shift {
 namespace {
 
 struct Assignment : UTJ {
@@ -77,6 +77,6 @@ private:
 };
 
 } // namespace
-} // namespace shift
+} // namespace zolta::shift
 
 void zolta::SLCUSJ() { shift::CashierSelection{}.run(); }

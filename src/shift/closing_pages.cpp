@@ -4,7 +4,7 @@
 #include "shift/closing_report.h"
 #include "zolta/zolta.h"
 
-namespace shift {
+namespace zolta::shift {
 namespace {
 
 using print::AmountColumn;
@@ -199,7 +199,7 @@ const ClosingLayout layout{{"caj601r",
 
 } // namespace duplicate
 } // namespace
-} // namespace shift
+} // namespace zolta::shift
 
 void zolta::CAJ650R() { shift::print_closing(shift::partial::layout, shift::working_shift()); }
 

@@ -1,6 +1,6 @@
 #include "shift/closing_report.h"
 
-namespace shift {
+namespace zolta::shift {
 namespace {
 
 std::vector<Value> export_fields(const ClosingLine& line, const std::vector<Value>& tail)
@@ -35,4 +35,4 @@ void print_closing(const ClosingLayout& layout, const Shift& shift, const std::f
     });
 }
 
-} // namespace shift
+} // namespace zolta::shift

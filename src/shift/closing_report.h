@@ -4,7 +4,7 @@
 #include "frame/report.h"
 #include "shift/shift.h"
 
-namespace shift {
+namespace zolta::shift {
 
 /// How one of them looks.
 struct ClosingLayout {
@@ -19,4 +19,4 @@ struct ClosingLayout {
 void print_closing(const ClosingLayout& layout, const Shift& shift,
                    const std::function<void(frame::Report&)>& appendix = {});
 
-} // namespace shift
+} // namespace zolta::shift

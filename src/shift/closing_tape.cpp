@@ -10,7 +10,7 @@
 #include "shift/closing_report.h"
 #include "zolta/zolta.h"
 
-namespace shift {
+namespace zolta::shift {
 namespace {
 
 using print::Band;
@@ -126,7 +126,7 @@ void print_receipt_summary(frame::Report& report)
 }
 
 } // namespace
-} // namespace shift
+} // namespace zolta::shift
 
 void zolta::CAJ610RTIRILLA()
 {

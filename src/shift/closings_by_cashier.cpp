@@ -4,7 +4,7 @@
 #include "frame/screen.h"
 #include "zolta/zolta.h"
 
-namespace shift {
+namespace zolta::shift {
 namespace {
 
 class ClosingsByCashier : public frame::Screen {
@@ -86,6 +86,6 @@ private:
 };
 
 } // namespace
-} // namespace shift
+} // namespace zolta::shift
 
 void zolta::CAJ600() { shift::ClosingsByCashier{}.run(); }

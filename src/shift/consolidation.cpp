@@ -7,7 +7,7 @@
 #include "runtime/print/groups.h"
 #include "zolta/zolta.h"
 
-namespace shift {
+namespace zolta::shift {
 namespace {
 
 using own::PaymentTotal;
@@ -160,7 +160,7 @@ private:
 };
 
 } // namespace
-} // namespace shift
+} // namespace zolta::shift
 
 void zolta::WINCONSOLIDADO()
 {

@@ -1,6 +1,6 @@
 #include "shift/controls.h"
 
-namespace shift {
+namespace zolta::shift {
 
 ui::Row movement_headings(ui::Controls cells)
 {
@@ -23,4 +23,4 @@ ui::Control trace_hint(std::string text)
     return ui::Row{ui::Spacer{}, ui::Label{std::move(text)}.enabled_when([] { return false; })};
 }
 
-} // namespace shift
+} // namespace zolta::shift

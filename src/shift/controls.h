@@ -4,7 +4,7 @@
 #include "runtime/ui/controls.h"
 #include "shift/shift.h"
 
-namespace shift {
+namespace zolta::shift {
 
 /// The headings "Débitos", "Créditos" and "Saldo" of a grid, after the `cells` of its first columns.
 ui::Row movement_headings(ui::Controls cells);
@@ -15,4 +15,4 @@ ui::Row movement_line(ui::Controls cells, std::string name, const Totals& totals
 /// Tells the user which system variable traces the window's work.
 ui::Control trace_hint(std::string text);
 
-} // namespace shift
+} // namespace zolta::shift

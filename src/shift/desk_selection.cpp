@@ -4,7 +4,7 @@
 #include "platform/muran2.h"
 #include "zolta/zolta.h"
 
-namespace shift {
+namespace zolta::shift {
 namespace {
 
 constexpr int not_opened_yet = static_cast<int>(ledger::OpeningCheck::to_be_opened);
@@ -73,6 +73,6 @@ private:
 };
 
 } // namespace
-} // namespace shift
+} // namespace zolta::shift
 
 void zolta::INIAPERTURA() { shift::DeskSelection{}.run(); }

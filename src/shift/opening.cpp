@@ -6,7 +6,7 @@
 #include "platform/treno.h"
 #include "runtime/ui/message.h"
 
-namespace shift {
+namespace zolta::shift {
 namespace {
 
 /// A desk without the series can still be opened: its base is then numbered by the date and the clock.
@@ -113,4 +113,4 @@ bool cancel_opening(const Shift& shift)
     return true;
 }
 
-} // namespace shift
+} // namespace zolta::shift

@@ -3,7 +3,7 @@
 
 #include "shift/shift.h"
 
-namespace shift {
+namespace zolta::shift {
 
 /// Writes the opening and its day balance. The database refuses a second opening of the desk and date.
 void open_shift(const Shift& shift);
@@ -14,4 +14,4 @@ void record_base(const Shift& shift, const CDJ& desk, const CPJ& base_concept, D
 /// Removes the opening with its base. False, and nothing is removed, once it is closed or has had any other business.
 bool cancel_opening(const Shift& shift);
 
-} // namespace shift
+} // namespace zolta::shift

@@ -7,7 +7,7 @@
 #include "shift/opening.h"
 #include "zolta/zolta.h"
 
-namespace shift {
+namespace zolta::shift {
 namespace {
 
 class OpeningWindow : public frame::Screen {
@@ -122,6 +122,6 @@ private:
 };
 
 } // namespace
-} // namespace shift
+} // namespace zolta::shift
 
 void zolta::WINAPERTURA() { shift::OpeningWindow{}.run(); }

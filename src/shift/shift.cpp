@@ -1,6 +1,6 @@
 #include "shift/shift.h"
 
-namespace shift {
+namespace zolta::shift {
 
 Totals totals_of(const Shift& shift)
 {
@@ -18,4 +18,4 @@ std::vector<ClosingLine> closing_lines_of(const Shift& shift)
     return lines;
 }
 
-} // namespace shift
+} // namespace zolta::shift

@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace shift {
+namespace zolta::shift {
 
 /// A desk's shift on an opening date.
 struct Shift {
@@ -40,4 +40,4 @@ struct ClosingLine : CIE {
 /// In the order of their forms of payment.
 std::vector<ClosingLine> closing_lines_of(const Shift& shift);
 
-} // namespace shift
+} // namespace zolta::shift

@@ -8,6 +8,8 @@
 #include "platform/pelos3.h"
 #include "platform/treno.h"
 
+namespace zolta {
+
 namespace {
 
 std::vector<suite::LibraryEvent> events;
@@ -31,3 +33,5 @@ LIBRARY(muran2)
 LIBRARY(muranc)
 LIBRARY(pelos1)
 LIBRARY(pelos3)
+
+} // namespace zolta

@@ -2,7 +2,7 @@
 
 #include "platform/dicta.h"
 
-namespace suite {
+namespace zolta::suite {
 
 /// A library being started, with what it was given, or shut down.
 struct LibraryEvent {
@@ -14,4 +14,4 @@ struct LibraryEvent {
 /// These small libraries have nothing to set up, so starting and shutting them down only leaves this record.
 const std::vector<LibraryEvent>& library_events();
 
-} // namespace suite
+} // namespace zolta::suite

@@ -4,6 +4,8 @@
 #include "platform/treno.h"
 #include "runtime/db/database.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -329,3 +331,5 @@ TEST_F(Completion, AReceiptTemplateIsALibraryThatMustBeThere)
 }
 
 } // namespace
+
+} // namespace zolta

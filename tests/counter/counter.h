@@ -2,6 +2,8 @@
 
 #include "support/club.h"
 
+namespace zolta {
+
 /// The club with its desk open, a tax of 16% on both articles, and a cashier who can work the main screen.
 class Counter : public support::Club {
 protected:
@@ -56,3 +58,5 @@ protected:
         return texts;
     }
 };
+
+} // namespace zolta

@@ -1,5 +1,7 @@
 #include "counter.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -181,3 +183,5 @@ TEST_F(Header, AppliedLinesLockItExceptInTheModificationMode)
 }
 
 } // namespace
+
+} // namespace zolta

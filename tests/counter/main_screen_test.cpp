@@ -1,5 +1,7 @@
 #include "counter.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -270,3 +272,5 @@ TEST_F(MainScreen, TheCalculatorWorksBesideAnOpenForm)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -1,5 +1,7 @@
 #include "counter.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -83,3 +85,5 @@ TEST_F(Merging, NeverTouchesANumberedPaymentOrADocumentThatIsNotOpen)
 }
 
 } // namespace
+
+} // namespace zolta

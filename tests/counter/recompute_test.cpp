@@ -2,6 +2,8 @@
 
 #include "counter.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -250,3 +252,5 @@ TEST_F(Recomputing, AnArticleAddedAfterItsDocumentsDischargeLeavesAsItIsSaved)
 }
 
 } // namespace
+
+} // namespace zolta

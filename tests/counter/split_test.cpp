@@ -2,6 +2,8 @@
 
 #include "counter.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -165,3 +167,5 @@ TEST_F(Splitting, IsRefusedOnceAPaymentHasItsReceiptNumber)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -2,6 +2,8 @@
 
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -60,3 +62,5 @@ TEST_F(Papers, ATemplateIsRunWhenItIsRegisteredAndItsFailureIsTold)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -1,5 +1,7 @@
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -119,3 +121,5 @@ TEST_F(Queries, VouchersAreListedAndAddedUpByDatesOrByShift)
 }
 
 } // namespace
+
+} // namespace zolta

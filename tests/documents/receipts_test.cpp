@@ -1,5 +1,7 @@
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -251,3 +253,5 @@ TEST_P(BarCodes, ScanOnEveryPaperAtTheResolutionsOfPrintersAndScreens)
 INSTANTIATE_TEST_SUITE_P(Numbers, BarCodes, Values("RC-2026-00000501", "RC-0000502", "2026000503"));
 
 } // namespace
+
+} // namespace zolta

@@ -1,5 +1,7 @@
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -91,3 +93,5 @@ TEST_F(Reprint, ATemplateIsHandedTheWholeRange)
 }
 
 } // namespace
+
+} // namespace zolta

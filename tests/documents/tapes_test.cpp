@@ -1,6 +1,8 @@
 #include "documents/tapes/tickets.h"
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -128,3 +130,5 @@ TEST(Tickets, PayerAndPrefixAreAPairAndNothingIsDividedByZero)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -5,6 +5,8 @@
 #include "support/workstation.h"
 #include "zolta/zolta.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -45,3 +47,5 @@ TEST_F(Module, AClockKeyIsRaisedWhileTakenAndKeepsItsClockPart)
 }
 
 } // namespace
+
+} // namespace zolta

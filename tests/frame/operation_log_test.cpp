@@ -3,6 +3,8 @@
 #include "runtime/os/files.h"
 #include "support/workstation.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -55,3 +57,5 @@ TEST_F(Log, AFileGoesToTheDesktopsProgramAndAFailureIsNamed)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -9,6 +9,8 @@
 #include "runtime/print/output.h"
 #include "support/workstation.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -169,3 +171,5 @@ TEST_F(Reports, TheAllClearIsLeftOutAfterAnInconsistencyAndTheUsersLookIsTaken)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -3,6 +3,8 @@
 #include "platform/muran1.h"
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -207,3 +209,5 @@ TEST_F(Screens, AFormInsertsChangesAndDeletes)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -2,6 +2,8 @@
 
 #include "host/start_up.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -120,3 +122,5 @@ void AuditedDemo::post_and_audit()
     for (const auto& [breach, culprits] : laws)
         EXPECT_THAT(listed({culprits}), IsEmpty()) << breach;
 }
+
+} // namespace zolta

@@ -4,6 +4,8 @@
 #include "support/routines.h"
 #include "support/workstation.h"
 
+namespace zolta {
+
 /// The demo company, a clerk to work it, and an auditor who reads nothing but the tables.
 class AuditedDemo : public support::Workstation {
 protected:
@@ -30,3 +32,5 @@ protected:
 private:
     const support::BareWindows bare_windows_;
 };
+
+} // namespace zolta

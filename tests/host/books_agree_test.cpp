@@ -4,6 +4,8 @@
 #include "audited_demo.h"
 #include "frame/codes.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -207,3 +209,5 @@ TEST_F(BooksAgree, AfterSomeDaysOfEverything)
 }
 
 } // namespace
+
+} // namespace zolta

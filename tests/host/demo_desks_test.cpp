@@ -5,6 +5,8 @@
 #include "support/workstation.h"
 #include "zolta/zolta.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -70,3 +72,5 @@ TEST_F(DemoDesks, EachShiftAtTheBarCountsWhatItTookInCash)
 }
 
 } // namespace
+
+} // namespace zolta

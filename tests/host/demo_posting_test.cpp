@@ -2,6 +2,8 @@
 #include "host/start_up.h"
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -92,3 +94,5 @@ TEST_F(DemoPosting, TheMenuPostsByEntriesOnlyAsThePostingWindowWould)
 }
 
 } // namespace
+
+} // namespace zolta

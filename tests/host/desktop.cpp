@@ -13,7 +13,7 @@
 #include "runtime/os/files.h"
 #include "runtime/values/values.h"
 
-namespace support {
+namespace zolta::support {
 namespace {
 
 using namespace std::chrono_literals;
@@ -144,4 +144,4 @@ std::string Desktop::xdotool(const std::string& arguments) const
     return answered ? os::read_file(answer).value_or("") : "";
 }
 
-} // namespace support
+} // namespace zolta::support

@@ -8,7 +8,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
-namespace support {
+namespace zolta::support {
 
 /// A shell command that runs beside the test, and at the latest ends with it.
 class Process {
@@ -65,4 +65,4 @@ private:
     std::optional<Process> program_;
 };
 
-} // namespace support
+} // namespace zolta::support

@@ -1,6 +1,8 @@
 #include "host/start_up.h"
 #include "support/workstation.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -68,3 +70,5 @@ TEST_F(EarlyHost, ThatCannotOpenItsDatabaseIsToldWhy)
 }
 
 } // namespace
+
+} // namespace zolta

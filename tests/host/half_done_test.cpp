@@ -16,6 +16,8 @@
 #include "support/routines.h"
 #include "support/snapshot.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -517,3 +519,5 @@ TEST_F(Killing, AClosingLeavesNothingAndHoldsNothingBack)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -2,6 +2,8 @@
 
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using MainMenu = support::Club;
@@ -73,3 +75,5 @@ TEST_F(MainMenu, EachWindowOpensWithItsOwnKeyAndEscComesBack)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -2,6 +2,8 @@
 #include "host/start_up.h"
 #include "support/workstation.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -38,3 +40,5 @@ TEST_F(Menu, EachPaperIsPrintedForTheChosenDocumentWhichStartsAsTheLatest)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -4,6 +4,8 @@
 #include "runtime/os/files.h"
 #include "support/workstation.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -128,3 +130,5 @@ TEST_F(Program, WorkstationsStartedTogetherOnAnEmptyDatabaseShareOneDemo)
 }
 
 } // namespace
+
+} // namespace zolta

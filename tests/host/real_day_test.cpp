@@ -2,6 +2,8 @@
 #include "host/desktop.h"
 #include "support/workstation.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -139,3 +141,5 @@ TEST_F(RealProgram, OpensSellsPrintsClosesAndPosts)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -5,6 +5,8 @@
 #include "audited_demo.h"
 #include "runtime/os/files.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -118,3 +120,5 @@ TEST_F(Workstations, SellTheSameArticlesFromTheSameSeriesWhileOthersCloseAndPost
 }
 
 } // namespace
+
+} // namespace zolta

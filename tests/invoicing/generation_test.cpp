@@ -3,6 +3,8 @@
 
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -298,3 +300,5 @@ TEST_F(Generation, AnExtractionFreesWholeCommitmentsAndSparesCollectedAndForeign
 }
 
 } // namespace
+
+} // namespace zolta

@@ -1,5 +1,7 @@
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -83,3 +85,5 @@ TEST_F(InvoiceQuery, AnInvoiceIsFoundByItsNumberAndShowsItsLines)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -2,6 +2,8 @@
 
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -248,3 +250,5 @@ TEST_F(InvoicingReports, AReportThatCannotReadItsItemsIsNotCompleted)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -1,5 +1,7 @@
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -74,3 +76,5 @@ TEST_F(ThirdPartyChange, NothingMovesAfterAFailureOrToAThirdPartyThatHasGone)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -1,5 +1,7 @@
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -92,3 +94,5 @@ TEST_F(Authorisation, AVoucherThatCannotBeWrittenStaysWhollyPending)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -5,6 +5,8 @@
 #include "runtime/db/database.h"
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -240,3 +242,5 @@ TEST_F(Balance, ARunThatFailsOrWhoseCallerRollsBackLeavesTheLastOne)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -3,6 +3,8 @@
 #include "frame/operation_log.h"
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using support::Document;
@@ -373,3 +375,5 @@ TEST_F(Commitments, OneThirdPartyCanBeTraced)
 }
 
 } // namespace
+
+} // namespace zolta

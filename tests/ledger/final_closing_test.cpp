@@ -4,6 +4,8 @@
 #include "runtime/os/files.h"
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -653,3 +655,5 @@ TEST_F(ShiftsOfADate, AnOlderDatabaseKeepsTheClosingsThatItKnewOf)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -1,6 +1,8 @@
 #include "frame/party_name.h"
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -37,3 +39,5 @@ TEST_F(Lookups, OneAppliedLineLocksItsOwnDocumentAndSoDoesAFailure)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -3,6 +3,8 @@
 #include "platform/dicta.h"
 #include "support/user.h"
 
+namespace zolta {
+
 /// Some fields of the stored rows, a text a row: `rows("ORDER BY FORMAPAGO", &CIE::FORMAPAGO, &CIE::VLR_DB)` has
 /// "EF|50".
 template <db::Record T, class... Types>
@@ -23,3 +25,5 @@ inline std::string day_balance()
 {
     return rows("", &MEJ::VLR_DB_EF, &MEJ::VLR_CR_EF, &MEJ::VLR_DBDISPON, &MEJ::VLR_CRDISPON).at(0);
 }
+
+} // namespace zolta

@@ -2,6 +2,8 @@
 
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using support::Document;
@@ -305,3 +307,5 @@ TEST_F(Stock, StockThatAnotherWorkstationHoldsIsAMessage)
 }
 
 } // namespace
+
+} // namespace zolta

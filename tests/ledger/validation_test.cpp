@@ -2,6 +2,8 @@
 
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -207,3 +209,5 @@ TEST_F(Validation, OnlyTheOpeningWindowEntersADeskThatIsYetToBeOpened)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -1,5 +1,7 @@
 #include "platform/dicta.h"
 
+namespace zolta {
+
 /// Instalments with a flat charge of a tenth.
 extern "C" long DECIMO()
 {
@@ -18,3 +20,5 @@ extern "C" long TOPE()
     loan.CUOTA = loan.VALOR;
     return 0;
 }
+
+} // namespace zolta

@@ -1,5 +1,7 @@
 #include "line_forms.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -75,3 +77,5 @@ TEST_F(ArticleSelection, ARefusedStructureCheckListsNothing)
 }
 
 } // namespace
+
+} // namespace zolta

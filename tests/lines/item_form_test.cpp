@@ -2,6 +2,8 @@
 
 #include "runtime/db/database.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -392,3 +394,5 @@ TEST_F(ItemVoucher, AReplacedVoucherIsAnnulledOnce)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -2,6 +2,8 @@
 
 #include "support/club.h"
 
+namespace zolta {
+
 /// The club, and a way to open the line forms as the counter does.
 struct LineForms : support::Club {
     using Request = dicta::Request;
@@ -23,3 +25,5 @@ struct LineForms : support::Club {
         user.presses("Return");
     }
 };
+
+} // namespace zolta

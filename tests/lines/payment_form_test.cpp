@@ -1,5 +1,7 @@
 #include "line_forms.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -208,3 +210,5 @@ TEST_F(PaymentForm, TheFormOfPaymentPrevailsOverFieldRulesButNotOverControlRules
 }
 
 } // namespace
+
+} // namespace zolta

@@ -1,5 +1,7 @@
 #include "line_forms.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -168,3 +170,5 @@ TEST_F(Tips, AButtonWithoutItsRightIsHidden)
 }
 
 } // namespace
+
+} // namespace zolta

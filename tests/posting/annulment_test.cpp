@@ -2,6 +2,8 @@
 #include "ledger/stock.h"
 #include "runtime/db/database.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -281,3 +283,5 @@ TEST_F(Annulment, TheBrowseListsFindsAndKeepsItsRangeAfterAnAnnulment)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -3,7 +3,7 @@
 #include "runtime/values/picture.h"
 #include "support/club.h"
 
-namespace support {
+namespace zolta::support {
 
 /// The club with a ledger. Documents of the type "FV" go to the voucher type "ING"; "ANU" is numbered per month.
 ///
@@ -101,4 +101,4 @@ protected:
     static constexpr auto nothing_of_hers = "No Existen Movimientos de Caja para Contabilizar del Usuario ANA";
 };
 
-} // namespace support
+} // namespace zolta::support

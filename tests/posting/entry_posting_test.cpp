@@ -1,5 +1,7 @@
 #include "books.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -82,3 +84,5 @@ TEST_F(EntryPosting, EntriesWhoseStampFailsAreUndone)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -5,6 +5,8 @@
 #include "posting/voucher_maker.h"
 #include "runtime/db/database.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -379,3 +381,5 @@ TEST_F(Posting, TwoWorkstationsAtOncePostOnce)
 }
 
 } // namespace
+
+} // namespace zolta

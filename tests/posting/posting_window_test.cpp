@@ -1,5 +1,7 @@
 #include "books.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -140,3 +142,5 @@ TEST_F(PostingWindow, ARetypedYearGivesTheNumbersAndStandsInForTheClosingDate)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -16,7 +16,7 @@ namespace {
 
 using Call = std::pair<const char*, std::function<std::string()>>;
 
-struct CountingErrors : dicta::ERRORCLASS {
+struct CountingErrors : zolta::dicta::ERRORCLASS {
     void report(const std::exception&) override { ++reported; }
     int reported = 0;
 };

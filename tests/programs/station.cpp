@@ -19,6 +19,8 @@
 #include "support/bare_windows.h"
 #include "support/routines.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -153,7 +155,9 @@ try {
 
 } // namespace
 
+} // namespace zolta
+
 int main(int count, char** arguments)
 {
-    return support::run_beside_windows([&] { return work({arguments, arguments + count}); });
+    return zolta::support::run_beside_windows([&] { return zolta::work({arguments, arguments + count}); });
 }

@@ -7,6 +7,8 @@
 #include "runtime/os/files.h"
 #include "support/workstation.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -654,3 +656,5 @@ TEST_F(Database, OneThatCannotBeUsedIsNamedAndLeftAlone)
 }
 
 } // namespace
+
+} // namespace zolta

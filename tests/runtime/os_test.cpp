@@ -6,6 +6,8 @@
 #include "runtime/os/password.h"
 #include "support/workstation.h"
 
+namespace zolta {
+
 namespace {
 
 using System = support::Workstation;
@@ -92,3 +94,5 @@ TEST(Passwords, OnlyAHashOfThePasswordMatches)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -5,6 +5,8 @@
 #include "runtime/print/composer.h"
 #include "support/drawing.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -38,3 +40,5 @@ TEST(Printing, BarCodesAreWholeDotsOfTheDeviceWideThreeTimesNarrow)
 }
 
 } // namespace
+
+} // namespace zolta

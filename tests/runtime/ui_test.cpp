@@ -5,6 +5,8 @@
 #include "runtime/ui/window.h"
 #include "support/workstation.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -252,3 +254,5 @@ TEST_F(Windows, AWindowOfAnotherThreadWorksBesideAModalOne)
 }
 
 } // namespace
+
+} // namespace zolta

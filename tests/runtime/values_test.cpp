@@ -2,6 +2,8 @@
 
 #include "runtime/values/picture.h"
 
+namespace zolta {
+
 namespace {
 
 TEST(Values, TextIsCutByCharactersAndBlankIsEmpty)
@@ -91,3 +93,5 @@ TEST(Pictures, ParseOnlyWhatCannotBeMisread)
 }
 
 } // namespace
+
+} // namespace zolta

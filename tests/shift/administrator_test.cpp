@@ -1,6 +1,8 @@
 #include "runtime/os/password.h"
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 struct Administrator : support::Club {
@@ -67,3 +69,5 @@ TEST_F(Administrator, AtADeskWithShiftsTheAssignmentDecides)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -1,5 +1,7 @@
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -168,3 +170,5 @@ TEST_F(ClosingsByCashier, TheShiftFollowsTheCashierTypedOrTheAssignmentChosen)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -1,5 +1,7 @@
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -68,3 +70,5 @@ TEST_F(Consolidation, ABadRangeOrAFailedReadShowsNoTotals)
 }
 
 } // namespace
+
+} // namespace zolta

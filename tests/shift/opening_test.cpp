@@ -1,5 +1,7 @@
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -213,3 +215,5 @@ TEST_F(DeskOpening, AnOpeningThatIsClosedOrHasHadBusinessStays)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -6,6 +6,8 @@
 #include "runtime/db/database.h"
 #include "support/workstation.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -173,3 +175,5 @@ TEST_F(Configuration, EightConnectionsDrawNoNumberTwiceAndLeaveNoGap)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -4,6 +4,8 @@
 #include "platform/treno.h"
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -64,3 +66,5 @@ TEST_F(GeneralLedger, AnEntryNeedsATypeANumberAndAnOpenPeriod)
 }
 
 } // namespace
+
+} // namespace zolta

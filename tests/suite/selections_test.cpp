@@ -4,6 +4,8 @@
 #include "platform/muranc.h"
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -91,3 +93,5 @@ TEST_F(Selections, PendingCommitmentsAreThoseStillOwed)
 }
 
 } // namespace
+
+} // namespace zolta

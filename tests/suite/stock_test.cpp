@@ -1,6 +1,8 @@
 #include "platform/treno.h"
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using testing::ElementsAre;
@@ -55,3 +57,5 @@ TEST_F(TrenoStock, TheTreeScalesInnerRecipesAndStopsAtOneThatContainsItself)
 }
 
 } // namespace
+
+} // namespace zolta

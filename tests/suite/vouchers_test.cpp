@@ -2,6 +2,8 @@
 #include "platform/treno.h"
 #include "support/club.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -79,3 +81,5 @@ TEST_F(Vouchers, ACommitmentPaidElsewhereMeanwhileIsNotPaidAgain)
 }
 
 } // namespace
+
+} // namespace zolta

@@ -5,6 +5,8 @@
 
 #include "platform/treno.h"
 
+namespace zolta {
+
 namespace {
 
 /// Only capitals, the accented ones of Spanish and single blanks between words: what is printed is what shows.
@@ -37,3 +39,5 @@ TEST(AmountsInWords, HoldNothingThatDoesNotShow)
 }
 
 } // namespace
+
+} // namespace zolta

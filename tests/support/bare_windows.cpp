@@ -4,7 +4,7 @@
 
 #include "runtime/ui/application.h"
 
-namespace support {
+namespace zolta::support {
 
 class BareWindows::Blinds : public QObject {
 public:
@@ -36,4 +36,4 @@ BareWindows::~BareWindows()
     ui::on_gui_thread([this] { blinds_.reset(); });
 }
 
-} // namespace support
+} // namespace zolta::support

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace support {
+namespace zolta::support {
 
 /// While it lives, windows work as ever but are neither styled nor painted, which is most of what they cost.
 /// For a test that opens hundreds of them.
@@ -16,4 +16,4 @@ private:
     std::unique_ptr<Blinds> blinds_;
 };
 
-} // namespace support
+} // namespace zolta::support

@@ -2,7 +2,7 @@
 
 #include "runtime/values/picture.h"
 
-namespace support {
+namespace zolta::support {
 namespace {
 
 constexpr auto company = "01", warehouse = "01";
@@ -241,4 +241,4 @@ void Club::open_on(const FACJ& document, std::function<void()> procedure)
     });
 }
 
-} // namespace support
+} // namespace zolta::support

@@ -5,7 +5,7 @@
 #include "support/workstation.h"
 #include "zolta/zolta.h"
 
-namespace support {
+namespace zolta::support {
 
 /// A stored document, and the way to give it lines: `sale().line("CENA", 300).paid("EF", 300).complete()`.
 /// Its total and its paid value follow its lines. It holds the header as last written from here.
@@ -84,4 +84,4 @@ private:
     int documents_ = 0;
 };
 
-} // namespace support
+} // namespace zolta::support

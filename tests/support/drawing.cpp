@@ -6,7 +6,7 @@
 #include "runtime/print/painter.h"
 #include "runtime/ui/application.h"
 
-namespace support {
+namespace zolta::support {
 
 std::vector<std::string> drawn(const print::Document& document, std::size_t page, int dots)
 {
@@ -28,4 +28,4 @@ std::vector<std::string> drawn(const print::Document& document, std::size_t page
     return rows;
 }
 
-} // namespace support
+} // namespace zolta::support

@@ -5,10 +5,10 @@
 
 #include "runtime/print/document.h"
 
-namespace support {
+namespace zolta::support {
 
 /// A page as a device with `dots` pixels an inch draws it: a text a row of pixels, with "#" for a dark one and " " for
 /// a light one.
 std::vector<std::string> drawn(const print::Document& document, std::size_t page, int dots);
 
-} // namespace support
+} // namespace zolta::support

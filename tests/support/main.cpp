@@ -5,5 +5,5 @@
 int main(int count, char** arguments)
 {
     testing::InitGoogleMock(&count, arguments);
-    return GTEST_FLAG_GET(list_tests) ? RUN_ALL_TESTS() : support::run_beside_windows(RUN_ALL_TESTS);
+    return GTEST_FLAG_GET(list_tests) ? RUN_ALL_TESTS() : zolta::support::run_beside_windows(RUN_ALL_TESTS);
 }

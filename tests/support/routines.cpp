@@ -8,7 +8,7 @@
 #include "runtime/values/picture.h"
 #include "zolta/zolta.h"
 
-namespace support {
+namespace zolta::support {
 namespace {
 
 constexpr auto main_screen = "Movimientos de Caja";
@@ -401,4 +401,4 @@ void Clerk::insists_on(bool condition)
         throw Stopped{};
 }
 
-} // namespace support
+} // namespace zolta::support

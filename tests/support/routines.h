@@ -5,7 +5,7 @@
 #include "platform/dicta.h"
 #include "support/user.h"
 
-namespace support {
+namespace zolta::support {
 
 struct Heading {
     std::string party;
@@ -135,4 +135,4 @@ private:
     std::optional<Button> awaited_;
 };
 
-} // namespace support
+} // namespace zolta::support

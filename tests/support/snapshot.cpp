@@ -5,7 +5,7 @@
 #include "runtime/db/pages.h"
 #include "suite/dicta/tables.h"
 
-namespace support {
+namespace zolta::support {
 namespace {
 
 using Rows = std::vector<std::vector<Value>>;
@@ -87,4 +87,4 @@ void Snapshot::restore() const
     transaction.commit();
 }
 
-} // namespace support
+} // namespace zolta::support

@@ -5,7 +5,7 @@
 
 #include "platform/dicta.h"
 
-namespace support {
+namespace zolta::support {
 
 /// Every row of every table, as it was when the snapshot was made.
 class Snapshot {
@@ -23,4 +23,4 @@ private:
     std::map<const db::Table*, std::vector<std::vector<Value>>> rows_;
 };
 
-} // namespace support
+} // namespace zolta::support

@@ -29,7 +29,7 @@
 #include "runtime/ui/qt.h"
 #include "runtime/values/picture.h"
 
-namespace support {
+namespace zolta::support {
 namespace {
 
 using ui::qt;
@@ -580,4 +580,4 @@ int run_beside_windows(const std::function<int()>& body)
     return result;
 }
 
-} // namespace support
+} // namespace zolta::support

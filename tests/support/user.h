@@ -8,7 +8,7 @@
 #include "runtime/print/document.h"
 #include "runtime/ui/message.h"
 
-namespace support {
+namespace zolta::support {
 
 using Texts = std::vector<std::string>;
 
@@ -126,4 +126,4 @@ private:
 /// Runs `body` on a second thread while this one, as the GUI thread, serves the windows without a display.
 int run_beside_windows(const std::function<int()>& body);
 
-} // namespace support
+} // namespace zolta::support

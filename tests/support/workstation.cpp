@@ -13,7 +13,7 @@
 #include "runtime/os/files.h"
 #include "suite/dicta/tables.h"
 
-namespace support {
+namespace zolta::support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -222,4 +222,4 @@ std::string Workstation::lost_words()
     return on_postgresql() ? "Se perdió la conexión con la base de datos" : "La base de datos canceló la transacción";
 }
 
-} // namespace support
+} // namespace zolta::support

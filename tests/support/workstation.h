@@ -8,7 +8,7 @@
 #include "platform/dicta.h"
 #include "support/user.h"
 
-namespace support {
+namespace zolta::support {
 
 /// Signs this thread in as the workstations of the tests do, as "ANA" of the group "CAJ" for the company and site "01",
 /// without writing anything: their rights are the database's.
@@ -89,4 +89,4 @@ private:
     std::string path_before_;
 };
 
-} // namespace support
+} // namespace zolta::support

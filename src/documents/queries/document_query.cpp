@@ -2,7 +2,7 @@
 
 #include "frame/module_state.h"
 
-namespace documents {
+namespace zolta::documents {
 
 DocumentQuery::DocumentQuery(std::string procedure, std::vector<std::string> ruled, const Columns& columns)
     : Screen{std::move(procedure), std::move(ruled)}, lists_{columns.documents, columns.payments, columns.items}
@@ -60,4 +60,4 @@ db::Sql within(std::string_view date, const Value& first, const Value& last)
     return condition;
 }
 
-} // namespace documents
+} // namespace zolta::documents

@@ -3,7 +3,7 @@
 #include "frame/document_lists.h"
 #include "frame/screen.h"
 
-namespace documents {
+namespace zolta::documents {
 
 /// A window that looks through the documents of every desk, with the payments and the items of the highlighted one.
 class DocumentQuery : public frame::Screen {
@@ -46,4 +46,4 @@ private:
 /// The documents whose `date`, an SQL expression, lies from `first` to `last`. An empty end sets no bound.
 db::Sql within(std::string_view date, const Value& first, const Value& last);
 
-} // namespace documents
+} // namespace zolta::documents

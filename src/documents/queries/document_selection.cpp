@@ -3,7 +3,7 @@
 #include "frame/codes.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 unsigned red_when_annulled(const FACJ& document) { return is_annulled(document) ? ui::behind | 0xFF6B6B : 0; }
@@ -96,6 +96,6 @@ private:
 };
 
 } // namespace
-} // namespace documents
+} // namespace zolta::documents
 
 void zolta::SLCFACJITEMS() { documents::DocumentSelection{}.run(); }

@@ -3,7 +3,7 @@
 #include "frame/codes.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 using frame::ListedPayment;
@@ -76,6 +76,6 @@ private:
 };
 
 } // namespace
-} // namespace documents
+} // namespace zolta::documents
 
 void zolta::SLCFAC() { documents::Movements{}.run(); }

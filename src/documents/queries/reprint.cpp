@@ -6,7 +6,7 @@
 #include "frame/module.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 void warn(const std::string& text) { ui::message(text, "Revise", ui::Icon::warning); }
@@ -125,6 +125,6 @@ private:
 };
 
 } // namespace
-} // namespace documents
+} // namespace zolta::documents
 
 void zolta::WINIMPFACJ() { documents::Reprint{}.run(); }

@@ -3,7 +3,7 @@
 #include "frame/screen.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 class VoucherList : public frame::Screen {
@@ -95,7 +95,7 @@ private:
 };
 
 } // namespace
-} // namespace documents
+} // namespace zolta::documents
 
 void zolta::CAJ830() { documents::VoucherQuery{}.run(); }
 

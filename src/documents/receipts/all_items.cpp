@@ -2,7 +2,7 @@
 #include "documents/receipts/lines.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 using print::rule;
@@ -81,6 +81,6 @@ void print_items(frame::Report& report)
 }
 
 } // namespace
-} // namespace documents
+} // namespace zolta::documents
 
 void zolta::RECIBO() { documents::run_paper(documents::form, documents::print_items); }

@@ -2,7 +2,7 @@
 #include "documents/receipts/receipt.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 using print::rule;
@@ -63,6 +63,6 @@ void print_payments(frame::Report& report)
 }
 
 } // namespace
-} // namespace documents
+} // namespace zolta::documents
 
 void zolta::rpt::RECICAJA() { documents::run_paper(documents::form, documents::print_payments); }

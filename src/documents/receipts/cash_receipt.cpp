@@ -4,7 +4,7 @@
 #include "frame/module_state.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 using print::text;
@@ -66,7 +66,7 @@ const ReceiptLayout expense_voucher{
 };
 
 } // namespace
-} // namespace documents
+} // namespace zolta::documents
 
 void zolta::CAJ630R() { documents::print_receipt(documents::cash_receipt); }
 

@@ -5,7 +5,7 @@
 
 #include "runtime/values/values.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 constexpr int side = 240;
@@ -36,4 +36,4 @@ std::string_view default_logo()
     return image;
 }
 
-} // namespace documents
+} // namespace zolta::documents

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-namespace documents {
+namespace zolta::documents {
 
 /// The bytes of a neutral emblem, a coin, for the invoice of a company that has no logo.
 std::string_view default_logo();
 
-} // namespace documents
+} // namespace zolta::documents

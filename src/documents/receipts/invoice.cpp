@@ -8,7 +8,7 @@
 #include "runtime/print/groups.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 using print::rule;
@@ -110,7 +110,7 @@ void print_invoice(frame::Report& report, const FACJ& document)
 }
 
 } // namespace
-} // namespace documents
+} // namespace zolta::documents
 
 void zolta::RPTFACTURA()
 {

@@ -3,7 +3,7 @@
 #include "frame/codes.h"
 #include "frame/document_lists.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 using print::rule;
@@ -113,4 +113,4 @@ std::vector<Value> export_line(const PrintedPayment& payment, int first_caption,
     // clang-format on
 }
 
-} // namespace documents
+} // namespace zolta::documents

@@ -3,7 +3,7 @@
 
 #include "documents/printing.h"
 
-namespace documents {
+namespace zolta::documents {
 
 inline constexpr print::Size receipt_paper{8500, 7000};
 
@@ -69,4 +69,4 @@ print::Band closing(const FACJ& document, const char* total_caption, const char*
 /// in it as their numbers, from `first_caption`.
 std::vector<Value> export_line(const PrintedPayment& payment, int first_caption, const PrintedItem& item);
 
-} // namespace documents
+} // namespace zolta::documents

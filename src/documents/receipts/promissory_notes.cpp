@@ -4,7 +4,7 @@
 #include "runtime/print/groups.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 using print::text;
@@ -157,7 +157,7 @@ void run_note(const NoteLayout& layout)
 }
 
 } // namespace
-} // namespace documents
+} // namespace zolta::documents
 
 void zolta::RPTFAIJ() { documents::run_note(documents::plain_note); }
 

@@ -3,7 +3,7 @@
 #include "frame/module_state.h"
 #include "frame/party_name.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 using print::text;
@@ -76,4 +76,4 @@ std::vector<print::Item> particulars(const FACJ& document, const Particulars& te
             text(1104, 1368, document.IDTERCERO, "s12")};
 }
 
-} // namespace documents
+} // namespace zolta::documents

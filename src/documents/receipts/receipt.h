@@ -3,7 +3,7 @@
 
 #include "documents/receipts/lines.h"
 
-namespace documents {
+namespace zolta::documents {
 
 struct ReceiptLayout {
     frame::ReportForm form;
@@ -34,4 +34,4 @@ struct Particulars {
 
 std::vector<print::Item> particulars(const FACJ& document, const Particulars& texts);
 
-} // namespace documents
+} // namespace zolta::documents

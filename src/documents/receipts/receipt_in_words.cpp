@@ -3,7 +3,7 @@
 #include "platform/treno.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 using print::text;
@@ -67,7 +67,7 @@ const ReceiptLayout layout{
 };
 
 } // namespace
-} // namespace documents
+} // namespace zolta::documents
 
 void zolta::rpt::RECIBOCAJA()
 {

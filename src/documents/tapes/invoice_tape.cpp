@@ -3,7 +3,7 @@
 #include "frame/variables.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 using print::text;
@@ -88,6 +88,6 @@ private:
 };
 
 } // namespace
-} // namespace documents
+} // namespace zolta::documents
 
 void zolta::RPTTIRILLAMN(std::string_view mode) { documents::InvoiceTape{}.run(mode); }

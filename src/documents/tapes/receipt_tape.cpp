@@ -2,7 +2,7 @@
 #include "documents/tapes/tape.h"
 #include "zolta/zolta.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 using print::text;
@@ -91,6 +91,6 @@ private:
 };
 
 } // namespace
-} // namespace documents
+} // namespace zolta::documents
 
 void zolta::RPTTIRILLA(std::string_view mode) { documents::ReceiptTape{}.run(mode); }

@@ -4,7 +4,7 @@
 #include "frame/party_name.h"
 #include "frame/variables.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 using print::text;
@@ -117,4 +117,4 @@ print::Band Tape::grand_total(double height, const Ticket& ticket) const
 
 std::string Tape::figure(double number) { return shortest(rounded(number, 6)); }
 
-} // namespace documents
+} // namespace zolta::documents

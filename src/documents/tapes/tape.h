@@ -4,7 +4,7 @@
 #include "documents/printing.h"
 #include "documents/tapes/tickets.h"
 
-namespace documents {
+namespace zolta::documents {
 
 /// A ticket with all the words that go on it.
 struct PrintedTicket : Ticket {
@@ -65,4 +65,4 @@ private:
     const TapeColumns columns_;
 };
 
-} // namespace documents
+} // namespace zolta::documents

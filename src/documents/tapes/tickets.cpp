@@ -5,7 +5,7 @@
 #include "documents/printing.h"
 #include "frame/codes.h"
 
-namespace documents {
+namespace zolta::documents {
 namespace {
 
 /// Change handed back is stored as a positive amount of a credit form.
@@ -108,4 +108,4 @@ std::vector<Ticket> tickets_of(const Bill& bill)
     return tickets;
 }
 
-} // namespace documents
+} // namespace zolta::documents

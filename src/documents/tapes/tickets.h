@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace documents {
+namespace zolta::documents {
 
 /// A payment of a form that the document's desk accepts.
 struct TapePayment : FAF {
@@ -45,4 +45,4 @@ struct Ticket {
 
 std::vector<Ticket> tickets_of(const Bill& bill);
 
-} // namespace documents
+} // namespace zolta::documents

@@ -4,7 +4,7 @@
 #include "host/demo/subjects.h"
 #include "platform/dicta.h"
 
-namespace host::demo {
+namespace zolta::host::demo {
 namespace {
 
 constexpr const char* cash = "110505";
@@ -63,4 +63,4 @@ void insert_accounts()
     insert_policies();
 }
 
-} // namespace host::demo
+} // namespace zolta::host::demo

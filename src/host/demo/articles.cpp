@@ -8,7 +8,7 @@
 #include "runtime/db/db.h"
 #include "runtime/values/picture.h"
 
-namespace host::demo {
+namespace zolta::host::demo {
 namespace {
 
 /// Articles that are taxed, posted and moved alike. The family's code is also that of its inventory process.
@@ -202,4 +202,4 @@ void insert_articles()
     db::insert(ARTL{.LOTENROINTERNO = "VT2021", .ARTICULO = "B05", .DESCRIPCION = "Cosecha 2021"});
 }
 
-} // namespace host::demo
+} // namespace zolta::host::demo

@@ -3,7 +3,7 @@
 #include "platform/dicta.h"
 #include "runtime/db/db.h"
 
-namespace host::demo {
+namespace zolta::host::demo {
 namespace {
 
 void insert_document_types()
@@ -140,4 +140,4 @@ void insert_concepts()
     insert_expense_concepts();
 }
 
-} // namespace host::demo
+} // namespace zolta::host::demo

@@ -8,7 +8,7 @@
 #include "runtime/db/db.h"
 #include "runtime/os/password.h"
 
-namespace host::demo {
+namespace zolta::host::demo {
 namespace {
 
 constexpr const char* centre = "CLUB";
@@ -263,4 +263,4 @@ void insert_desks()
     insert_desk_variables();
 }
 
-} // namespace host::demo
+} // namespace zolta::host::demo

@@ -9,7 +9,7 @@
 #include "runtime/db/db.h"
 #include "runtime/values/picture.h"
 
-namespace host::demo {
+namespace zolta::host::demo {
 namespace {
 
 constexpr const char* company_name = "Club Campestre Los Arrayanes";
@@ -268,4 +268,4 @@ void insert_master_data()
     insert_accounts();
 }
 
-} // namespace host::demo
+} // namespace zolta::host::demo

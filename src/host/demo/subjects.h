@@ -1,7 +1,7 @@
 // What the files of the demo's master data share.
 #pragma once
 
-namespace host::demo {
+namespace zolta::host::demo {
 
 inline constexpr const char* company = "01";
 inline constexpr const char* site = "01";
@@ -34,4 +34,4 @@ void insert_concepts();
 void insert_articles();
 void insert_accounts();
 
-} // namespace host::demo
+} // namespace zolta::host::demo

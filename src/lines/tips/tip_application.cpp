@@ -9,7 +9,7 @@
 #include "platform/muran0.h"
 #include "zolta/zolta.h"
 
-namespace lines {
+namespace zolta::lines {
 namespace {
 
 using dicta::Request;
@@ -180,6 +180,6 @@ private:
 };
 
 } // namespace
-} // namespace lines
+} // namespace zolta::lines
 
 void zolta::BRWFACJPROP() { lines::TipApplication{}.run(); }

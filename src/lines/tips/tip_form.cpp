@@ -1,7 +1,7 @@
 #include "lines/item_form.h"
 #include "zolta/zolta.h"
 
-namespace lines {
+namespace zolta::lines {
 namespace {
 
 /// The item form, for a line that can only be a tip concept and is never changed.
@@ -43,6 +43,6 @@ private:
 };
 
 } // namespace
-} // namespace lines
+} // namespace zolta::lines
 
 void zolta::FRMFAIJPROP() { lines::TipForm{}.run(); }

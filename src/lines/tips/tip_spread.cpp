@@ -4,7 +4,7 @@
 #include "ledger/document_totals.h"
 #include "lines/line_rules.h"
 
-namespace lines {
+namespace zolta::lines {
 namespace {
 
 /// A loan that the closing granted has no commitment, but it is billed all the same: its amount is lent already.
@@ -65,4 +65,4 @@ bool spread_tip(FACJ document, const FAIJ& tip, int sign)
     return true;
 }
 
-} // namespace lines
+} // namespace zolta::lines

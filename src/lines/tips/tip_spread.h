@@ -3,7 +3,7 @@
 
 #include "platform/dicta.h"
 
-namespace lines {
+namespace zolta::lines {
 
 /// The condition on FACJ of the documents that take tips: not annulled, and with a deferred payment that has no
 /// commitment yet and whose receipt number starts with `receipt`.
@@ -16,4 +16,4 @@ bool takes_tips(const FACJ& document);
 /// transaction.
 bool spread_tip(FACJ document, const FAIJ& tip, int sign);
 
-} // namespace lines
+} // namespace zolta::lines

@@ -6,6 +6,8 @@
 
 #include "runtime/values/values.h"
 
+namespace zolta {
+
 namespace dicta {
 
 /// One line of stock or of posting as TRENO's routines take it: the group PCTO.
@@ -156,3 +158,5 @@ struct SystemGlobals {
 
 extern dicta::Globals GLO;
 extern dicta::SystemGlobals HVK;
+
+} // namespace zolta

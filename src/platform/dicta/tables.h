@@ -17,7 +17,11 @@
     }                                                                                                                  \
     ;
 
+namespace zolta {
+
 #include "platform/dicta/tables.def"
+
+} // namespace zolta
 
 #undef TABLE
 #undef COLUMN

@@ -8,7 +8,7 @@
 
 #include "runtime/db/session.h"
 
-namespace db {
+namespace zolta::db {
 namespace {
 
 std::mutex address_mutex;
@@ -176,4 +176,4 @@ std::string without_password(std::string_view address)
                               "$1:***@");
 }
 
-} // namespace db
+} // namespace zolta::db

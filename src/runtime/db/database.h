@@ -2,7 +2,7 @@
 
 #include "runtime/db/db.h"
 
-namespace db {
+namespace zolta::db {
 
 struct Schema {
     int version = 0;
@@ -37,4 +37,4 @@ void on_error(std::function<void(const Error&)> handler);
 /// Who is shown every statement before it runs, on the thread that runs it. It may refuse one by throwing.
 void on_statement(std::function<void(const Sql&)> observer);
 
-} // namespace db
+} // namespace zolta::db

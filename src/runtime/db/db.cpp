@@ -8,7 +8,7 @@
 
 #include "runtime/db/session.h"
 
-namespace db {
+namespace zolta::db {
 namespace {
 
 void add_values(Sql& sql, const Table& table, const std::vector<Column>& columns, const void* row)
@@ -298,4 +298,4 @@ Sql detail::removing(const Table& table, const void* row)
 
 bool detail::remove(const Table& table, const void* row) { return run(removing(table, row)) > 0; }
 
-} // namespace db
+} // namespace zolta::db

@@ -23,7 +23,7 @@
 #include "runtime/db/table.h"
 #include "runtime/db/transaction.h"
 
-namespace db {
+namespace zolta::db {
 
 /// A refused statement, or a database that cannot be used. `what()` is the driver's message.
 class Error : public std::runtime_error {
@@ -514,4 +514,4 @@ Sql removal_of(const T& row)
     return detail::removing(T::table(), &row);
 }
 
-} // namespace db
+} // namespace zolta::db

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <charconv>
 
-namespace db {
+namespace zolta::db {
 
 namespace {
 
@@ -76,4 +76,4 @@ void store(const Variable& field, std::string_view text)
         field.set_number(text == "t" ? 1 : number_in(text));
 }
 
-} // namespace db
+} // namespace zolta::db

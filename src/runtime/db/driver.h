@@ -2,7 +2,7 @@
 
 #include "runtime/db/db.h"
 
-namespace db {
+namespace zolta::db {
 
 /// One connection, and all that differs between the engines.
 class Driver {
@@ -98,4 +98,4 @@ std::string iso_date(Date date);
 /// Stores a column that came as text, which for a date is `iso_date`.
 void store(const Variable& field, std::string_view text);
 
-} // namespace db
+} // namespace zolta::db

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace db {
+namespace zolta::db {
 
 Pages::Pages(const Table& table, Sql condition, std::string_view order)
     : table_{&table}, condition_{std::move(condition)}
@@ -47,4 +47,4 @@ std::vector<Table::Row> Pages::read(Direction direction, const std::vector<Value
     return rows;
 }
 
-} // namespace db
+} // namespace zolta::db

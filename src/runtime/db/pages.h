@@ -2,7 +2,7 @@
 
 #include "runtime/db/db.h"
 
-namespace db {
+namespace zolta::db {
 
 /// The rows of a table that meet a condition, in an order, read a page at a time. Each page starts from the key of a
 /// row rather than from a count of rows, so with an index on the order it costs the same wherever it lies.
@@ -45,4 +45,4 @@ void for_each(Sql condition, std::string_view order, Visit visit)
     }
 }
 
-} // namespace db
+} // namespace zolta::db

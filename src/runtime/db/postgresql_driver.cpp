@@ -9,7 +9,7 @@
 
 #include "runtime/db/driver.h"
 
-namespace db {
+namespace zolta::db {
 namespace {
 
 using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
@@ -485,4 +485,4 @@ private:
 
 std::unique_ptr<Driver> connect_postgresql(const std::string& address) { return std::make_unique<Postgresql>(address); }
 
-} // namespace db
+} // namespace zolta::db

@@ -7,7 +7,7 @@
 
 #include "runtime/db/database.h"
 
-namespace db {
+namespace zolta::db {
 namespace {
 
 std::function<void(const Error&)> error_handler;
@@ -487,4 +487,4 @@ void Session::roll_back(int outer) noexcept
     }
 }
 
-} // namespace db
+} // namespace zolta::db

@@ -6,7 +6,7 @@
 
 #include "runtime/db/driver.h"
 
-namespace db {
+namespace zolta::db {
 
 /// A new connection to the database that every thread works on.
 std::unique_ptr<Driver> connect();
@@ -144,4 +144,4 @@ private:
     bool ahead_ = false; // the transaction begun behind a commit waits to be taken over
 };
 
-} // namespace db
+} // namespace zolta::db

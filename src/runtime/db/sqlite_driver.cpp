@@ -16,7 +16,7 @@
 #include "runtime/db/driver.h"
 #include "runtime/values/number.h"
 
-namespace db {
+namespace zolta::db {
 namespace {
 
 using namespace std::chrono_literals;
@@ -320,4 +320,4 @@ private:
 
 std::unique_ptr<Driver> connect_sqlite(const std::string& path) { return std::make_unique<Sqlite>(path); }
 
-} // namespace db
+} // namespace zolta::db

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace db {
+namespace zolta::db {
 
 Table::Table(std::string name, Row (*make)()) : name_{std::move(name)}, make_{make}, blank_{make()} {}
 
@@ -82,4 +82,4 @@ std::string listed(const std::vector<Column>& columns, std::string_view suffix, 
     return list;
 }
 
-} // namespace db
+} // namespace zolta::db

@@ -6,7 +6,7 @@
 
 #include "runtime/values/values.h"
 
-namespace db {
+namespace zolta::db {
 
 struct Column {
     std::string name;
@@ -90,4 +90,4 @@ concept Record = requires(T row)
     T::table().make();
 };
 
-} // namespace db
+} // namespace zolta::db

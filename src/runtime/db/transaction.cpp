@@ -6,7 +6,7 @@
 
 #include "runtime/db/session.h"
 
-namespace db {
+namespace zolta::db {
 namespace {
 
 enum class When { ended, committed, committing, rolled_back, done };
@@ -160,4 +160,4 @@ void before_commit(std::function<void()> action) { defer(std::move(action), When
 
 void on_rollback(std::function<void()> action) { defer(std::move(action), When::rolled_back); }
 
-} // namespace db
+} // namespace zolta::db

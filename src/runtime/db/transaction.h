@@ -3,7 +3,7 @@
 #include <exception>
 #include <functional>
 
-namespace db {
+namespace zolta::db {
 
 /// Rolls back unless committed. An inner one is a savepoint, which can be undone alone.
 /// Beginning one, or a statement inside it, waits one second for a lock and then throws a busy `db::Error`.
@@ -62,4 +62,4 @@ void before_commit(std::function<void()> action);
 /// transaction commits. It is how a thread forgets what it counted inside work that is undone.
 void on_rollback(std::function<void()> action);
 
-} // namespace db
+} // namespace zolta::db

@@ -12,7 +12,7 @@
 
 #include "runtime/values/values.h"
 
-namespace os {
+namespace zolta::os {
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,4 +92,4 @@ void write_setting(const std::string& path, std::string_view section, std::strin
     settings.setValue(setting_key(section, name), QString::fromStdString(std::string{value}));
 }
 
-} // namespace os
+} // namespace zolta::os

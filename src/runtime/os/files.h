@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace os {
+namespace zolta::os {
 
 /// A file that could not be written; `what()` names it for the user.
 class FileError : public std::runtime_error {
@@ -33,4 +33,4 @@ OpenResult open_file(const std::string& path);
 std::string read_setting(const std::string& path, std::string_view section, std::string_view name);
 void write_setting(const std::string& path, std::string_view section, std::string_view name, std::string_view value);
 
-} // namespace os
+} // namespace zolta::os

@@ -7,7 +7,7 @@
 
 #include "runtime/values/values.h"
 
-namespace os {
+namespace zolta::os {
 namespace {
 
 bool is_plain(char c)
@@ -48,4 +48,4 @@ std::optional<long> call_library_for_result(std::string_view folder, std::string
     return procedure();
 }
 
-} // namespace os
+} // namespace zolta::os

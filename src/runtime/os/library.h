@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace os {
+namespace zolta::os {
 
 /// Calls the procedure `name` of the library `name` + `extension` in `folder`, on the calling thread. The procedure is
 /// `extern "C" void NAME()`, in capitals; a trailing "@F" on `name` is decoration.
@@ -16,4 +16,4 @@ bool call_library(std::string_view folder, std::string_view name, std::string_vi
 /// run.
 std::optional<long> call_library_for_result(std::string_view folder, std::string_view name, std::string_view extension);
 
-} // namespace os
+} // namespace zolta::os

@@ -9,7 +9,7 @@
 
 // The library encodes and folds the headers, the addresses and the file names by the mail rules: encoded words of at
 // most 75 characters, header lines of at most 78, domains in their ASCII form.
-namespace os {
+namespace zolta::os {
 namespace {
 
 struct Unref {
@@ -109,4 +109,4 @@ void write_mail(const std::string& path, const Mail& mail)
     write_file(path, written(message.get()));
 }
 
-} // namespace os
+} // namespace zolta::os

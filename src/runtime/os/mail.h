@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace os {
+namespace zolta::os {
 
 struct Mail {
     std::string to, copy_to, subject, text;
@@ -13,4 +13,4 @@ struct Mail {
 /// Writes `mail` as an unsent message, which a mail program opens as a draft. Throws `FileError`.
 void write_mail(const std::string& path, const Mail& mail);
 
-} // namespace os
+} // namespace zolta::os

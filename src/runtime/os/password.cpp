@@ -5,7 +5,7 @@
 
 #include <crypt.h>
 
-namespace os {
+namespace zolta::os {
 namespace {
 
 /// Empty when `setting` names no method.
@@ -31,4 +31,4 @@ bool password_matches(std::string_view password, std::string_view hash)
     return !hash.empty() && crypted(password, std::string{hash}) == hash;
 }
 
-} // namespace os
+} // namespace zolta::os

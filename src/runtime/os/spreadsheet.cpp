@@ -4,7 +4,7 @@
 
 #include "runtime/os/files.h"
 
-namespace os {
+namespace zolta::os {
 
 void write_spreadsheet(const std::string& path, const std::string& title, const std::vector<SheetColumn>& columns,
                        const std::vector<std::vector<Value>>& rows)
@@ -44,4 +44,4 @@ void write_spreadsheet(const std::string& path, const std::string& title, const 
         throw FileError{path};
 }
 
-} // namespace os
+} // namespace zolta::os

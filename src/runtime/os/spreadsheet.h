@@ -4,7 +4,7 @@
 
 #include "runtime/values/values.h"
 
-namespace os {
+namespace zolta::os {
 
 struct SheetColumn {
     std::string title;
@@ -16,4 +16,4 @@ struct SheetColumn {
 void write_spreadsheet(const std::string& path, const std::string& title, const std::vector<SheetColumn>& columns,
                        const std::vector<std::vector<Value>>& rows);
 
-} // namespace os
+} // namespace zolta::os

@@ -8,7 +8,7 @@
 
 #include <pthread.h>
 
-namespace os {
+namespace zolta::os {
 namespace {
 
 using Procedure = std::function<void()>;
@@ -53,4 +53,4 @@ bool threads_running()
     return !threads.empty();
 }
 
-} // namespace os
+} // namespace zolta::os

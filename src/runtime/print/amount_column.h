@@ -2,7 +2,7 @@
 
 #include "runtime/print/band.h"
 
-namespace print {
+namespace zolta::print {
 
 /// A column of figures, so that its heading, its lines and its total end at one edge.
 struct AmountColumn {
@@ -13,4 +13,4 @@ struct AmountColumn {
     Item amount(double y, const Value& value) const { return text(y, format(value, picture)); }
 };
 
-} // namespace print
+} // namespace zolta::print

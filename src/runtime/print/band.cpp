@@ -1,6 +1,6 @@
 #include "runtime/print/band.h"
 
-namespace print {
+namespace zolta::print {
 
 Item text(double x, double y, const Value& value, const Picture& picture)
 {
@@ -29,4 +29,4 @@ Item bar_code(double x, double y, double width, double height, std::string_view 
     return {Item::Kind::bar_code, x, y, width, height, replaced(clip(code), "*", "")};
 }
 
-} // namespace print
+} // namespace zolta::print

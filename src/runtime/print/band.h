@@ -13,7 +13,7 @@
 #include "runtime/print/document.h"
 #include "runtime/values/picture.h"
 
-namespace print {
+namespace zolta::print {
 
 struct Item {
     enum class Kind { text, rule, box, logo, bar_code };
@@ -85,4 +85,4 @@ struct Band {
     }
 };
 
-} // namespace print
+} // namespace zolta::print

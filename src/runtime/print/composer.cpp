@@ -7,7 +7,7 @@
 
 #include <zint.h>
 
-namespace print {
+namespace zolta::print {
 namespace {
 
 constexpr double point = 1000.0 / 72;
@@ -196,4 +196,4 @@ double Composer::room_of(const Item& item, const Band& band, Point corner) const
     return item.positions > 0 ? std::min(room, item.positions * position) : room;
 }
 
-} // namespace print
+} // namespace zolta::print

@@ -2,7 +2,7 @@
 
 #include "runtime/print/band.h"
 
-namespace print {
+namespace zolta::print {
 
 enum class Unit { thousandths, millimetres };
 
@@ -74,4 +74,4 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> page_counts_; // page and mark of the texts that await the total
 };
 
-} // namespace print
+} // namespace zolta::print

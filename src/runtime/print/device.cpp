@@ -3,7 +3,7 @@
 #include "runtime/os/files.h"
 #include "runtime/print/output.h"
 
-namespace print {
+namespace zolta::print {
 
 std::string Device::write_files(const Document& document, const std::string& exported,
                                 const std::string& geometry) const
@@ -30,4 +30,4 @@ std::string export_line(const std::vector<Value>& values)
     return line + "\n";
 }
 
-} // namespace print
+} // namespace zolta::print

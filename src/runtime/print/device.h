@@ -3,7 +3,7 @@
 #include "runtime/print/document.h"
 #include "runtime/values/values.h"
 
-namespace print {
+namespace zolta::print {
 
 /// Where a report goes. Its functions throw `os::FileError`, or what the printer answers.
 struct Device {
@@ -28,4 +28,4 @@ struct Device {
 /// A line of an export file: each value followed by a comma.
 std::string export_line(const std::vector<Value>& values);
 
-} // namespace print
+} // namespace zolta::print

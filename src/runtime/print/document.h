@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace print {
+namespace zolta::print {
 
 /// The nearest installed kin of Arial and Tahoma, of Times and Garamond, and of a tape printer's own font.
 enum class Face : std::uint8_t { sans, serif, fixed };
@@ -53,4 +53,4 @@ struct Document {
     std::vector<Page> pages;
 };
 
-} // namespace print
+} // namespace zolta::print

@@ -14,7 +14,7 @@
 
 #include "runtime/values/number.h"
 
-namespace print {
+namespace zolta::print {
 
 /// The runs of neighbouring rows with the same `key`, a field or a function. They point into `rows`.
 template <class Rows, class Key>
@@ -40,4 +40,4 @@ Decimal sum(const Rows& rows, Amount amount)
     return total;
 }
 
-} // namespace print
+} // namespace zolta::print

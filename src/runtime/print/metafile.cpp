@@ -5,7 +5,7 @@
 #include "runtime/print/output.h"
 #include "runtime/print/painter.h"
 
-namespace print {
+namespace zolta::print {
 namespace {
 
 enum class Record {
@@ -210,4 +210,4 @@ std::string metafile(const Document& document, const Page& page)
     return file.finish();
 }
 
-} // namespace print
+} // namespace zolta::print

@@ -11,7 +11,7 @@
 #include "runtime/ui/application.h"
 #include "runtime/values/picture.h"
 
-namespace print {
+namespace zolta::print {
 namespace {
 
 bool paint_pages(const Document& document, QPagedPaintDevice& device)
@@ -90,4 +90,4 @@ std::string write_page_images(const Document& document, const std::string& base,
     return base + ".wsy";
 }
 
-} // namespace print
+} // namespace zolta::print

@@ -4,7 +4,7 @@
 
 #include "runtime/print/document.h"
 
-namespace print {
+namespace zolta::print {
 
 /// The printers that the system knows, its default one first.
 std::vector<std::string> printers();
@@ -34,4 +34,4 @@ struct PreviewButton {
 /// Shows the pages, and tells whether the user wants them printed. `zoom` is a percentage, or 0 to fit the width.
 bool preview(const Document& document, int& zoom, const std::vector<PreviewButton>& buttons = {});
 
-} // namespace print
+} // namespace zolta::print

@@ -5,7 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-namespace print {
+namespace zolta::print {
 namespace {
 
 QFont font_of(const Document& document, const Font& font)
@@ -103,4 +103,4 @@ void paint(QPainter& painter, const Document& document, const Page& page, const 
     }
 }
 
-} // namespace print
+} // namespace zolta::print

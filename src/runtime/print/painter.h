@@ -8,7 +8,7 @@
 
 class QPainter;
 
-namespace print {
+namespace zolta::print {
 
 inline constexpr int rule_width = 8;
 
@@ -35,4 +35,4 @@ QRectF place_of(const QImage& logo, const Mark& mark);
 /// Draws a page with a painter whose unit is the thousandth of an inch.
 void paint(QPainter& painter, const Document& document, const Page& page, const QImage& logo);
 
-} // namespace print
+} // namespace zolta::print

@@ -9,7 +9,7 @@
 #include "runtime/ui/element.h"
 #include "runtime/ui/window.h"
 
-namespace print {
+namespace zolta::print {
 
 PageView::PageView(const Document& document) : document_{document}, logo_{logo_of(document)}
 {
@@ -101,4 +101,4 @@ bool preview(const Document& document, int& zoom, const std::vector<PreviewButto
     return window.run();
 }
 
-} // namespace print
+} // namespace zolta::print

@@ -4,7 +4,7 @@
 
 #include "runtime/print/document.h"
 
-namespace print {
+namespace zolta::print {
 
 /// The part of the preview that shows one page of a document.
 class PageView : public QScrollArea {
@@ -31,4 +31,4 @@ private:
     int page_ = 0, zoom_ = 0;
 };
 
-} // namespace print
+} // namespace zolta::print

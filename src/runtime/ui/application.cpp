@@ -16,7 +16,7 @@
 #include "runtime/ui/look.h"
 #include "runtime/ui/qt.h"
 
-namespace ui {
+namespace zolta::ui {
 namespace {
 
 /// Some window managers give the keyboard to a window that is waiting for another, where every key would be lost.
@@ -152,4 +152,4 @@ int run_dialog(const std::function<QDialog*(QWidget*)>& make)
     return result;
 }
 
-} // namespace ui
+} // namespace zolta::ui

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-namespace ui {
+namespace zolta::ui {
 
 /// The window system, for as long as this lives: the QApplication that the process has already, or one of its own.
 /// The thread that makes it is the GUI thread.
@@ -27,4 +27,4 @@ void on_gui_thread(const std::function<void()>& action);
 /// Closes every window and message, whatever they would ask first.
 void dismiss_all_windows();
 
-} // namespace ui
+} // namespace zolta::ui

@@ -8,7 +8,7 @@
 #include "runtime/ui/qt.h"
 #include "runtime/ui/widgets.h"
 
-namespace ui {
+namespace zolta::ui {
 namespace {
 
 class PushButton : public QPushButton {
@@ -128,4 +128,4 @@ std::unique_ptr<Widget> make_button_widget(Element& element, Host& host, Widget*
     return std::make_unique<ButtonWidget>(element, host, entry);
 }
 
-} // namespace ui
+} // namespace zolta::ui

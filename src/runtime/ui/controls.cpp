@@ -3,7 +3,7 @@
 #include "runtime/ui/element.h"
 #include "runtime/ui/menu.h"
 
-namespace ui {
+namespace zolta::ui {
 namespace {
 
 using Kind = Element::Kind;
@@ -181,4 +181,4 @@ CloseButton::CloseButton(std::string name, std::string text)
     : Control{make_element(Kind::close_button, std::move(name), std::move(text))}
 {}
 
-} // namespace ui
+} // namespace zolta::ui

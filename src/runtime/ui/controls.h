@@ -9,7 +9,7 @@
 
 #include "runtime/values/picture.h"
 
-namespace ui {
+namespace zolta::ui {
 
 using Action = std::function<void()>;
 using Condition = std::function<bool()>;
@@ -226,4 +226,4 @@ struct CloseButton : Control {
     CloseButton(std::string name, std::string text);
 };
 
-} // namespace ui
+} // namespace zolta::ui

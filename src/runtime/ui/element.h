@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace zolta::ui {
 
 class ListModel;
 
@@ -67,4 +67,4 @@ struct Element {
 
 std::shared_ptr<Element> make_element(Element::Kind kind, std::string name = {}, std::string text = {});
 
-} // namespace ui
+} // namespace zolta::ui

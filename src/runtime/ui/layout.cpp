@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QTabWidget>
 
-namespace ui {
+namespace zolta::ui {
 namespace {
 
 using Kind = Element::Kind;
@@ -210,4 +210,4 @@ std::vector<std::unique_ptr<Widget>> lay_out(Element& content, QWidget& window, 
     return std::move(builder.widgets);
 }
 
-} // namespace ui
+} // namespace zolta::ui

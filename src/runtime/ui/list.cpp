@@ -2,7 +2,7 @@
 
 #include "runtime/ui/element.h"
 
-namespace ui {
+namespace zolta::ui {
 namespace {
 
 using Direction = db::Pages::Direction;
@@ -188,4 +188,4 @@ std::vector<ListModel::Line> TableList::read(Direction direction, const std::vec
     return lines;
 }
 
-} // namespace ui
+} // namespace zolta::ui

@@ -10,7 +10,7 @@
 #include "runtime/db/pages.h"
 #include "runtime/ui/controls.h"
 
-namespace ui {
+namespace zolta::ui {
 
 /// What the Insert, Enter (or a double click) and Delete keys ask of a list.
 enum class ListAction { insert, change, remove };
@@ -258,4 +258,4 @@ private:
     }
 };
 
-} // namespace ui
+} // namespace zolta::ui

@@ -15,7 +15,7 @@
 #include "runtime/ui/qt.h"
 #include "runtime/ui/widgets.h"
 
-namespace ui {
+namespace zolta::ui {
 namespace {
 
 using Direction = db::Pages::Direction;
@@ -321,4 +321,4 @@ std::unique_ptr<Widget> make_list_widget(Element& element, Host& host)
     return std::make_unique<ListWidget>(element, host);
 }
 
-} // namespace ui
+} // namespace zolta::ui

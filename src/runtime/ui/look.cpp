@@ -5,7 +5,7 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
-namespace ui {
+namespace zolta::ui {
 namespace {
 
 constexpr auto style_sheet = R"(
@@ -117,4 +117,4 @@ void apply_look()
     qApp->setStyleSheet(style_sheet);
 }
 
-} // namespace ui
+} // namespace zolta::ui

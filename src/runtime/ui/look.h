@@ -1,8 +1,8 @@
 #pragma once
 
-namespace ui {
+namespace zolta::ui {
 
 /// Gives the application its font, colours and style, which are the same on every desktop.
 void apply_look();
 
-} // namespace ui
+} // namespace zolta::ui

@@ -2,11 +2,11 @@
 
 #include "runtime/ui/controls.h"
 
-namespace ui {
+namespace zolta::ui {
 
 /// A button that looks like a line of a menu. The left and right arrows go from one column of them to the next.
 struct MenuItem : Button {
     MenuItem(std::string text, Action action);
 };
 
-} // namespace ui
+} // namespace zolta::ui

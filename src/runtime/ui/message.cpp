@@ -13,7 +13,7 @@
 #include "runtime/ui/qt.h"
 #include "runtime/ui/window.h"
 
-namespace ui {
+namespace zolta::ui {
 namespace {
 
 QMessageBox::StandardButton button_for(Answer answer)
@@ -105,4 +105,4 @@ WaitCursor::WaitCursor()
 
 WaitCursor::~WaitCursor() { on_gui_thread(QApplication::restoreOverrideCursor); }
 
-} // namespace ui
+} // namespace zolta::ui

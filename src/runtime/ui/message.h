@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace zolta::ui {
 
 enum class Icon { none, information, question, warning, error };
 enum class Answer { ok, yes, no, cancel };
@@ -34,4 +34,4 @@ public:
     WaitCursor(const WaitCursor&) = delete;
 };
 
-} // namespace ui
+} // namespace zolta::ui

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <set>
 
-namespace ui {
+namespace zolta::ui {
 namespace {
 
 using Kind = Element::Kind;
@@ -65,4 +65,4 @@ void share_out_mnemonics(const std::vector<std::unique_ptr<Widget>>& widgets)
                 letters.offer(tab.element().text);
 }
 
-} // namespace ui
+} // namespace zolta::ui

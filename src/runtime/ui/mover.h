@@ -2,7 +2,7 @@
 
 #include "runtime/ui/list.h"
 
-namespace ui {
+namespace zolta::ui {
 
 /// Two lists side by side, of the rows on offer and the rows chosen, with the buttons that move rows between them.
 template <class T>
@@ -49,4 +49,4 @@ private:
     std::function<bool(const T&, const T&)> before_;
 };
 
-} // namespace ui
+} // namespace zolta::ui

@@ -10,7 +10,7 @@
 class QDialog;
 class QWidget;
 
-namespace ui {
+namespace zolta::ui {
 
 inline QString qt(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
 
@@ -38,4 +38,4 @@ void show_dialog(QDialog& dialog);
 /// Makes a dialog for the current owner, shows it, holds the calling thread until it is done, and returns its result.
 int run_dialog(const std::function<QDialog*(QWidget* parent)>& make);
 
-} // namespace ui
+} // namespace zolta::ui

@@ -19,7 +19,7 @@
 
 #include "runtime/ui/qt.h"
 
-namespace ui {
+namespace zolta::ui {
 namespace {
 
 using Kind = Element::Kind;
@@ -418,4 +418,4 @@ int width_of(const QWidget& widget, int characters)
     return widget.fontMetrics().horizontalAdvance('0') * characters + std::min(characters, 5) * 2;
 }
 
-} // namespace ui
+} // namespace zolta::ui

@@ -2,7 +2,7 @@
 
 #include "runtime/ui/element.h"
 
-namespace ui {
+namespace zolta::ui {
 
 class Widget;
 
@@ -57,4 +57,4 @@ std::unique_ptr<Widget> make_list_widget(Element& element, Host& host);
 /// The width in pixels of that many characters of a code or a number.
 int width_of(const QWidget& widget, int characters);
 
-} // namespace ui
+} // namespace zolta::ui

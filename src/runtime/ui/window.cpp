@@ -19,7 +19,7 @@
 #include "runtime/ui/mnemonics.h"
 #include "runtime/ui/qt.h"
 
-namespace ui {
+namespace zolta::ui {
 namespace {
 
 using Kind = Element::Kind;
@@ -480,4 +480,4 @@ void show_progress()
     }
 }
 
-} // namespace ui
+} // namespace zolta::ui

@@ -2,7 +2,7 @@
 
 #include "runtime/ui/controls.h"
 
-namespace ui {
+namespace zolta::ui {
 
 /// A window: `ui::Window{"Title", ui::Column{...}}.run()`.
 ///
@@ -59,4 +59,4 @@ private:
 /// From a handler's long work, lets its window show its progress bars. It may be called as often as one likes.
 void show_progress();
 
-} // namespace ui
+} // namespace zolta::ui

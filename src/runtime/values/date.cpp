@@ -5,6 +5,8 @@
 #include <mutex>
 #include <ostream>
 
+namespace zolta {
+
 namespace {
 
 namespace chrono = std::chrono;
@@ -58,3 +60,5 @@ void set_clock(std::optional<Moment> moment)
     const std::scoped_lock lock{clock_mutex};
     stopped_clock = moment;
 }
+
+} // namespace zolta

@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <optional>
 
+namespace zolta {
+
 /// A day number: day 4 is 1 January 1801, and 0 is no date.
 class Date {
 public:
@@ -65,3 +67,5 @@ TimeOfDay now();
 
 /// Stops the clock at `moment`, or with none lets it follow the system's again.
 void set_clock(std::optional<Moment> moment);
+
+} // namespace zolta

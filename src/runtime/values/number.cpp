@@ -7,6 +7,8 @@
 
 #include "runtime/values/text.h"
 
+namespace zolta {
+
 namespace {
 
 /// Drops the binary noise beyond the digits that a double can hold.
@@ -51,3 +53,5 @@ std::string shortest(double number)
 Decimal::Decimal(double amount) : cents_{std::llround(std::clamp(whole_units(amount * 100), -1e18, 1e18))} {}
 
 std::ostream& operator<<(std::ostream& out, Decimal amount) { return out << shortest(amount.to_double()); }
+
+} // namespace zolta

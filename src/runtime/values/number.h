@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace zolta {
+
 /// The one rounding: to `places` decimals, halves away from zero, as the number reads in decimal (2.675 gives 2.68).
 double rounded(double number, int places = 0);
 
@@ -38,3 +40,5 @@ public:
 private:
     std::int64_t cents_ = 0;
 };
+
+} // namespace zolta

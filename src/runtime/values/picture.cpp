@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace zolta {
+
 namespace {
 
 enum DateStyle { short_year = 5, long_year = 6, named_month = 8, year_first = 10, compact = 12 };
@@ -206,3 +208,5 @@ std::optional<Value> Picture::parse_number(std::string_view text) const
         return std::nullopt;
     return negative ? 0 - number : number;
 }
+
+} // namespace zolta

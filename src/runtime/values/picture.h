@@ -4,6 +4,8 @@
 
 #include "runtime/values/values.h"
 
+namespace zolta {
+
 /// How a value is shown and typed:
 ///
 ///     s20       a text of at most 20 characters
@@ -51,3 +53,5 @@ private:
 };
 
 inline std::string format(const Value& value, const Picture& picture) { return picture.format(value); }
+
+} // namespace zolta

@@ -6,6 +6,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+namespace zolta {
+
 namespace {
 
 bool starts_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
@@ -66,3 +68,5 @@ std::string replaced(std::string_view text, std::string_view from, std::string_v
 void AnyText::assign(std::string_view text, std::size_t width) { text_ = clip(left(text, width)); }
 
 std::ostream& operator<<(std::ostream& out, const AnyText& text) { return out << '"' << text.text_ << '"'; }
+
+} // namespace zolta

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace zolta {
+
 /// `text` without its trailing blanks.
 constexpr std::string_view clip(std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 
@@ -70,3 +72,5 @@ public:
         assign(text, N);
     }
 };
+
+} // namespace zolta

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace zolta {
+
 namespace {
 
 int to_integer(double number)
@@ -80,3 +82,5 @@ std::string concat(std::initializer_list<Value> parts)
         text += part.text();
     return text;
 }
+
+} // namespace zolta

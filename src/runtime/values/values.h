@@ -9,6 +9,8 @@
 #include "runtime/values/number.h"
 #include "runtime/values/text.h"
 
+namespace zolta {
+
 /// A value of any of the system's types, on its way to a statement, a picture or a message.
 class Value {
 public:
@@ -94,3 +96,5 @@ std::string concat(const Parts&... parts)
 {
     return concat({Value{parts}...});
 }
+
+} // namespace zolta

@@ -6,6 +6,8 @@
 #include <unicode/rbnf.h>
 #include <unicode/uchar.h>
 
+namespace zolta {
+
 namespace {
 
 /// The spelling rules, read once a thread: reading them takes far longer than spelling a number.
@@ -44,3 +46,5 @@ std::string in_words(std::int64_t number)
     std::string result;
     return shown(spelling().format(number, words)).toUTF8String(result);
 }
+
+} // namespace zolta

@@ -9,6 +9,8 @@
 #include "runtime/ui/message.h"
 #include "suite/dicta/tables.h"
 
+namespace zolta {
+
 dicta::Globals GLO;
 dicta::SystemGlobals HVK;
 
@@ -102,3 +104,5 @@ void INICLASS::update(std::string_view section, std::string_view name, std::stri
 }
 
 } // namespace dicta
+
+} // namespace zolta

@@ -2,6 +2,8 @@
 
 #include "platform/dicta.h"
 
+namespace zolta {
+
 namespace {
 
 std::vector<const db::Table*>& declared()
@@ -37,3 +39,5 @@ std::vector<const db::Table*>& declared()
 #include "platform/dicta/tables.def"
 
 const std::vector<const db::Table*>& dicta::tables() { return declared(); }
+
+} // namespace zolta

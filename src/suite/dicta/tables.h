@@ -4,7 +4,7 @@
 
 #include "runtime/db/table.h"
 
-namespace dicta {
+namespace zolta::dicta {
 
 /// Raised whenever a released table changes. Opening upgrades the versions from `upgraded_from` on, which lack only
 /// tables and indexes: version 1 the index of complete documents, versions 1 and 2 the table of closed shifts, and all
@@ -13,4 +13,4 @@ inline constexpr int schema_version = 4, upgraded_from = 1;
 
 const std::vector<const db::Table*>& tables();
 
-} // namespace dicta
+} // namespace zolta::dicta

@@ -6,7 +6,7 @@
 #include "runtime/print/output.h"
 #include "runtime/ui/window.h"
 
-namespace hvklib {
+namespace zolta::hvklib {
 namespace {
 
 std::atomic<int> pages_counted = 0;
@@ -75,4 +75,4 @@ void CONTEOPAGINAS(std::string_view, int, int) { ++pages_counted; }
 
 int counted_pages() { return pages_counted; }
 
-} // namespace hvklib
+} // namespace zolta::hvklib

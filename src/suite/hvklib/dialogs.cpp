@@ -2,7 +2,7 @@
 #include "runtime/ui/message.h"
 #include "runtime/ui/window.h"
 
-namespace hvklib {
+namespace zolta::hvklib {
 namespace {
 
 constexpr auto keys_help = R"(Teclas
@@ -35,4 +35,4 @@ Date O_CALENDAR(Date date)
     return window.run() ? chosen : date;
 }
 
-} // namespace hvklib
+} // namespace zolta::hvklib

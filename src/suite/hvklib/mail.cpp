@@ -6,7 +6,7 @@
 #include "runtime/os/mail.h"
 #include "runtime/ui/message.h"
 
-namespace hvklib {
+namespace zolta::hvklib {
 namespace {
 
 /// A page list names a file on each line after its first.
@@ -39,4 +39,4 @@ void O_ENVIARMAIL(bool, std::string_view company, std::string_view to, std::stri
         ui::message("No hay un programa de correo. El mensaje quedó en|" + path, "Email", ui::Icon::information);
 }
 
-} // namespace hvklib
+} // namespace zolta::hvklib

@@ -3,7 +3,7 @@
 #include "platform/hvklib.h"
 #include "runtime/ui/message.h"
 
-namespace hvklib {
+namespace zolta::hvklib {
 
 // The security window writes names in capitals, and a row written by other means may spell them as the procedure
 // does.
@@ -68,4 +68,4 @@ std::string LEERSFC(std::string_view table, std::string_view control, std::strin
     return concat(padded(rule.ETIQUETA, 20), rule.INACTIVO, rule.OPCIONAL, rule.REQUERIDO, rule.OCULTO, rule.FIJO);
 }
 
-} // namespace hvklib
+} // namespace zolta::hvklib

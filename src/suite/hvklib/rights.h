@@ -2,7 +2,7 @@
 
 #include "platform/dicta.h"
 
-namespace hvklib {
+namespace zolta::hvklib {
 
 /// A group's rights on a procedure, whatever the case of its name: its own row, or else the group's general one, or
 /// else none.
@@ -12,4 +12,4 @@ SPR rights_of(std::string_view application, std::string_view group, std::string_
 std::optional<SCC> control_rule(std::string_view application, std::string_view procedure, std::string_view control,
                                 std::string_view group);
 
-} // namespace hvklib
+} // namespace zolta::hvklib

@@ -3,7 +3,7 @@
 #include "runtime/ui/window.h"
 #include "suite/hvklib/rights.h"
 
-namespace hvklib {
+namespace zolta::hvklib {
 namespace {
 
 struct ControlRule {
@@ -176,4 +176,4 @@ void HVK045(const std::vector<std::string>& controls, const std::vector<RuledFie
     SecurityWindow{controls, fields}.run();
 }
 
-} // namespace hvklib
+} // namespace zolta::hvklib

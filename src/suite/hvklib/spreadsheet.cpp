@@ -7,7 +7,7 @@
 #include "runtime/ui/message.h"
 #include "runtime/values/picture.h"
 
-namespace hvklib {
+namespace zolta::hvklib {
 namespace {
 
 Picture picture_of(const ExportColumn& column) { return replaced(replaced(column.PICT, "@", ""), "N", "n"); }
@@ -39,4 +39,4 @@ void WINEXPEXCEL(const std::vector<ExportColumn>& columns, const std::vector<Exp
     }
 }
 
-} // namespace hvklib
+} // namespace zolta::hvklib

@@ -2,6 +2,8 @@
 #include "runtime/ui/list.h"
 #include "runtime/ui/window.h"
 
+namespace zolta {
+
 void muran2::WINSLCFCTPEND(std::string_view third_party)
 {
     const db::Sql pending{"IDTERCERO = ? AND COMPANIA = ? AND CLASE = 'C' AND ESTADO = '' AND VR_TOTAL > ACUM_PAG",
@@ -23,3 +25,5 @@ void muran2::WINSLCFCTPEND(std::string_view third_party)
                                   ui::CloseButton{"?Close", "&Salir"}.as_default()}}}
         .run();
 }
+
+} // namespace zolta

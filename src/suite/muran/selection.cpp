@@ -2,7 +2,7 @@
 
 #include "runtime/ui/window.h"
 
-namespace muran {
+namespace zolta::muran {
 namespace {
 
 void copy_row(const db::Table& table, const void* from, void* to)
@@ -65,4 +65,4 @@ void show(const Selection& selection)
     }
 }
 
-} // namespace muran
+} // namespace zolta::muran

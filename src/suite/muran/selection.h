@@ -3,7 +3,7 @@
 #include "platform/dicta.h"
 #include "runtime/ui/list.h"
 
-namespace muran {
+namespace zolta::muran {
 
 /// All that tells one selection window from another.
 struct Selection {
@@ -33,4 +33,4 @@ void offer(std::string title, const ui::ListColumns<T>& columns, std::string cod
     show(selection);
 }
 
-} // namespace muran
+} // namespace zolta::muran

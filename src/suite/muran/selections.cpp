@@ -6,6 +6,8 @@
 #include "platform/muranc.h"
 #include "suite/muran/selection.h"
 
+namespace zolta {
+
 using dicta::buffer;
 using muran::offer;
 
@@ -127,3 +129,5 @@ void muran2::BRWBCO()
 void muran2::BRWTRF() { select_code("Transacciones", &TRF::TRANSACCION, of_company()); }
 
 void muranc::SLCCBT() { select_code("Tipos de Comprobante", &CBT::COMPROBANTE, of_company()); }
+
+} // namespace zolta

@@ -10,7 +10,7 @@
 #include "runtime/print/output.h"
 #include "runtime/values/remembered.h"
 
-namespace pelos3 {
+namespace zolta::pelos3 {
 namespace {
 
 using print::rule;
@@ -134,4 +134,4 @@ void RPTPREFCT(const std::vector<FCT>& headers, const std::vector<FCTI>& lines, 
         device.print(document);
 }
 
-} // namespace pelos3
+} // namespace zolta::pelos3

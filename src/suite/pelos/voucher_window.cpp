@@ -8,6 +8,8 @@
 #include "runtime/ui/message.h"
 #include "runtime/ui/window.h"
 
+namespace zolta {
+
 namespace {
 
 constexpr auto title = "Comprobante de Compromisos";
@@ -173,3 +175,5 @@ void pelos1::WINTAGFCT2(std::string_view third_party, std::string_view module)
     GLO.STRING.clear();
     VoucherWindow{third_party, module}.run();
 }
+
+} // namespace zolta

@@ -1,6 +1,6 @@
 #include "platform/treno.h"
 
-namespace treno {
+namespace zolta::treno {
 
 std::string FNSQLFMT(std::string_view value) { return "'" + replaced(clip(value), "'", "''") + "'"; }
 
@@ -26,4 +26,4 @@ std::string LEERVGSD(std::string_view use, std::string_view name, std::string_vi
     return missing.DATO;
 }
 
-} // namespace treno
+} // namespace zolta::treno

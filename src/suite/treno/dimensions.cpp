@@ -2,7 +2,7 @@
 
 #include "platform/treno.h"
 
-namespace treno {
+namespace zolta::treno {
 
 std::string VERDTR(std::string_view dimension, bool)
 {
@@ -24,4 +24,4 @@ std::string O_BUSCAGR(std::string_view list, int most)
     return std::string{list.substr(closing + 1)};
 }
 
-} // namespace treno
+} // namespace zolta::treno

@@ -6,6 +6,8 @@
 #include "platform/treno.h"
 #include "runtime/values/picture.h"
 
+namespace zolta {
+
 namespace {
 
 using dicta::buffer;
@@ -231,3 +233,5 @@ void trenor::CONTROLCUENTAS(int, const dicta::StockLine&)
     if (is_first)
         db::execute_later([changes] { return std::vector{balance_update(*changes)}; });
 }
+
+} // namespace zolta

@@ -4,7 +4,7 @@
 
 #include "platform/treno.h"
 
-namespace treno {
+namespace zolta::treno {
 namespace {
 
 using SeriesKey = std::tuple<std::string, std::string, std::string>; // company, prefix, site
@@ -84,4 +84,4 @@ void OGENCNS()
 
 int O_TRAE_IDENT(std::string_view table, bool, bool) { return db::last_identity(upper(clip(table))); }
 
-} // namespace treno
+} // namespace zolta::treno

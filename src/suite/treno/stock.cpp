@@ -2,7 +2,7 @@
 
 #include "platform/treno.h"
 
-namespace treno {
+namespace zolta::treno {
 namespace {
 
 constexpr auto stock_recipe = "I";
@@ -106,4 +106,4 @@ void SALDOARTAB(std::uint8_t operation, const dicta::StockLine&, std::string_vie
 
 void OBSCTREEART(std::string_view article) { add_components({article}, 1); }
 
-} // namespace treno
+} // namespace zolta::treno

@@ -1,5 +1,7 @@
 #include "platform/treno.h"
 
+namespace zolta {
+
 void treno::O_ANULACIG(std::string_view voucher, std::string_view)
 {
     if (clip(voucher).empty())
@@ -17,3 +19,5 @@ void treno::O_ANULACIG(std::string_view voucher, std::string_view)
     }
     transaction.commit();
 }
+
+} // namespace zolta
