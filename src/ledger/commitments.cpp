@@ -138,9 +138,15 @@ private:
     /// Decides on the rows as they are under the lock: another workstation may have billed or annulled them.
     void collect(int payment_key, int document_key, bool trace)
     {
-        const auto [documents, payments] =
-            db::select_together<FACJ, FAF>(db::Sql{"WHERE CNSFACJ = ? FOR UPDATE", document_key},
-                                           db::Sql{"WHERE CNSFACJ = ? ORDER BY CNSFAF FOR UPDATE", document_key});
+        // Of a document and its payments, what a commitment is made of: a long run reads one of each for every payment.
+        static const db::Columns document_columns = db::only(&FACJ::CNSFACJ, &FACJ::ESTADO, &FACJ::ANULADO,
+                                                             &FACJ::CAJA, &FACJ::IDTERCERO, &FACJ::FACTURA);
+        static const db::Columns payment_columns =
+            db::only(&FAF::CNSFAF, &FAF::CNSFACJ, &FAF::CAJA, &FAF::FEC_APERT, &FAF::FORMAPAGO, &FAF::IDTERCERO,
+                     &FAF::VALOR, &FAF::PORCTJ, &FAF::CNSFCT);
+        const auto [documents, payments] = db::select_together<FACJ, FAF>(
+            db::Some{document_columns, "WHERE CNSFACJ = ? FOR UPDATE", document_key},
+            db::Some{payment_columns, "WHERE CNSFACJ = ? ORDER BY CNSFAF FOR UPDATE", document_key});
         const auto payment = std::ranges::find(payments, payment_key, &FAF::CNSFAF);
         if (documents.empty() || is_annulled(documents.front()) || payment == payments.end() || !is_billable(*payment))
             return;

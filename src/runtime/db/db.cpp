@@ -88,16 +88,25 @@ void detail::run_later(const Sql& statement, NextRow next_row)
 
 void send_held() { Session::current().send_held(); }
 
+std::string select_list_of(const Table& table, const std::vector<Column>& columns)
+{
+    return table.name() + "." + listed(columns, "", ", " + table.name() + ".");
+}
+
 namespace {
 
 /// The statement that selects the columns, and what reads its rows.
 std::pair<Sql, detail::NextRow> selection(const Table& table, const Columns* only, const Sql& clauses,
                                           const std::function<void*()>& next_row)
 {
+    // A long run selects many times: the statement is written with one allocation.
     const auto& columns = only ? only->columns : table.columns();
-    const std::string list =
-        only ? table.name() + "." + listed(columns, "", ", " + table.name() + ".") : table.select_list();
-    return {Sql{"SELECT " + list + " FROM " + table.name()} + clauses,
+    const std::string& list = only ? only->select_list : table.select_list();
+    Sql statement;
+    statement.text.reserve(list.size() + table.name().size() + clauses.text.size() + 14);
+    statement.text.append("SELECT ").append(list).append(" FROM ").append(table.name()).append(" ").append(clauses.text);
+    statement.values = clauses.values;
+    return {std::move(statement),
             [&table, &columns, &next_row, fields = std::vector<Variable>(columns.size())]() mutable {
                 const void* row = next_row();
                 for (std::size_t at = 0; at < columns.size(); ++at)

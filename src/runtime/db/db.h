@@ -113,7 +113,11 @@ std::string ending_with(std::string_view text);
 struct Columns {
     const Table* table;
     std::vector<Column> columns;
+    std::string select_list{}; // as `Table::select_list`
 };
+
+/// The list that selects them, each named with its table.
+std::string select_list_of(const Table& table, const std::vector<Column>& columns);
 
 namespace detail {
 
@@ -303,7 +307,9 @@ Columns only(Types T::*... fields)
 {
     const Table& table = T::table();
     const T& blank = *static_cast<const T*>(table.blank());
-    return {&table, {table.column(&blank, Variable{const_cast<Types&>(blank.*fields)}.address())...}};
+    std::vector<Column> columns{table.column(&blank, Variable{const_cast<Types&>(blank.*fields)}.address())...};
+    std::string list = select_list_of(table, columns);
+    return {&table, std::move(columns), std::move(list)};
 }
 
 /// `db::select<FAF>(db::only(&FAF::CNSFAF, &FAF::VALOR), "WHERE ...")` leaves the other fields empty.
@@ -320,6 +326,17 @@ struct Query {
     using Row = std::tuple<Types...>;
 };
 
+/// Some columns of a table's rows in `select_together`, which must outlive the reading: the other fields are left
+/// empty. `db::Some{columns, "WHERE CNSFACJ = ?", key}`.
+struct Some {
+    template <class... Arguments>
+    Some(const Columns& columns, const Arguments&... clauses) : columns{columns}, clauses{clauses...}
+    {}
+
+    const Columns& columns;
+    Sql clauses;
+};
+
 namespace detail {
 
 template <class T>
@@ -329,6 +346,12 @@ struct Reading {
     static Selection of(const Sql& clauses, std::vector<T>& rows)
     {
         return {&T::table(), clauses, [&rows] { return static_cast<void*>(&rows.emplace_back()); }};
+    }
+    static Selection of(const Some& some, std::vector<T>& rows)
+    {
+        Selection selection = of(some.clauses, rows);
+        selection.only = &some.columns;
+        return selection;
     }
 };
 
@@ -346,6 +369,17 @@ struct Reading<Query<Types...>> {
 
 } // namespace detail
 
+namespace detail {
+
+inline const Some& selection_of(const Some& some) { return some; }
+template <class Clauses>
+Sql selection_of(const Clauses& clauses)
+{
+    return Sql{clauses};
+}
+
+} // namespace detail
+
 /// Selections of rows of some tables in one round trip, each run after those before it, and so under the locks that
 /// they take: `const auto [documents, items] = db::select_together<FACJ, FAIJ>(locking, of_items)`. A `Query` among
 /// them takes its whole statement in place of the clauses.
@@ -356,7 +390,7 @@ std::tuple<std::vector<typename detail::Reading<T>::Row>...> select_together(con
     std::tuple<std::vector<typename detail::Reading<T>::Row>...> rows;
     std::apply(
         [&](std::vector<typename detail::Reading<T>::Row>&... each) {
-            const std::array<detail::Selection, sizeof...(T)> selections{detail::Reading<T>::of(Sql{clauses}, each)...};
+            const std::array<detail::Selection, sizeof...(T)> selections{detail::Reading<T>::of(detail::selection_of(clauses), each)...};
             detail::select_together(selections);
         },
         rows);
