@@ -139,8 +139,8 @@ private:
     void collect(int payment_key, int document_key, bool trace)
     {
         // Of a document and its payments, what a commitment is made of: a long run reads one of each for every payment.
-        static const db::Columns document_columns = db::only(&FACJ::CNSFACJ, &FACJ::ESTADO, &FACJ::ANULADO,
-                                                             &FACJ::CAJA, &FACJ::IDTERCERO, &FACJ::FACTURA);
+        static const db::Columns document_columns =
+            db::only(&FACJ::CNSFACJ, &FACJ::ESTADO, &FACJ::ANULADO, &FACJ::CAJA, &FACJ::IDTERCERO, &FACJ::FACTURA);
         static const db::Columns payment_columns =
             db::only(&FAF::CNSFAF, &FAF::CNSFACJ, &FAF::CAJA, &FAF::FEC_APERT, &FAF::FORMAPAGO, &FAF::IDTERCERO,
                      &FAF::VALOR, &FAF::PORCTJ, &FAF::CNSFCT);

@@ -104,7 +104,12 @@ std::pair<Sql, detail::NextRow> selection(const Table& table, const Columns* onl
     const std::string& list = only ? only->select_list : table.select_list();
     Sql statement;
     statement.text.reserve(list.size() + table.name().size() + clauses.text.size() + 14);
-    statement.text.append("SELECT ").append(list).append(" FROM ").append(table.name()).append(" ").append(clauses.text);
+    statement.text.append("SELECT ")
+        .append(list)
+        .append(" FROM ")
+        .append(table.name())
+        .append(" ")
+        .append(clauses.text);
     statement.values = clauses.values;
     return {std::move(statement),
             [&table, &columns, &next_row, fields = std::vector<Variable>(columns.size())]() mutable {

@@ -390,7 +390,8 @@ std::tuple<std::vector<typename detail::Reading<T>::Row>...> select_together(con
     std::tuple<std::vector<typename detail::Reading<T>::Row>...> rows;
     std::apply(
         [&](std::vector<typename detail::Reading<T>::Row>&... each) {
-            const std::array<detail::Selection, sizeof...(T)> selections{detail::Reading<T>::of(detail::selection_of(clauses), each)...};
+            const std::array<detail::Selection, sizeof...(T)> selections{
+                detail::Reading<T>::of(detail::selection_of(clauses), each)...};
             detail::select_together(selections);
         },
         rows);
