@@ -1,5 +1,6 @@
 #include "host/database_setting.h"
 
+#include <charconv>
 #include <filesystem>
 #include <stdexcept>
 
@@ -38,6 +39,18 @@ std::string configured_database(const Options& options)
         if (std::string address = os::read_setting(settings, section, key); !address.empty())
             return address;
     return {};
+}
+
+std::optional<std::chrono::seconds> configured_give_up()
+{
+    for (const std::string& settings : {user_settings(), workstation_settings()}) {
+        const std::string seconds = os::read_setting(settings, section, "GiveUpAfter");
+        int given = 0;
+        if (const auto [end, failed] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), given);
+            !seconds.empty() && failed == std::errc{} && end == seconds.data() + seconds.size() && given > 0)
+            return std::chrono::seconds{given};
+    }
+    return std::nullopt;
 }
 
 std::string save_database(const Options& options)

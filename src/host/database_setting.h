@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "host/options.h"
@@ -15,6 +17,10 @@ std::string user_settings();
 
 /// The database that the options name, or else the user's settings, or else the workstation's; empty when none does.
 std::string configured_database(const Options& options);
+
+/// How long a silent server is waited for, when the user's settings or else the workstation's say: the key
+/// GiveUpAfter of the same section, in seconds.
+std::optional<std::chrono::seconds> configured_give_up();
 
 /// Keeps the options' database in the settings that `options.save_for` names, and tells where. A password stays out:
 /// it throws `std::invalid_argument` for an address that has one, and `os::FileError` for a file it cannot write.

@@ -5,6 +5,7 @@
 #include "host/demo/master_data.h"
 #include "platform/dicta.h"
 #include "runtime/db/database.h"
+#include "runtime/db/waiting.h"
 #include "runtime/os/files.h"
 
 namespace zolta::host {
@@ -52,6 +53,8 @@ void open(const std::string& address)
 void start_up(const Options& options)
 {
     const std::string address = database_of(options);
+    if (const auto give_up = configured_give_up())
+        db::give_up_after(*give_up);
     open(address);
     if (options.demo)
         make_demo_if_empty();

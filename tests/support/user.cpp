@@ -27,6 +27,7 @@
 #include "runtime/print/preview.h"
 #include "runtime/ui/application.h"
 #include "runtime/ui/qt.h"
+#include "runtime/ui/server_wait.h"
 #include "runtime/values/picture.h"
 
 namespace zolta::support {
@@ -36,14 +37,22 @@ using ui::qt;
 
 [[noreturn]] void give_up(const std::string& why) { throw std::runtime_error{why}; }
 
+/// Tells `idle` when the GUI thread next has nothing to do. While it waits for the server, before it tells the user,
+/// it is still at work.
+void when_idle(const std::shared_ptr<std::promise<void>>& idle)
+{
+    QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
+        [idle] { ui::is_waiting_for_server_unnoted() ? when_idle(idle) : idle->set_value(); },
+        Qt::SingleShotConnection);
+}
+
 /// Runs `action` on the GUI thread, and returns when that thread next has nothing to do.
 void step(std::function<void()> action)
 {
     const auto idle = std::make_shared<std::promise<void>>();
     const auto run = [idle, action = std::move(action)] {
-        QObject::connect(
-            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
-            [idle] { idle->set_value(); }, Qt::SingleShotConnection);
+        when_idle(idle);
         try {
             action();
         } catch (const std::exception& error) {

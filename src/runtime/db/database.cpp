@@ -169,6 +169,8 @@ void close()
     Session::current().disconnect();
 }
 
+std::map<std::string, std::string> connection_options() { return Session::current().driver().options(); }
+
 std::string without_password(std::string_view address)
 {
     static const std::regex after_user{"(://[^:/@]*):.*@"}, as_parameter{"password=[^&]*"};

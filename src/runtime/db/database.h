@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "runtime/db/db.h"
 
 namespace zolta::db {
@@ -30,6 +32,10 @@ void close();
 
 /// `address` as it may be shown or logged.
 std::string without_password(std::string_view address);
+
+/// What this thread's connection was made with, by name, but for a password: a server's connection parameters, and
+/// nothing for a file.
+std::map<std::string, std::string> connection_options();
 
 /// Who is told of every refused statement, before it is thrown.
 void on_error(std::function<void(const Error&)> handler);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "runtime/db/db.h"
 
 namespace zolta::db {
@@ -73,6 +75,9 @@ public:
 
     /// Called once the database has proved to be ours: settings that may write to it belong here.
     virtual void adopt() = 0;
+
+    /// What the connection was made with, by name, but for a password.
+    virtual std::map<std::string, std::string> options() const { return {}; }
 
 private:
     int run_at(std::size_t place, const Sql& statement, const detail::NextRow& next_row)

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -8,6 +10,7 @@
 #include <libpq-fe.h>
 
 #include "runtime/db/driver.h"
+#include "runtime/db/waiting.h"
 
 namespace zolta::db {
 namespace {
@@ -157,7 +160,7 @@ public:
         try {
             return trip(queued, statements, rows, reached, closing);
         } catch (const Error& error) {
-            if (!leaves_nothing || error.spoils != Error::Spoils::connection)
+            if (!leaves_nothing || error.spoils != Error::Spoils::connection || abandoned_)
                 throw;
         }
         connect();
@@ -312,7 +315,7 @@ public:
         try {
             execute(text);
         } catch (const Error& error) {
-            if (!outside || error.spoils != Error::Spoils::connection)
+            if (!outside || error.spoils != Error::Spoils::connection || abandoned_)
                 throw;
             connect();
             execute(text);
@@ -352,19 +355,47 @@ public:
 
     void adopt() override {}
 
+    std::map<std::string, std::string> options() const override
+    {
+        std::map<std::string, std::string> given;
+        if (!connection())
+            return given;
+        PQconninfoOption* options = PQconninfo(connection());
+        for (const PQconninfoOption* each = options; each && each->keyword; ++each)
+            if (each->val && std::string_view{each->keyword} != "password")
+                given.emplace(each->keyword, each->val);
+        PQconninfoFree(options);
+        return given;
+    }
+
 private:
     static constexpr std::size_t most_statements = 1000;
 
     PGconn* connection() const { return connection_.get(); }
 
     /// Opens the connection anew, with the session's settings. What was prepared on the one before is not known to it.
+    ///
+    /// Either side gives a silent peer up within the time set: this one when the server stops answering or
+    /// acknowledging, the server when the workstation vanishes, which undoes its transaction and frees its locks. The
+    /// server's settings travel in the startup packet, after the address's own options, and cost no round trip.
     void connect()
     {
-        const char* keywords[] = {"connect_timeout", "dbname", "client_encoding", nullptr};
-        const char* values[] = {"10", address_.c_str(), "UTF8", nullptr};
-        connection_.reset(PQconnectdbParams(keywords, values, true));
+        const Transport transport = transport_for(give_up_time());
+        const std::string timeout = std::to_string(connect_timeout), options = with_own_options(transport.server);
+        // Those before the address are its defaults, which it may set otherwise; those after it are the session's.
+        const char* keywords[] = {"connect_timeout",  "keepalives",
+                                  "keepalives_idle",  "keepalives_interval",
+                                  "keepalives_count", "tcp_user_timeout",
+                                  "dbname",           "client_encoding",
+                                  "options",          nullptr};
+        const char* values[] = {timeout.c_str(),         "1",
+                                transport.idle.c_str(),  transport.interval.c_str(),
+                                transport.count.c_str(), transport.user_timeout.c_str(),
+                                address_.c_str(),        "UTF8",
+                                options.c_str(),         nullptr};
+        connection_.reset(PQconnectStartParams(keywords, values, true));
         names_.clear();
-        if (PQstatus(connection()) != CONNECTION_OK) {
+        if (!connected()) {
             Error refusal = error(nullptr, {});
             refusal.code = "08001"; // the server cannot be reached
             throw refusal;
@@ -379,10 +410,120 @@ private:
     /// Sends statements in one text, of which the server tells only the first refused.
     void execute(const std::string& text)
     {
-        const Result result{PQexec(connection(), text.c_str()), PQclear};
+        Result kept{nullptr, PQclear}; // the last result, or the first refusal
+        for (bool sent = PQsendQuery(connection(), text.c_str()); sent && answered();) {
+            Result result{PQgetResult(connection()), PQclear};
+            if (!result)
+                break;
+            if (!kept || succeeded(kept.get()))
+                kept = std::move(result);
+        }
         count_traffic(std::ranges::count(text, ';') + 1, 1);
-        if (!succeeded(result.get()))
-            throw error(result.get(), text);
+        if (!succeeded(kept.get()))
+            throw error(kept.get(), text);
+    }
+
+    /// The settings of the transport on both sides for a silent peer to be given up within `time`: keepalives of an
+    /// idle connection, three of them unanswered after a quarter of it without traffic, and the time that data sent
+    /// may stay unacknowledged.
+    struct Transport {
+        std::string idle, interval, count, user_timeout, server;
+    };
+
+    static Transport transport_for(std::chrono::seconds time)
+    {
+        constexpr long probes = 3;
+        const long interval = std::max<long>(time.count() / (probes + 1), 1), idle = time.count() - probes * interval;
+        const long milliseconds = std::chrono::milliseconds{time}.count();
+        return {std::to_string(idle), std::to_string(interval), std::to_string(probes), std::to_string(milliseconds),
+                concat("-c tcp_keepalives_idle=", idle, " -c tcp_keepalives_interval=", interval,
+                       " -c tcp_keepalives_count=", probes, " -c tcp_user_timeout=", milliseconds)};
+    }
+
+    /// The address's own server options, followed by `own`.
+    std::string with_own_options(const std::string& own) const
+    {
+        std::string given;
+        PQconninfoOption* options = PQconninfoParse(address_.c_str(), nullptr);
+        for (const PQconninfoOption* each = options; each && each->keyword; ++each)
+            if (each->val && std::string_view{each->keyword} == "options")
+                given = each->val;
+        PQconninfoFree(options);
+        return given.empty() ? own : given + " " + own;
+    }
+
+    /// Makes the connection that `PQconnectStartParams` began, waiting as the waiter lets, for no longer than the
+    /// connection's time.
+    bool connected()
+    {
+        if (!connection() || PQstatus(connection()) == CONNECTION_BAD)
+            return false;
+        auto polled = PGRES_POLLING_WRITING;
+        const auto since = Waiting::Clock::now();
+        const std::map<std::string, std::string> given = options();
+        const auto timeout = std::chrono::seconds{given.contains("connect_timeout")
+                                                      ? std::max(std::atoi(given.at("connect_timeout").c_str()), 2)
+                                                      : connect_timeout};
+        const Waited waited = wait_for({
+            .server = server_name(),
+            .since = since,
+            .until = since + timeout,
+            .socket =
+                [&] {
+                    return std::pair{PQsocket(connection()), polled == PGRES_POLLING_WRITING};
+                },
+            .progress =
+                [&] {
+                    polled = PQconnectPoll(connection());
+                    return polled == PGRES_POLLING_OK || polled == PGRES_POLLING_FAILED;
+                },
+        });
+        if (waited != Waited::over) {
+            lost_ = waited == Waited::abandoned
+                        ? abandoned_words()
+                        : concat("el servidor ", server_name(), " no respondió en ", timeout.count(), " segundos");
+            abandoned_ = waited == Waited::abandoned;
+            connection_.reset();
+            return false;
+        }
+        return PQstatus(connection()) == CONNECTION_OK;
+    }
+
+    /// Waits until the library has the next result whole, as the waiter lets; false when the user stopped waiting,
+    /// and the connection was then closed: the server undoes what it was doing when it finds that out.
+    bool answered()
+    {
+        if (!connection())
+            return false;
+        if (!PQisBusy(connection()))
+            return true;
+        const Waited waited = wait_for({
+            .server = server_name(),
+            .since = Waiting::Clock::now(),
+            .until = std::nullopt,
+            .socket =
+                [&] {
+                    return std::pair{PQsocket(connection()), false};
+                },
+            .progress = [&] { return !PQconsumeInput(connection()) || !PQisBusy(connection()); },
+        });
+        if (waited == Waited::over)
+            return true;
+        abandoned_ = true;
+        lost_ = abandoned_words();
+        connection_.reset();
+        return false;
+    }
+
+    std::string server_name() const
+    {
+        const char* host = connection() ? PQhost(connection()) : nullptr;
+        return host && *host ? host : "localhost";
+    }
+
+    std::string abandoned_words() const
+    {
+        return concat("se dejó de esperar la respuesta del servidor ", server_name());
     }
 
     /// Texts are stored as the client sends them, in UTF-8: a database in another encoding would refuse, at some later
@@ -424,11 +565,12 @@ private:
         const bool synchronised = PQpipelineSync(connection());
         std::vector<Result> results;
         while (results.size() < statements) {
-            if (results.emplace_back(synchronised ? PQgetResult(connection()) : nullptr, PQclear))
-                PQclear(PQgetResult(connection())); // the null that ends each statement's results
+            if (results.emplace_back(synchronised && answered() ? PQgetResult(connection()) : nullptr, PQclear))
+                if (answered())
+                    PQclear(PQgetResult(connection())); // the null that ends each statement's results
         }
-        const bool ended =
-            synchronised && PQresultStatus(Result{PQgetResult(connection()), PQclear}.get()) == PGRES_PIPELINE_SYNC;
+        const bool ended = synchronised && answered() &&
+                           PQresultStatus(Result{PQgetResult(connection()), PQclear}.get()) == PGRES_PIPELINE_SYNC;
         if (!ended || !PQexitPipelineMode(connection()))
             give_up();
         return results;
@@ -439,6 +581,8 @@ private:
         lost_ = complaint();
         connection_.reset();
     }
+
+    static constexpr int connect_timeout = 10; // seconds
 
     /// The library's message of the last failure.
     std::string complaint() const { return connection() ? PQerrorMessage(connection()) : lost_; }
@@ -478,6 +622,7 @@ private:
     long last_name_ = 0;
     std::vector<std::string> queued_controls_; // BEGIN, SAVEPOINT and RELEASE, which go ahead of the next statement
     std::string lost_;                         // why the connection was given up
+    bool abandoned_ = false;                   // by the user, who is not to be kept waiting again by this step
     std::string address_;
 };
 

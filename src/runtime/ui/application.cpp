@@ -15,6 +15,7 @@
 #include "runtime/os/thread.h"
 #include "runtime/ui/look.h"
 #include "runtime/ui/qt.h"
+#include "runtime/ui/server_wait.h"
 
 namespace zolta::ui {
 namespace {
@@ -53,10 +54,12 @@ Application::Application() : toolkit_{std::make_unique<Toolkit>()}
     apply_look();
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(qApp, &QApplication::focusWindowChanged, pass_focus_to_modal_window);
+    db::on_waiting(wait_for_server);
 }
 
 Application::~Application()
 {
+    db::on_waiting({});
     while (os::threads_running()) {
         dismiss_all_windows();
         QApplication::processEvents();
@@ -107,7 +110,8 @@ void show_dialog(QDialog& dialog)
 {
     static int opened = 0;
     dialog.setProperty("opened", ++opened);
-    dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::NonModal);
+    if (dialog.windowModality() != Qt::ApplicationModal)
+        dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::NonModal);
     dialog.show();
     dialog.activateWindow();
 

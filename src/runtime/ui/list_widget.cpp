@@ -13,6 +13,7 @@
 
 #include "runtime/ui/list.h"
 #include "runtime/ui/qt.h"
+#include "runtime/ui/server_wait.h"
 #include "runtime/ui/widgets.h"
 
 namespace zolta::ui {
@@ -246,6 +247,8 @@ private:
 
     void read_ahead()
     {
+        if (is_waiting_for_server()) // the connection is busy: the rows come once it is free
+            return QTimer::singleShot(100, this, [this] { read_ahead(); });
         constexpr int margin = 5;
         const QScrollBar& bar = *verticalScrollBar();
         const bool near_end = bar.value() >= bar.maximum() - margin, near_start = bar.value() <= margin;

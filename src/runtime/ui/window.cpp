@@ -18,6 +18,7 @@
 #include "runtime/ui/message.h"
 #include "runtime/ui/mnemonics.h"
 #include "runtime/ui/qt.h"
+#include "runtime/ui/server_wait.h"
 
 namespace zolta::ui {
 namespace {
@@ -96,7 +97,7 @@ public:
         connect(
             qApp, &QApplication::focusChanged, this, [this] { settle_when_left(); }, Qt::QueuedConnection);
         connect(&timer_, &QTimer::timeout, [this] {
-            if (depth_ == 0 && isVisible())
+            if (depth_ == 0 && isVisible() && !is_waiting_for_server())
                 handle(state_.on_timer);
         });
         handle([this] { start(); });
