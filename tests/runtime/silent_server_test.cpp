@@ -132,9 +132,15 @@ TEST_F(SilentServer, AReadWithoutAnswerLeavesTheWindowPaintingAndIsAbandonedAtTh
     EXPECT_TRUE(relay.sees_closed(1)) << "the connection is closed";
     EXPECT_EQ(user.reads("?Note"), "") << "nothing typed while it waited reached the window";
 
+    user.clicks("Leer");
+    user.turns_to(note);
+    user.clicks("Dejar de esperar");
+    EXPECT_EQ(user.dismisses_message(), "No se puede conectar con el servidor de la base de datos")
+        << "the next step connects again, and waits for that no longer than the user lets it";
+
     relay.lets_answers_go();
     user.clicks("Leer");
-    EXPECT_EQ(read, 0) << "the next step connects again";
+    EXPECT_EQ(read, 0);
     user.presses("Esc");
 }
 
