@@ -76,8 +76,7 @@ public:
         progress->setMaximumHeight(fontMetrics().height() / 2 + 4);
         stop_ = new QPushButton{"&Dejar de esperar"};
         stop_->setObjectName("?Stop");
-        stop_->setDefault(true);
-        stop_->setAutoDefault(true);
+        stop_->setAutoDefault(false); // Enter pressed again and again at a frozen window must not stop a commit
         connect(stop_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
         auto* words = new QVBoxLayout;
@@ -102,8 +101,7 @@ public:
     {
         text_->setText(
             qt(concat("El servidor de la base de datos, ", server_, ", no responde desde hace ", waited.count(),
-                      " segundos.\n\nSe sigue esperando su respuesta. Si deja de esperar, se cierra la "
-                      "conexión con la base de datos.")));
+                      " segundos.\n\nSi deja de esperar, se cierra la conexión con el servidor.")));
     }
 
     void showEvent(QShowEvent* event) override
@@ -112,7 +110,8 @@ public:
         stop_->setFocus();
     }
 
-    /// Only the button or the answer ends it: an Esc meant for the window behind it must not give up a commit.
+    /// Only the button, by its mnemonic, a click or the space bar, or the answer ends it: an Esc meant for the window
+    /// behind it must not give up a commit.
     void reject() override {}
 
 private:
