@@ -150,7 +150,12 @@ TEST_F(SilentServer, ACommitWithoutAnswerIsAbandonedAsALostConnectionOfUnknownOu
     const auto asked = clock::now();
     user.clicks("Guardar");
     EXPECT_LT(note_comes(asked), 3s);
-    user.clicks("Dejar de esperar");
+    user.presses("Return");
+    user.presses("Esc");
+    EXPECT_EQ(user.title(), note) << "only its button stops the wait";
+    user.presses("Alt+D");
+    while (user.title() == note) // the button shows itself pressed for a moment first
+        ;
     EXPECT_EQ(user.dismisses_message(), "Se perdió la conexión con la base de datos");
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->spoils, db::Error::Spoils::connection);
