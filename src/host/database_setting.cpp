@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "host/start_up.h"
 #include "runtime/db/database.h"
 #include "runtime/os/files.h"
+#include "runtime/values/values.h"
 
 namespace zolta::host {
 namespace {
@@ -19,6 +21,21 @@ fs::path installed_prefix()
     std::error_code unknown;
     const fs::path program = fs::read_symlink("/proc/self/exe", unknown);
     return program.parent_path().parent_path();
+}
+
+/// `text` as one word of the shell.
+std::string quoted(const std::string& text) { return "'" + replaced(text, "'", "'\\''") + "'"; }
+
+/// What a user who may not write `settings` is told: the workstation's belong to root, the user's own to the user.
+StartFailure unwritable(const Options& options, const std::string& settings, const std::string& address)
+{
+    const std::string folder = fs::path{settings}.parent_path();
+    if (options.save_for == "workstation")
+        return {concat("no se puede escribir el archivo ", settings),
+                concat("Lo que se guarda para la estación lo escribe quien tiene derecho a escribir en ", folder,
+                       ", como root:|    sudo zolta --database ", quoted(address), " --save-for workstation")};
+    return {concat("no se puede escribir el archivo ", settings),
+            concat("Su usuario necesita el derecho de escribir ese archivo y la carpeta ", folder, ". Vea man zolta.")};
 }
 
 } // namespace
@@ -62,9 +79,8 @@ std::string save_database(const Options& options)
     const std::string settings = options.save_for == "workstation" ? workstation_settings() : user_settings();
     std::error_code failed; // writing the file will tell
     fs::create_directories(fs::path{settings}.parent_path(), failed);
-    os::write_setting(settings, section, key, address);
-    if (os::read_setting(settings, section, key) != address)
-        throw os::FileError{settings};
+    if (!os::write_setting(settings, section, key, address))
+        throw unwritable(options, settings, address);
     return settings;
 }
 

@@ -23,7 +23,7 @@ std::string configured_database(const Options& options);
 std::optional<std::chrono::seconds> configured_give_up();
 
 /// Keeps the options' database in the settings that `options.save_for` names, and tells where. A password stays out:
-/// it throws `std::invalid_argument` for an address that has one, and `os::FileError` for a file it cannot write.
+/// it throws `std::invalid_argument` for an address that has one, and `StartFailure` for a file it cannot write.
 std::string save_database(const Options& options);
 
 } // namespace zolta::host

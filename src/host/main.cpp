@@ -46,6 +46,13 @@ void run(const host::Options& options)
     db::close();
 }
 
+void tell_saved(const host::Options& options)
+{
+    const std::string settings = host::save_database(options);
+    std::cout << "zolta: la base de datos es ahora " << db::without_password(options.database) << ", según " << settings
+              << '\n';
+}
+
 /// On standard error, and in a message where a person will see it; `advice` breaks its lines at "|".
 void tell_failure(const std::string& what, const std::string& advice)
 {
@@ -74,8 +81,7 @@ int main(int count, char** arguments)
         else if (options.version)
             std::cout << "zolta " ZOLTA_VERSION "\n";
         else if (!options.save_for.empty())
-            std::cout << "zolta: la base de datos es ahora " << zolta::db::without_password(options.database)
-                      << ", según " << zolta::host::save_database(options) << '\n';
+            zolta::tell_saved(options);
         else
             zolta::run(options);
         return EXIT_SUCCESS;

@@ -1,5 +1,9 @@
 #include "host/start_up.h"
 
+#include <filesystem>
+
+#include <unistd.h>
+
 #include "frame/start.h"
 #include "host/database_setting.h"
 #include "host/demo/master_data.h"
@@ -11,7 +15,33 @@
 namespace zolta::host {
 namespace {
 
-const std::string readme = "El README lo explica en \"Several workstations\".";
+namespace fs = std::filesystem;
+
+const std::string manual = "Vea man zolta.";
+
+const std::string other_database = "Otra base de datos se da con --database, o una vez para la estación con --save-for "
+                                   "workstation; zolta --demo abre la empresa de demostración. ";
+
+bool is_server(const std::string& address) { return address.find("://") != std::string::npos; }
+
+/// What keeps a database file from being opened, as far as the file system tells.
+std::string trouble_with_file(const fs::path& path)
+{
+    std::error_code unknown;
+    const fs::path folder = fs::absolute(path, unknown).parent_path();
+    if (!fs::is_directory(folder, unknown))
+        return concat("La carpeta ", folder.string(), " no existe.");
+    if (fs::is_directory(path, unknown))
+        return concat(path.string(), " es una carpeta: la base de datos es un archivo.");
+    // The database keeps its journal beside it, so it needs the folder as well as the file.
+    const bool exists = fs::exists(path, unknown);
+    if ((exists && access(path.c_str(), R_OK | W_OK) != 0) || access(folder.c_str(), W_OK | X_OK) != 0)
+        return concat("Su usuario necesita el derecho de leer y escribir ", path.string(), " y de escribir en ",
+                      folder.string(), ".");
+    if (exists)
+        return concat(path.string(), " no es una base de datos de ZOLTA, o está dañada.");
+    return "";
+}
 
 void make_demo_if_empty()
 {
@@ -32,7 +62,7 @@ std::string database_of(const Options& options)
                        concat("Désela una vez, para todos sus usuarios, con|    sudo zolta --database "
                               "postgresql://servidor/caja --save-for workstation|o pruebe la empresa de demostración "
                               "con zolta --demo. ",
-                              readme)};
+                              manual)};
 }
 
 void open(const std::string& address)
@@ -40,11 +70,9 @@ void open(const std::string& address)
     try {
         dicta::open_database(address);
     } catch (const db::Error& error) {
-        throw StartFailure{error.what(),
-                           concat("Compruebe la dirección, y que el servidor esté en marcha. Otra base de datos se da "
-                                  "con --database, o una vez para la estación con --save-for workstation; zolta --demo "
-                                  "abre la empresa de demostración. ",
-                                  readme)};
+        const std::string trouble = is_server(address) ? "Compruebe la dirección, y que el servidor esté en marcha."
+                                                       : trouble_with_file(address);
+        throw StartFailure{error.what(), concat(trouble.empty() ? "" : trouble + " ", other_database, manual)};
     }
 }
 
@@ -66,7 +94,7 @@ void start_up(const Options& options)
                            concat("La compañía, sus cajas y sus artículos vienen de la suite. Para probar el programa "
                                   "en una base de datos vacía, zolta --demo --database '",
                                   shown, "' le da la empresa de demostración; --company elige otra compañía. ",
-                                  readme)};
+                                  manual)};
     }
 }
 

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "host/desktop.h"
 #include "host/start_up.h"
 #include "platform/dicta.h"
@@ -31,6 +33,21 @@ TEST_F(Program, AWrongOptionOrAnUnusableDatabaseEndsItWithAMessage)
                 AllOf(HasSubstr("no tiene la compañía 01"), HasSubstr("zolta --demo --database"), EndsWith("\n1\n")));
 }
 
+TEST_F(Program, ADatabaseFileThatCannotBeOpenedIsToldAsTheFilesProblem)
+{
+    os::write_file(folder + "/notas.txt", "no es una base de datos\n");
+    const struct {
+        std::string path, told;
+    } files[] = {{folder + "/falta/caja.db", "La carpeta " + folder + "/falta no existe"},
+                 {folder, folder + " es una carpeta"},
+                 {folder + "/notas.txt", folder + "/notas.txt no es una base de datos"}};
+    for (const auto& [path, told] : files)
+        EXPECT_THAT(run("--database '" + path + "'"),
+                    AllOf(StartsWith("zolta: No se puede abrir la base de datos " + path), HasSubstr(told),
+                          HasSubstr("man zolta"), Not(HasSubstr("servidor")), EndsWith("\n1\n")))
+            << path;
+}
+
 TEST_F(Program, AllocatesWithMimalloc)
 {
     if (!ZOLTA_MIMALLOC)
@@ -55,6 +72,30 @@ TEST_F(Program, StartsOnTheDatabaseThatWasSavedForItsUser)
     EXPECT_THAT(run("--database '" + database + "' --save-for user"), EndsWith(file("ZOLTA.INI") + "\n0\n"));
     EXPECT_THAT(run(""), AllOf(HasSubstr("no tiene la compañía 01 (en " + database + ")"), EndsWith("\n1\n")));
     EXPECT_THAT(run("--database " + folder + "/otra.db"), HasSubstr("(en " + folder + "/otra.db)"));
+}
+
+TEST_F(Program, ASettingThatCannotBeWrittenSaysSoNamesTheFileAndTheRightItTakes)
+{
+    // The program keeps the workstation's settings under the prefix that it is installed in.
+    const std::string prefix = folder + "/prefix", settings = prefix + "/etc/zolta/zolta.ini";
+    shell(concat("mkdir -p ", prefix, "/bin ", prefix, "/etc/zolta && cp " ZOLTA_PROGRAM " ", prefix, "/bin"));
+    os::write_file(settings, "[Database]\nAddress=/srv/caja.db\n");
+    // By a user who may not write it: another than root, or the tests' own once the file is read-only.
+    std::string as_user = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    if (geteuid() != 0)
+        as_user = concat("chmod a-w ", settings, " ", prefix, "/etc/zolta && ");
+    shell("chmod 755 " + folder);
+
+    EXPECT_THAT(
+        shell(concat(as_user,
+                     "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=/nonexistent "
+                     "XDG_DATA_HOME=/nonexistent ",
+                     prefix, "/bin/zolta --database ", folder, "/caja.db --save-for workstation 2>&1; echo $?")),
+        AllOf(StartsWith("zolta: no se puede escribir el archivo " + settings + "\n"),
+              HasSubstr("sudo zolta --database '" + folder + "/caja.db' --save-for workstation"),
+              Not(HasSubstr("es ahora")), EndsWith("\n1\n")));
+    EXPECT_EQ(os::read_file(settings), "[Database]\nAddress=/srv/caja.db\n");
+    shell(concat("chmod -R u+w ", prefix));
 }
 
 TEST_F(Program, RefusesADatabaseInAnotherEncodingAndWritesNothingToIt)

@@ -86,10 +86,13 @@ std::string read_setting(const std::string& path, std::string_view section, std:
     return settings.value(setting_key(section, name)).toString().toStdString();
 }
 
-void write_setting(const std::string& path, std::string_view section, std::string_view name, std::string_view value)
+bool write_setting(const std::string& path, std::string_view section, std::string_view name, std::string_view value)
 {
     QSettings settings{QString::fromStdString(path), QSettings::IniFormat};
     settings.setValue(setting_key(section, name), QString::fromStdString(std::string{value}));
+    // Another QSettings of the process would read the value from memory even when the file refused it.
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 } // namespace zolta::os

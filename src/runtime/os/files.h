@@ -29,8 +29,8 @@ enum class OpenResult { opened, file_not_found, path_not_found, access_denied, n
 /// Hands the file to the program that the desktop associates with it, without waiting for it.
 OpenResult open_file(const std::string& path);
 
-/// Values by section and name in an INI file.
+/// Values by section and name in an INI file. Writing answers whether the file now holds the value.
 std::string read_setting(const std::string& path, std::string_view section, std::string_view name);
-void write_setting(const std::string& path, std::string_view section, std::string_view name, std::string_view value);
+bool write_setting(const std::string& path, std::string_view section, std::string_view name, std::string_view value);
 
 } // namespace zolta::os
