@@ -57,10 +57,10 @@ if(files)
     string(APPEND page ".SH ARCHIVOS\n${files}")
 endif()
 string(APPEND page ".SH V\\[u00C9]ASE TAMBI\\[u00C9]N
-/usr/share/doc/zolta/README.md, la primera venta, varias estaciones y la base de datos, con
-docs/configuration.md a su lado, las variables, los derechos y las bibliotecas de plantillas (en otra
-instalaci\\[u00F3]n, share/doc/zolta bajo su prefijo, como /usr/local); y /usr/include/zolta/zolta.h, del paquete
-libzolta\\-dev, para un programa anfitri\\[u00F3]n.
+/usr/share/doc/zolta/README.md: la primera venta, varias estaciones y la base de datos; a su lado,
+docs/configuration.md: las variables, los derechos y las bibliotecas de plantillas. En otra instalaci\\[u00F3]n
+est\\[u00E1]n en share/doc/zolta bajo su prefijo, como /usr/local. Para un programa anfitri\\[u00F3]n,
+/usr/include/zolta/zolta.h, del paquete libzolta\\-dev.
 ")
 
 get_filename_component(folder ${OUTPUT} DIRECTORY)
