@@ -37,10 +37,25 @@ OpeningCheck check_earlier_openings(const CDJ& desk, Purpose purpose)
     return purpose == opening || purpose == counter ? earlier_one_open : usable;
 }
 
-OpeningCheck judge_missing(Purpose purpose)
+/// Whether the check just before this one, at the desk's selection, said already that it is yet to be opened: the
+/// opening that the cashier goes on to is not told it twice.
+bool was_just_told_to_open()
+{
+    const bool told = own::GLO.TOLD_TO_OPEN == GLO.CAJA && own::GLO.TOLD_TO_OPEN_ON == GLO.FEC_APERT;
+    own::GLO.TOLD_TO_OPEN.clear();
+    own::GLO.TOLD_TO_OPEN_ON = {};
+    return told;
+}
+
+OpeningCheck judge_missing(Purpose purpose, bool was_told)
 {
     if (purpose == opening || purpose == selection) {
-        ui::message("Debe ABRIR la Caja - Atienda el Mensaje", desk_caption(), ui::Icon::warning);
+        if (!(purpose == opening && was_told))
+            ui::message("Debe ABRIR la Caja - Atienda el Mensaje", desk_caption(), ui::Icon::warning);
+        if (purpose == selection) {
+            own::GLO.TOLD_TO_OPEN = GLO.CAJA;
+            own::GLO.TOLD_TO_OPEN_ON = GLO.FEC_APERT;
+        }
         return to_be_opened;
     }
     if (purpose == count || purpose == counter) {
@@ -72,11 +87,11 @@ OpeningCheck judge_closed_shift(Purpose purpose)
     return usable;
 }
 
-OpeningCheck judge_opening(const CDJ& desk, Purpose purpose)
+OpeningCheck judge_opening(const CDJ& desk, Purpose purpose, bool was_told)
 {
     const auto stored = db::find<SCJ>(GLO.CAJA, GLO.FEC_APERT);
     if (!stored)
-        return judge_missing(purpose);
+        return judge_missing(purpose, was_told);
 
     const bool is_open = stored->ESTADO == opening_state::open;
     if (purpose == leaving && is_open)
@@ -127,13 +142,14 @@ OpeningCheck load_inventory(const CDJ& desk)
 
 OpeningCheck check_opening(const CDJ& desk, Purpose purpose)
 {
+    const bool was_told = was_just_told_to_open();
     try {
         const OpeningCheck earlier = check_earlier_openings(desk, purpose);
         load_balances();
         if (earlier != usable)
             return earlier;
 
-        const OpeningCheck state = judge_opening(desk, purpose);
+        const OpeningCheck state = judge_opening(desk, purpose, was_told);
         const OpeningCheck inventory = load_inventory(desk);
         return inventory != usable ? inventory : state;
     } catch (const db::Error& error) {

@@ -18,7 +18,6 @@ TEST_F(MainMenu, OffersTheOpeningAndKeepsTheWorkingDeskWhenAnotherIsRefused)
     user.clicks("Continuar");
     user.dismisses_message();
     user.answers(ui::Answer::yes);
-    user.dismisses_message();
     user.clicks("Abrir Caja");
     user.clicks("Salir");
     EXPECT_EQ(user.reads("Caja :"), "01  Restaurante");
@@ -29,6 +28,19 @@ TEST_F(MainMenu, OffersTheOpeningAndKeepsTheWorkingDeskWhenAnotherIsRefused)
         user.dismisses_message();
     EXPECT_EQ(user.reads("Caja :"), "01  Restaurante");
     EXPECT_EQ(concat(GLO.BODEGA, " ", GLO.ANO, " ", own::GLO.MONT_MAX), "01 2026 10000000");
+}
+
+TEST_F(MainMenu, ADeskYetToBeOpenedIsSaidSoOnceAndOpensAtOnce)
+{
+    GLO.CAJA.clear();
+    user.opens(host::run_main_menu);
+    user.clicks("Continuar");
+    EXPECT_EQ(user.dismisses_message(), "Debe ABRIR la Caja - Atienda el Mensaje");
+    EXPECT_EQ(user.answers(ui::Answer::yes), "¿Desea abrir ahora la caja Restaurante?");
+    EXPECT_FALSE(user.sees_message());
+    EXPECT_EQ(user.title(), "Apertura de Caja");
+    user.clicks("Abrir Caja");
+    EXPECT_EQ(db::value<std::string>("SELECT ESTADO FROM SCJ"), "A");
 }
 
 TEST_F(MainMenu, EachWindowOpensWithItsOwnKeyAndEscComesBack)

@@ -13,9 +13,9 @@ constexpr auto menu = "Menu Principal de Caja", counter = "Movimientos de Caja",
 
 void open_the_restaurant(Desktop& desktop)
 {
-    // The desk, its warning, the offer to open it, the warning once more, the opening and its base.
-    for (const char* title : {"Apertura de Caja", "01", "Apertura de Caja", "01 Restaurante", "Apertura de Caja",
-                              "Base de Apertura de Caja"}) {
+    // The desk, its warning, the offer to open it, the opening and its base.
+    for (const char* title :
+         {"Apertura de Caja", "01", "Apertura de Caja", "Apertura de Caja", "Base de Apertura de Caja"}) {
         desktop.expect_new(title);
         desktop.press("Return");
     }
