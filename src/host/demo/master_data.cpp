@@ -15,6 +15,11 @@ namespace {
 constexpr const char* company_name = "Club Campestre Los Arrayanes";
 constexpr const char* company_tax_number = "900.555.010-7";
 
+// Numbers sort as texts, so every series starts with as many digits as it will need, in a range of its own: ten
+// million numbers each, so that a sale's receipt never shares its number with a promissory note or a voucher.
+constexpr int series_size = 10'000'000;
+constexpr int sales_given = series_size; // the last number that the sales' series has given
+
 void insert_company()
 {
     db::insert(EPR{.COMPANIA = company, .RAZONSOCIAL = company_name, .NIT = company_tax_number});
@@ -27,7 +32,7 @@ void insert_system_variables()
     const struct {
         const char* name;
         const char* description;
-        const char* value;
+        std::string value;
     } texts[] = {
         {"Fct:Razon_Social", "RazonSocial de la Empresa", company_name},
         {"Fct:Nit", "Nit de la Empresa", company_tax_number},
@@ -36,8 +41,9 @@ void insert_system_variables()
         {"Fct:Telefono", "Telefono de la Empresa", "601 555 0142"},
         {"Fct:Resolucion", "Numero de Resolucion Factura", "Resolución 18760000001"},
         {"Fct:Fecha_Res", "Fecha de Resolucion Factura", "15.01.2025"},
-        {"Fct:Num_Desde", "Numeracion de la Factura Desde", "Desde 10001"},
-        {"Fct:Num_Hasta", "Numeracion de la Factura Hasta", "Hasta 19999"},
+        // The invoicing resolution authorises every number that the sales' series can give.
+        {"Fct:Num_Desde", "Numeracion de la Factura Desde", concat("Desde ", sales_given + 1)},
+        {"Fct:Num_Hasta", "Numeracion de la Factura Hasta", concat("Hasta ", sales_given + series_size - 1)},
         {"IPF:CONSUMOS", "Imputación de Consumos", "CONSUMOS"},
     };
     for (const auto& [name, description, value] : texts)
@@ -49,22 +55,20 @@ void insert_system_variables()
                    .DATO = "1"});
 }
 
-// Numbers sort as texts, so every series starts with as many digits as it will need, in a range of its own: ten
-// million numbers each, so that a sale's receipt never shares its number with a promissory note or a voucher.
 void insert_series()
 {
     const struct {
         const char* prefix;
         int last_given;
     } series[] = {
-        {"FV", 10'000'000},   // sales
-        {"RC", 20'000'000},   // receipts
-        {"CE", 30'000'000},   // expense vouchers
-        {"PAG", 40'000'000},  // promissory notes
-        {"CCIG", 50'000'000}, // cash vouchers
-        {"NDC", 60'000'000},  // advance notes
-        {"FACJ", 90'000'000}, // opening bases
-        {"FCT", 0},           // commitments, which pad their own numbers
+        {"FV", sales_given},       // sales
+        {"RC", 2 * series_size},   // receipts
+        {"CE", 3 * series_size},   // expense vouchers
+        {"PAG", 4 * series_size},  // promissory notes
+        {"CCIG", 5 * series_size}, // cash vouchers
+        {"NDC", 6 * series_size},  // advance notes
+        {"FACJ", 9 * series_size}, // opening bases
+        {"FCT", 0},                // commitments, which pad their own numbers
     };
     for (const auto& [prefix, last_given] : series)
         db::insert(GCSS{.COMPANIA = company, .PREFIJO = prefix, .IDSEDE = site, .CONSECUTIVO = last_given});
