@@ -113,6 +113,14 @@ TEST_F(DemoByKeys, EachKeyOfTheCounterOpensItsWindowAndEscComesBack)
     user.presses("Return");
     starts_a_bill("1004", "Terraza 2", {{"P06", "1"}, {"B02", "2"}});
     starts_a_bill("1001", "Mesa 4", {{"P02", "2"}, {"P05", "1"}, {"P08", "2"}});
+    user.chooses("Por", "Destino");
+    user.types("?loc:campo", "Terraza 2");
+    user.presses("Alt+F");
+    EXPECT_THAT(user.column("?Browse:1", "Destino"), ElementsAre("Terraza 2"));
+    presses({"F5", "Esc", "Return"}); // the search holds until the counter opens again
+    EXPECT_THAT(user.column("?Browse:1", "Destino"), ElementsAre("Terraza 2", "Mesa 4"));
+    user.highlights("?Browse:1", "Mesa 4");
+
     for (const auto& [key, title] : {std::pair{"F6", "Registro de Facturas"},
                                      {"Alt+M", "Registro de Facturas"},
                                      {"F7", "Items Factura"},
@@ -211,7 +219,9 @@ TEST_F(DemoByKeys, ATipGoesOnDeferredCreditWhichTheGenerationBillsAndABillIsAnnu
     user.presses("Return"); // the bar is closed for the day, and the menu works on it still
     EXPECT_EQ(user.dismisses_message(), "Caja Ya Fue Cerrada para este TURNO");
 
-    presses({"Alt+P", "Alt+O", "Alt+F"});
+    presses({"Alt+P", "Alt+R", "Alt+P"});
+    EXPECT_EQ(user.focus(), "?LOC:PAGARE");
+    presses({"Alt+O", "Alt+F"});
     user.types(bill.FACTURA);
     presses({"Return", "Alt+I"});
     EXPECT_EQ(user.title(), "Items Factura");
