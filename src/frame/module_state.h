@@ -17,8 +17,8 @@ struct Globals {
     Decimal VLR_AJUS_FOFI{}; // the day's opening base
     int TIMER{};             // hundredths of a second between refreshes of the main screen
     // The desk and date that the check just before found yet to be opened, and said so at their selection.
-    Text<4> TOLD_TO_OPEN{};
-    Date TOLD_TO_OPEN_ON{};
+    Text<4> told_to_open{};
+    Date told_to_open_on{};
 
     // The working desk's variables, copied each time the main screen opens.
     bool TIPODEIVA{};    // Cdj:TipodeIva: the articles' prices include their tax

@@ -41,9 +41,9 @@ OpeningCheck check_earlier_openings(const CDJ& desk, Purpose purpose)
 /// opening that the cashier goes on to is not told it twice.
 bool was_just_told_to_open()
 {
-    const bool told = own::GLO.TOLD_TO_OPEN == GLO.CAJA && own::GLO.TOLD_TO_OPEN_ON == GLO.FEC_APERT;
-    own::GLO.TOLD_TO_OPEN.clear();
-    own::GLO.TOLD_TO_OPEN_ON = {};
+    const bool told = own::GLO.told_to_open == GLO.CAJA && own::GLO.told_to_open_on == GLO.FEC_APERT;
+    own::GLO.told_to_open.clear();
+    own::GLO.told_to_open_on = {};
     return told;
 }
 
@@ -53,8 +53,8 @@ OpeningCheck judge_missing(Purpose purpose, bool was_told)
         if (!(purpose == opening && was_told))
             ui::message("Debe ABRIR la Caja - Atienda el Mensaje", desk_caption(), ui::Icon::warning);
         if (purpose == selection) {
-            own::GLO.TOLD_TO_OPEN = GLO.CAJA;
-            own::GLO.TOLD_TO_OPEN_ON = GLO.FEC_APERT;
+            own::GLO.told_to_open = GLO.CAJA;
+            own::GLO.told_to_open_on = GLO.FEC_APERT;
         }
         return to_be_opened;
     }
