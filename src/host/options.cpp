@@ -23,6 +23,7 @@ const char* const usage = R"(Uso: zolta [opciones]
 La dirección guardada está en la sección [Database], clave Address, de ~/.local/share/zolta/ZOLTA.INI
 para el usuario, y de /etc/zolta/zolta.ini para la estación (o de etc/zolta/zolta.ini bajo el prefijo
 de otra instalación, como /usr/local). La del usuario va antes. La contraseña va en ~/.pgpass.
+Con XDG_DATA_HOME definida, lo que aquí está en ~/.local/share/zolta va en $XDG_DATA_HOME/zolta.
 )";
 
 Options parse_options(std::span<const char* const> arguments)

@@ -59,8 +59,11 @@ struct DemoByKeys : support::Workstation {
         presses({"Return", "Return"});
     }
 
-    /// The words of the PDF that the last print to disk wrote.
-    std::string printed() const { return shell("pdftotext -layout " + file("reporte.pdf") + " - | tr -s ' \n' ' '"); }
+    /// The words of the PDF that the last print to disk wrote, in the folder that XDG_DATA_HOME names.
+    std::string printed() const
+    {
+        return shell("pdftotext -layout " + folder + "/zolta/reporte.pdf - | tr -s ' \n' ' '");
+    }
 };
 
 // 2 x 36,000 and 8 % of tax make 77,760; the base is 200,000.
