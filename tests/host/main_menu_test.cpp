@@ -72,7 +72,12 @@ TEST_F(MainMenu, EachWindowOpensWithItsOwnKeyAndEscComesBack)
                                      {"F9", "Contabilización Movimientos de Caja"},
                                      {"Alt+O", "Contabilización Movimientos de Caja"},
                                      {"Alt+N", "Rango de Fechas"},
-                                     {"Alt+A", "Autorizacion de Comprobantes"}}) {
+                                     {"Alt+A", "Autorizacion de Comprobantes"},
+                                     {"Ctrl+1", "Seleccionar Facturas"},
+                                     {"Ctrl+2", "Seleccionar Facturas"},
+                                     {"Ctrl+3", "Seleccionar Facturas"},
+                                     {"Ctrl+4", "Dispositivo de Salida"},
+                                     {"Ctrl+5", "Dispositivo de Salida"}}) {
         user.presses(key);
         while (user.sees_message()) // such as that there is nothing to bill
             user.dismisses_message();
