@@ -155,6 +155,24 @@ TEST_F(DemoByKeys, EachKeyOfTheCounterOpensItsWindowAndEscComesBack)
     user.turns_to(counter);
 }
 
+TEST_F(DemoByKeys, BillsAreMergedByTheirKeys)
+{
+    opens_the_desk();
+    user.presses("Return");
+    starts_a_bill("1004", "Terraza 2", {{"P06", "1"}});
+    starts_a_bill("1001", "Mesa 4", {{"P02", "2"}});
+    user.highlights("?Browse:1", "Mesa 4");
+
+    user.presses("Alt+U");
+    user.presses("Return"); // the bill on offer moves across
+    EXPECT_THAT(user.rows("?Chosen"), SizeIs(1));
+    user.presses("Alt+U");
+    EXPECT_EQ(user.agrees().text, "Continua ?");
+    EXPECT_EQ(user.title(), counter);
+    EXPECT_EQ(db::value<std::string>("SELECT ESTADO FROM FACJ WHERE DESTINO = 'Terraza 2'"), "R");
+    EXPECT_THAT(user.column("?List", "Referencia"), Contains("P06"));
+}
+
 TEST_F(DemoByKeys, TheCountCountsAgainAndTheClosingClosesAtOnceAndPrintsOnRequest)
 {
     opens_the_desk();
