@@ -5,6 +5,8 @@
 #include "support/routines.h"
 #include "support/workstation.h"
 
+namespace zolta {
+
 namespace {
 
 using namespace testing;
@@ -283,3 +285,5 @@ TEST_F(DemoByKeys, ATipGoesOnDeferredCreditWhichTheGenerationBillsAndABillIsAnnu
 }
 
 } // namespace
+
+} // namespace zolta
