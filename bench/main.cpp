@@ -9,7 +9,7 @@
 namespace zolta::bench {
 namespace {
 
-constexpr auto usage = R"(Usage: scripts/bench [--database postgresql://...] [NAME]
+constexpr auto usage = R"(Usage: scripts/bench [--system-allocator] [--database postgresql://...] [NAME]
 
 Measures every case, or those whose name begins with NAME, on SQLite or on the PostgreSQL database at that address.
 There it works only in schemas of its own, named test_..., and drops them when it is done.
