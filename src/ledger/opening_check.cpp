@@ -75,7 +75,10 @@ OpeningCheck judge_open_shift(Purpose purpose)
 {
     if (purpose == selection)
         ui::message("Caja Abierta Mensaje Informativo", desk_caption(), ui::Icon::error);
-    return purpose == opening ? refusal(already_open, "Caja Ya está Abierta") : usable;
+    if (purpose != opening)
+        return usable;
+    say_already_open();
+    return already_open;
 }
 
 OpeningCheck judge_closed_shift(Purpose purpose)
@@ -157,6 +160,8 @@ OpeningCheck check_opening(const CDJ& desk, Purpose purpose)
         return unreadable;
     }
 }
+
+void say_already_open() { ui::message("Caja Ya está Abierta", heed_caption(), ui::Icon::error); }
 
 std::optional<CDJ> enter_desk(Purpose purpose, std::string_view caption)
 {

@@ -55,6 +55,9 @@ void set_administrator(std::string_view name);
 /// the opening's balances, the inventory period and the warehouse.
 OpeningCheck check_opening(const CDJ& desk, Purpose purpose);
 
+/// Tells the cashier who would open the desk that it has its opening of the working date already.
+void say_already_open();
+
 /// Both of the above, as a window runs them before it opens: the working desk, or nothing after a refusal. A desk that
 /// is not valid also gets "Corrija errores " under `caption` followed by the code. Only `Purpose::opening` accepts a
 /// desk that is yet to be opened, and then clears GLO.ERROR.

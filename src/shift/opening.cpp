@@ -49,12 +49,14 @@ void remove_document(int key)
 
 } // namespace
 
-void open_shift(const Shift& shift)
+bool open_shift(const Shift& shift)
 {
     db::Transaction transaction;
-    db::insert(SCJ{.CAJA = shift.CAJA, .FEC_MOV = shift.date, .ESTADO = opening_state::open});
+    if (!db::insert_if_absent(SCJ{.CAJA = shift.CAJA, .FEC_MOV = shift.date, .ESTADO = opening_state::open}))
+        return false;
     db::insert_if_absent(MEJ{.CAJA = shift.CAJA, .TURNO = shift.TURNO, .FEC_MOV = shift.date});
     transaction.commit();
+    return true;
 }
 
 void record_base(const Shift& shift, const CDJ& desk, const CPJ& base_concept, Decimal amount, bool trace)

@@ -5,8 +5,9 @@
 
 namespace zolta::shift {
 
-/// Writes the opening and its day balance. The database refuses a second opening of the desk and date.
-void open_shift(const Shift& shift);
+/// Writes the opening and its day balance, and tells whether it did: not when another workstation opened the desk for
+/// the date first, even a moment before.
+bool open_shift(const Shift& shift);
 
 /// Records the opening base as a complete document of one item and one payment, and counts it in the day balance.
 void record_base(const Shift& shift, const CDJ& desk, const CPJ& base_concept, Decimal amount, bool trace);

@@ -82,7 +82,8 @@ private:
     void open_desk()
     {
         try {
-            open_shift(working_shift());
+            if (!open_shift(working_shift()))
+                return opened_elsewhere();
         } catch (const db::Error& error) {
             return frame::stop(error, concat(error.code, " SCJ ", error.what()));
         }
@@ -91,6 +92,14 @@ private:
 
         take_base();
         totals_ = totals_of(working_shift());
+    }
+
+    /// The window then shows the opening as it would have, had it been opened after it.
+    void opened_elsewhere()
+    {
+        ledger::say_already_open();
+        totals_ = totals_of(working_shift());
+        opened();
     }
 
     /// A cashier who leaves the base's window without accepting it has opened with no base.

@@ -170,9 +170,10 @@ TEST_F(DeskOpening, TheSecondWorkstationToOpenGetsNoSecondBase)
     start_the_day();
     open_desk({.base = 200});
     user.clicks("Abrir Caja");
-    EXPECT_THAT(user.dismisses_message(), HasSubstr(" SCJ "));
+    EXPECT_EQ(user.dismisses_message(), "Caja Ya está Abierta");
     EXPECT_EQ(user.title(), "Apertura de Caja");
-    EXPECT_EQ(db::count("FACJ"), 1);
+    EXPECT_FALSE(user.sees("Abrir Caja"));
+    EXPECT_THAT(rows(), ElementsAre(1, 1, 0, 1, 1, 1));
 }
 
 TEST_F(DeskOpening, CancellingRemovesThisOpeningsBaseAlone)
