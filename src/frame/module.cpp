@@ -92,12 +92,6 @@ bool frame::attempt(const std::function<void()>& work)
     }
 }
 
-void frame::say_tables_in_use()
-{
-    ui::message("Las tablas para este proceso estan siendo usadas, espere un momento y vuelva a generar",
-                "No puede realizar el proceso", ui::Icon::warning);
-}
-
 bool frame::ready(std::string_view procedure, Needs needs)
 {
     const char* missing = !db::is_open() ? "no hay una base de datos abierta; el anfitrión la abre con "

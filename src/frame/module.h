@@ -68,7 +68,4 @@ void exported(std::string_view procedure, Needs needs, Body body)
 /// for a lock.
 bool attempt(const std::function<void()>& work);
 
-/// Tells the user that another workstation holds what the operation needs, and that he should try again.
-void say_tables_in_use();
-
 } // namespace zolta::frame

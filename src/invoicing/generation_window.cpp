@@ -66,7 +66,7 @@ try {
 } catch (const db::Error& error) {
     if (!error.busy)
         throw;
-    frame::say_tables_in_use();
+    frame::errors().report(error);
     return false;
 }
 

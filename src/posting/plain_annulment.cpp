@@ -143,7 +143,8 @@ void run(frame::Report& report, int consecutive)
         frame::log(refusal.line);
     } catch (const db::Error& error) {
         if (error.busy)
-            frame::say_tables_in_use();
+            ui::message("Las tablas para este proceso estan siendo usadas, espere un momento y vuelva a generar",
+                        "No puede realizar el proceso", ui::Icon::warning);
         else if (!error.is_the_steps_own())
             frame::errors().report(error);
         else

@@ -182,7 +182,7 @@ TEST_F(Generation, ARunThatFindsTheTablesInUseDoesNothingAndCanBeRepeated)
     user.clicks("Aceptar");
     release.set_value();
     other_workstation.join();
-    EXPECT_THAT(user.dismisses_message(), StartsWith("Las tablas para este proceso estan siendo usadas"));
+    EXPECT_EQ(user.dismisses_message(), "Otra estación está usando estos datos. Intente de nuevo.");
 
     generate();
     EXPECT_THAT(commitments(), ElementsAre("00000001 S1 300"));

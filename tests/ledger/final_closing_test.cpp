@@ -132,8 +132,8 @@ TEST_F(FinalClosing, SettlesEverythingOnceAndASecondOneAddsNothing)
 TEST_F(FinalClosing, OneThatFailsOrFindsTheDataBusyLeavesNothingAndCanBeRepeated)
 {
     sell_one_of_each();
-    const auto expect_untouched = [&] {
-        EXPECT_THAT(user.dismisses_message(), HasSubstr("refused by the test"));
+    const auto expect_untouched = [&](const Matcher<std::string>& told) {
+        EXPECT_THAT(user.dismisses_message(), told);
         EXPECT_EQ(user.title(), "");
         EXPECT_EQ(db::count("FACJ WHERE ESTADO = '1'"), 6);
         EXPECT_EQ(db::count("FAF WHERE ESTADO = ''"), 6);
@@ -143,14 +143,14 @@ TEST_F(FinalClosing, OneThatFailsOrFindsTheDataBusyLeavesNothingAndCanBeRepeated
 
     refuse("UPDATE CDJ");
     close();
-    expect_untouched();
+    expect_untouched(HasSubstr("refused by the test"));
 
     db::on_statement([](const db::Sql& statement) {
         if (statement.text.starts_with("UPDATE GCSS"))
             throw db::Error{"5", "refused by the test", statement.text, true};
     });
     close();
-    expect_untouched();
+    expect_untouched(Eq("Otra estación está usando estos datos. Intente de nuevo."));
 
     refuse_nothing();
     close();

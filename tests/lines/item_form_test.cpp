@@ -318,7 +318,7 @@ TEST_F(ItemVoucher, AReplacedVoucherIsAnnulledByTheWriteThatGoesThrough)
             throw db::Error{"5", "locked by the test", statement.text, true};
     });
     user.clicks("Aceptar");
-    EXPECT_THAT(user.dismisses_message(), StartsWith("Otra estación está usando estos datos. Intente de nuevo."));
+    EXPECT_EQ(user.dismisses_message(), "Otra estación está usando estos datos. Intente de nuevo.");
     EXPECT_THAT(collected(), ElementsAre(150, 0));
 
     refuse_nothing();

@@ -80,10 +80,11 @@ void ERRORCLASS::report(const std::exception& error)
     const auto* refusal = dynamic_cast<const db::Error*>(&error);
     if (!ui::has_application())
         std::cerr << "zolta: " << trim(concat(refusal ? refusal->code : "", " ", error.what())) << std::endl;
-    else if (refusal && refusal->busy)
-        ui::message(concat("Otra estación está usando estos datos. Intente de nuevo.|", error.what()),
-                    status().procedure, ui::Icon::warning);
-    else if (refusal && refusal->spoils != db::Error::Spoils::innermost)
+    else if (refusal && refusal->busy) {
+        // The server's words, which are English, are for whoever reads the program's log.
+        std::cerr << "zolta: " << trim(concat(refusal->code, " ", error.what())) << std::endl;
+        ui::message("Otra estación está usando estos datos. Intente de nuevo.", status().procedure, ui::Icon::warning);
+    } else if (refusal && refusal->spoils != db::Error::Spoils::innermost)
         ui::message(
             concat(db::what_was_lost(*refusal), ". ",
                    refusal->undone.empty() ? "No se guardó nada de este paso: intente de nuevo." : refusal->undone, "|",
