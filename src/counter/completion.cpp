@@ -71,14 +71,6 @@ bool check_items_make_total(const FACJ& document, const CDJ& desk)
                                     " Error: Aplicando Pago ");
 }
 
-bool passes_checks(const FACJ& document, const CDJ& desk)
-{
-    const double paid = ledger::payments_total(document);
-    return check_has_payments(document, paid) && check_paid_in_full(document, paid) &&
-           check_drawer_covers_refunds(ledger::payments_of(document), ledger::forms_of_payment(), day_balance()) &&
-           check_items_make_total(document, desk);
-}
-
 /// What is completed after the last closing would be in none at all. A shift is closed only once; a desk without shifts
 /// can be closed again, but only on the same day.
 bool check_still_open(const std::optional<SCJ>& opening, bool is_closed, const CDJ& desk)
@@ -87,20 +79,131 @@ bool check_still_open(const std::optional<SCJ>& opening, bool is_closed, const C
     return !is_over || refuse("Caja Ya Fue Cerrada en este Turno");
 }
 
-/// The document as it is to be printed, or nothing when it was refused. Its paid value is stored either way.
-std::optional<FACJ> check_and_number(const FACJ& chosen, const CDJ& desk, bool writes_voucher)
+/// The bill as a completion goes by it, read in one round trip under the lock of the document: its payments at its
+/// desk with their forms, the opening with the shift's day balance, the receipt on file for it, if any, and the print
+/// format that its receipt takes.
+struct Bill {
+    std::optional<FACJ> document;
+    std::vector<FAF> payments;
+    ledger::Forms forms;
+    std::optional<SCJ> opening;
+    bool has_closed = false;
+    MEJ balance;
+    std::optional<PRINTED_RECEIPT> receipt;
+    std::string format;
+};
+
+template <class T>
+std::optional<T> first_of(std::vector<T>& rows)
+{
+    return rows.empty() ? std::nullopt : std::optional{std::move(rows.front())};
+}
+
+Bill read_bill(const FACJ& chosen)
+{
+    std::vector<FACJ> documents;
+    std::vector<FPF> forms;
+    std::vector<SCJ> openings;
+    std::vector<CLOSED_SHIFT> closed;
+    std::vector<MEJ> balances;
+    std::vector<PRINTED_RECEIPT> receipts;
+    std::vector<std::tuple<std::string>> formats;
+    Bill bill;
+    db::select_later(documents, "WHERE CNSFACJ = ? FOR UPDATE", chosen.CNSFACJ);
+    db::select_later(bill.payments, "WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF", chosen.CNSFACJ, chosen.CAJA);
+    db::select_later(forms, "WHERE FORMAPAGO IN (SELECT FORMAPAGO FROM FAF WHERE CNSFACJ = ? AND CAJA = ?)",
+                     chosen.CNSFACJ, chosen.CAJA);
+    db::select_later(openings, "WHERE CAJA = ? AND FEC_MOV = ?", GLO.CAJA, GLO.FEC_APERT);
+    db::select_later(closed, "WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
+    db::select_later(balances, "WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
+    db::select_later(receipts, "WHERE CNSFACJ = ?", chosen.CNSFACJ);
+    db::rows_later(formats, documents::print_format_statement(chosen));
+    db::send_held();
+
+    bill.document = first_of(documents);
+    for (FPF& form : forms)
+        bill.forms.emplace(form.FORMAPAGO, std::move(form));
+    bill.opening = first_of(openings);
+    bill.has_closed = ledger::has_closed(bill.opening, !closed.empty());
+    bill.balance = first_of(balances).value_or(MEJ{});
+    bill.receipt = first_of(receipts);
+    if (!formats.empty())
+        bill.format = std::get<0>(formats.front());
+    return bill;
+}
+
+bool passes_checks(const Bill& bill, const FACJ& document, const CDJ& desk, double paid)
+{
+    return check_still_open(bill.opening, bill.has_closed, desk) && check_has_payments(document, paid) &&
+           check_paid_in_full(document, paid) && check_drawer_covers_refunds(bill.payments, bill.forms, bill.balance) &&
+           check_items_make_total(document, desk);
+}
+
+int newest_payment(std::span<const FAF> payments)
+{
+    int newest = 0;
+    for (const FAF& payment : payments)
+        newest = std::max(newest, payment.CNSFAF);
+    return newest;
+}
+
+/// Whether its receipt has printed, for the bill as it still is: the same total, the same paid value, and no payment
+/// taken since.
+bool has_printed(const Bill& bill, const FACJ& document)
+{
+    const auto& receipt = bill.receipt;
+    return receipt && receipt->TOTAL_FRA == document.TOTAL_FRA && receipt->VALOR_PAGADO == document.VALOR_PAGADO &&
+           newest_payment(bill.payments) <= receipt->CNSFAF;
+}
+
+/// A bill that has passed its checks and has its payments numbered, or one whose receipt has printed already.
+struct Checked {
+    FACJ document;
+    bool has_printed = false; // then it only settles
+    std::string format;
+};
+
+/// The receipt is on file from the moment that it is to print, so that no other completion prints it too, here or at
+/// another workstation: should the sale not be settled once it has printed, as when another workstation holds the
+/// opening or the warehouse, trying again only settles it. A desk that only tries its printing prints every time.
+db::Sql receipt_on_file(const FACJ& document, std::span<const FAF> payments)
+{
+    return {"INSERT INTO PRINTED_RECEIPT (CNSFACJ, TOTAL_FRA, VALOR_PAGADO, CNSFAF) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (CNSFACJ) DO UPDATE SET TOTAL_FRA = excluded.TOTAL_FRA, "
+            "VALOR_PAGADO = excluded.VALOR_PAGADO, CNSFAF = excluded.CNSFAF",
+            document.CNSFACJ, document.TOTAL_FRA, document.VALOR_PAGADO, newest_payment(payments)};
+}
+
+db::Sql receipt_off_file(const FACJ& document)
+{
+    return {"DELETE FROM PRINTED_RECEIPT WHERE CNSFACJ = ?", document.CNSFACJ};
+}
+
+/// Nothing when the bill was refused. Its paid value is stored either way.
+std::optional<Checked> check_and_number(const FACJ& chosen, const CDJ& desk, const CompletionOptions& options)
 {
     db::Transaction transaction;
-    auto document = lock_open(chosen);
+    Bill bill = read_bill(chosen);
+    own::GLO.VLR_DISPON = ledger::available_funds_of(bill.balance);
+    auto document = lines::in_state(bill.document, chosen, document_state::open);
     if (!document)
         return std::nullopt;
-    ledger::store_paid_value(*document);
-    const auto opening = db::find<SCJ>(GLO.CAJA, GLO.FEC_APERT);
-    const bool passes = check_still_open(opening, ledger::has_closed(opening), desk) && passes_checks(*document, desk);
-    if (passes)
-        number_payments(*document, writes_voucher);
+    const double paid = payments_total(bill.payments, bill.forms);
+    document->VALOR_PAGADO = rounded(paid);
+    db::execute_later({db::update_of(*document, &FACJ::VALOR_PAGADO)});
+
+    std::optional<Checked> checked;
+    if (has_printed(bill, *document)) {
+        checked = Checked{*document, true, bill.format};
+    } else if (passes_checks(bill, *document, desk, paid)) {
+        checked = Checked{*document, false, bill.format};
+        const db::Sql on_file = receipt_on_file(*document, bill.payments);
+        number_payments(*document, std::move(bill.payments), options.writes_voucher);
+        if (options.marks_complete)
+            db::execute_later({on_file});
+    }
     transaction.commit();
-    return passes ? document : std::nullopt;
+    return checked;
 }
 
 /// A closing counts only complete documents, so what was paid on account in an earlier opening is in none yet.
@@ -123,22 +226,23 @@ db::Sql payments_brought_forward(const FACJ& document)
 
 /// It must be paid in full as it was printed, and still be: its lines may have changed meanwhile. Its writes wait for
 /// what is sent next. Tells whether it is complete.
-bool mark_complete(FACJ document, const FACJ& printed, double paid_now, const CompletionOptions& options)
+bool mark_complete(FACJ document, const Checked& sale, double paid_now, const CompletionOptions& options)
 {
     if (!options.marks_complete) {
         frame::log("Factura no cerrada por Variable  Cdj:CierraFct No activa ", 0);
         return false;
     }
-    for (const double paid : {printed.VALOR_PAGADO, rounded(paid_now)})
+    const double paid_as_printed = sale.document.VALOR_PAGADO;
+    for (const double paid : {paid_as_printed, rounded(paid_now)})
         if (paid != rounded(document.TOTAL_FRA)) {
             frame::log("Factura NO ACTUALIZADA  Valor Pagado ", paid, " Diferente del Total Factura ",
                        document.TOTAL_FRA);
             return false;
         }
-    document.VALOR_PAGADO = printed.VALOR_PAGADO;
+    document.VALOR_PAGADO = paid_as_printed;
     document.ESTADO = document_state::complete;
     db::execute_later(std::vector<db::Sql>{db::update_of(document, &FACJ::VALOR_PAGADO, &FACJ::ESTADO),
-                                           payments_brought_forward(document)});
+                                           payments_brought_forward(document), receipt_off_file(document)});
     return true;
 }
 
@@ -168,16 +272,16 @@ Settling read_locked(const FACJ& printed, bool discharges, std::optional<Voucher
     if (writes_voucher)
         voucher.emplace(printed);
     settling.balance = recount.start();
-    if (!documents.empty())
-        settling.document = std::move(documents.front());
+    settling.document = first_of(documents);
     return settling;
 }
 
 /// Printing takes its time, in which another workstation may have closed the desk, emptied the drawer or completed this
 /// very document. What the settling needs to look up is read before it locks anything; it then holds the opening and
 /// the warehouse for two round trips: one that locks and reads, and one with its writes, its balance and the commit.
-void settle_together(const FACJ& printed, const CDJ& desk, const CompletionOptions& options, ledger::StockRun& stock)
+void settle_together(const Checked& sale, const CDJ& desk, const CompletionOptions& options, ledger::StockRun& stock)
 {
+    const FACJ& printed = sale.document;
     const bool discharges = desk.IND_BALANCEO == discharge::at_completion;
     if (discharges)
         stock.prepare(printed);
@@ -199,15 +303,16 @@ void settle_together(const FACJ& printed, const CDJ& desk, const CompletionOptio
         stock.discharge(*document, settling.items);
     if (voucher)
         voucher->restore(*document);
-    if (mark_complete(*document, printed, payments_total(settling.payments, forms), options) && settling.balance.sums)
+    if (mark_complete(*document, sale, payments_total(settling.payments, forms), options) && settling.balance.sums)
         ledger::count_in(*settling.balance.sums, settling.payments);
     ledger::recompute_balance(settling.balance, options.trace);
     transaction.commit();
 }
 
 /// The same, each step sent as it comes: a discharge that the database refuses is undone alone, and the rest goes on.
-void settle_apart(const FACJ& printed, const CDJ& desk, const CompletionOptions& options, bool discharges)
+void settle_apart(const Checked& sale, const CDJ& desk, const CompletionOptions& options, bool discharges)
 {
+    const FACJ& printed = sale.document;
     db::Transaction transaction;
     const auto opening = ledger::lock_opening();
     if (!db::find<FACJ>(printed.CNSFACJ))
@@ -221,64 +326,56 @@ void settle_apart(const FACJ& printed, const CDJ& desk, const CompletionOptions&
         ledger::StockRun{desk}.discharge(*document);
     if (options.writes_voucher)
         restore_voucher(*document);
-    mark_complete(*document, printed, ledger::payments_total(*document), options);
+    mark_complete(*document, sale, ledger::payments_total(*document), options);
     ledger::recompute_balance(options.trace);
     transaction.commit();
 }
 
 /// A discharge that the database refuses is undone alone: the settling is then done again without it, step by step.
-void settle(const FACJ& printed, const CDJ& desk, const CompletionOptions& options)
+void settle(const Checked& sale, const CDJ& desk, const CompletionOptions& options)
 {
     const bool discharges = desk.IND_BALANCEO == discharge::at_completion;
-    if (printed.CAJA != GLO.CAJA)
-        return settle_apart(printed, desk, options, discharges); // its payments may lie at another desk
+    if (sale.document.CAJA != GLO.CAJA)
+        return settle_apart(sale, desk, options, discharges); // its payments may lie at another desk
     ledger::StockRun stock{desk};
     try {
-        settle_together(printed, desk, options, stock);
+        settle_together(sale, desk, options, stock);
     } catch (const db::Error& error) {
-        if (!stock.tells_refusal(printed, error))
+        if (!stock.tells_refusal(sale.document, error))
             throw;
-        settle_apart(printed, desk, options, false);
+        settle_apart(sale, desk, options, false);
     }
 }
 
-/// A receipt that has printed is not printed again: should the database refuse its settling, as when another
-/// workstation holds the opening or the warehouse, trying again only settles it.
-void settle_once(const FACJ& document, const CDJ& desk, const CompletionOptions& options, PrintedSales& printed)
+/// A receipt that did not print is off file again, to be printed by the next completion.
+bool print(const Checked& sale, documents::ReceiptTemplates& templates)
 {
-    try {
-        settle(document, desk, options);
-    } catch (const db::Error&) {
-        printed.insert_or_assign(document.CNSFACJ, document);
-        throw;
-    }
+    const FACJ& document = sale.document;
+    GLO.STRING99 = upper(document.CLASE_FAC);
+    GLO.PRCIMP = true; // a template library may take it back
+    if (!documents::print_at_counter(document, sale.format, documents::Issue::final, templates))
+        GLO.PRCIMP = false;
+    if (!GLO.PRCIMP)
+        db::execute(receipt_off_file(document));
+    return GLO.PRCIMP;
 }
 
 } // namespace
 
 void complete(const FACJ& chosen, const CDJ& desk, const CompletionOptions& options,
-              documents::ReceiptTemplates& templates, PrintedSales& printed)
+              documents::ReceiptTemplates& templates)
 {
     const frame::OperationLog log{"Para la Aplicacion de la Factura "};
     own::GLO.COMPROBANTE.clear();
-    own::GLO.VLR_DISPON = ledger::available_funds_of(day_balance());
-    if (auto waiting = printed.extract(chosen.CNSFACJ))
-        return settle_once(waiting.mapped(), desk, options, printed);
-
-    const auto document = check_and_number(chosen, desk, options.writes_voucher);
-    if (!document)
+    const auto sale = check_and_number(chosen, desk, options);
+    if (!sale)
         return;
-
-    GLO.STRING99 = upper(document->CLASE_FAC);
-    GLO.PRCIMP = true; // a template library may take it back
-    if (!documents::print_at_counter(*document, documents::print_format_of(*document), documents::Issue::final,
-                                     templates))
-        GLO.PRCIMP = false;
-    if (!GLO.PRCIMP)
-        return;
-
-    own::GLO.MARCARECIBO = "S";
-    settle_once(*document, desk, options, printed);
+    if (!sale->has_printed) {
+        if (!print(*sale, templates))
+            return;
+        own::GLO.MARCARECIBO = "S";
+    }
+    settle(*sale, desk, options);
 }
 
 } // namespace zolta::counter

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "documents/papers.h"
-#include <map>
 
 #include "platform/dicta.h"
 
@@ -14,15 +13,11 @@ struct CompletionOptions {
     bool trace = false;          // Zolta:VerAplPag
 };
 
-/// The documents whose receipt has printed and whose settling the database then refused, as they were printed, by
-/// their keys. The main screen keeps them from one completion to the next.
-using PrintedSales = std::map<int, FACJ>;
-
 /// Takes an open document to its completion: checks and numbers its payments, prints it and, once it is printed,
 /// discharges its stock, marks it complete and brings the cash balance up to date. Wherever it stops, the document is
-/// still open and can be completed again without drawing its numbers twice. One whose receipt has printed already is
-/// only settled: a customer gets one receipt for a sale, and the reprint gives copies.
+/// still open and can be completed again without drawing its numbers twice. One whose receipt has printed already, as
+/// the database tells, is only settled: a customer gets one receipt for a sale, and the reprint gives copies.
 void complete(const FACJ& document, const CDJ& desk, const CompletionOptions& options,
-              documents::ReceiptTemplates& templates, PrintedSales& printed);
+              documents::ReceiptTemplates& templates);
 
 } // namespace zolta::counter

@@ -321,7 +321,7 @@ private:
 
     void complete_document()
     {
-        frame::guarded([this] { counter::complete(hand_over(), desk_, completion_, templates_, printed_); });
+        frame::guarded([this] { counter::complete(hand_over(), desk_, completion_, templates_); });
         lists_.reload();
         control("?Browse:1").focus();
     }
@@ -350,7 +350,6 @@ private:
     Text<1> criterion_;
     Text<45> searched_;
     documents::ReceiptTemplates templates_;
-    PrintedSales printed_;
 };
 
 } // namespace

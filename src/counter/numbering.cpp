@@ -164,9 +164,8 @@ void write_voucher(const FACJ& document, const std::vector<FAF>& payments)
 }
 
 /// For the document's numbered payments, but those brought by a voucher of commitments, which have theirs.
-void write_voucher_again(const FACJ& document)
+void write_voucher_again(const FACJ& document, std::vector<FAF> payments)
 {
-    std::vector<FAF> payments = ledger::payments_of(document);
     std::erase_if(payments, [](const FAF& payment) {
         return payment.N_CBTE.empty() || payment.VALOR <= 0 || !payment.CNSFCT.empty();
     });
@@ -176,13 +175,11 @@ void write_voucher_again(const FACJ& document)
 
 } // namespace
 
-void number_payments(const FACJ& document, bool with_voucher)
+void number_payments(const FACJ& document, std::vector<FAF> payments, bool with_voucher)
 {
-    std::vector<FAF> payments = ledger::payments_of(document);
-    std::erase_if(payments, [](const FAF& payment) { return payment.VALOR <= 0; });
     std::vector<FAF> unnumbered;
     std::ranges::copy_if(payments, std::back_inserter(unnumbered),
-                         [](const FAF& payment) { return payment.N_CBTE.empty(); });
+                         [](const FAF& payment) { return payment.VALOR > 0 && payment.N_CBTE.empty(); });
 
     if (!unnumbered.empty()) {
         if (with_voucher && has_unnumbered_voucher(document))
@@ -190,15 +187,15 @@ void number_payments(const FACJ& document, bool with_voucher)
         give_numbers(unnumbered, document, with_voucher);
         if (with_voucher)
             write_voucher(document, unnumbered);
-    } else if (with_voucher) {
-        restore_voucher(document);
+    } else if (with_voucher && !has_live_voucher(document)) {
+        write_voucher_again(document, std::move(payments));
     }
 }
 
 void restore_voucher(const FACJ& document)
 {
     if (!has_live_voucher(document))
-        write_voucher_again(document);
+        write_voucher_again(document, ledger::payments_of(document));
 }
 
 VoucherAhead::VoucherAhead(const FACJ& document) { db::rows_later(found_, live_voucher(document)); }
@@ -206,7 +203,7 @@ VoucherAhead::VoucherAhead(const FACJ& document) { db::rows_later(found_, live_v
 void VoucherAhead::restore(const FACJ& document) const
 {
     if (found_.empty())
-        write_voucher_again(document);
+        write_voucher_again(document, ledger::payments_of(document));
 }
 
 } // namespace zolta::counter

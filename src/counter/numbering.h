@@ -7,9 +7,10 @@
 
 namespace zolta::counter {
 
-/// Gives each new payment of the document its receipt number, in the caller's transaction. `with_voucher` draws them
-/// all from the series of the cash vouchers, writes a voucher for them and links the items to it.
-void number_payments(const FACJ& document, bool with_voucher);
+/// Gives each new payment of the document, which are `payments` as they now stand, its receipt number, in the caller's
+/// transaction. `with_voucher` draws them all from the series of the cash vouchers, writes a voucher for them and links
+/// the items to it.
+void number_payments(const FACJ& document, std::vector<FAF> payments, bool with_voucher);
 
 /// A document is not completed without a voucher at a desk that writes them: when the one that its payments were
 /// numbered with has been annulled since, as may happen while its receipt was not printed, another is written for them

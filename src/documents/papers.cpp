@@ -14,12 +14,14 @@ constexpr auto receipt_tape = "FACFZ", invoice_tape = "FACTR";
 
 } // namespace
 
-std::string print_format_of(const FACJ& document)
+db::Sql print_format_statement(const FACJ& document)
 {
-    return db::value<std::string>("SELECT FPF.FORMATO FROM FAF JOIN FPF ON FPF.FORMAPAGO = FAF.FORMAPAGO "
-                                  "WHERE FAF.CNSFACJ = ? ORDER BY FAF.CNSFAF DESC LIMIT 1",
-                                  document.CNSFACJ);
+    return {"SELECT FPF.FORMATO FROM FAF JOIN FPF ON FPF.FORMAPAGO = FAF.FORMAPAGO "
+            "WHERE FAF.CNSFACJ = ? ORDER BY FAF.CNSFAF DESC LIMIT 1",
+            document.CNSFACJ};
 }
+
+std::string print_format_of(const FACJ& document) { return db::value<std::string>(print_format_statement(document)); }
 
 bool is_tape(std::string_view format) { return alike(format, receipt_tape) || alike(format, invoice_tape); }
 

@@ -7,6 +7,8 @@ namespace zolta::documents {
 
 /// The print format of the last of the document's payments whose form of payment is on file; empty without one.
 std::string print_format_of(const FACJ& document);
+/// The query of it, to be read with others.
+db::Sql print_format_statement(const FACJ& document);
 
 /// Whether the print format names one of the two tapes.
 bool is_tape(std::string_view format);

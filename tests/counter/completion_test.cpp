@@ -83,6 +83,8 @@ TEST_F(Completion, ACancelledPrintIsRetriedWithoutRenumbering)
     EXPECT_EQ(cash(), 1000);
 }
 
+// The customer has the receipt: the cashier who leaves the counter and comes back, or completes the bill at another
+// workstation, only settles it.
 TEST_F(Completion, AReceiptThatPrintedIsNotPrintedAgainWhenItsSettlingWasRefused)
 {
     set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
@@ -100,13 +102,17 @@ TEST_F(Completion, AReceiptThatPrintedIsNotPrintedAgainWhenItsSettlingWasRefused
         transaction.commit();
     });
     held.get_future().wait();
+    internal::CaptureStderr();
     user.prints();
-    EXPECT_THAT(user.dismisses_message(), StartsWith("Otra estación está usando estos datos. Intente de nuevo."));
+    EXPECT_EQ(user.dismisses_message(), "Otra estación está usando estos datos. Intente de nuevo.");
+    EXPECT_THAT(internal::GetCapturedStderr(), StartsWith("zolta: ")); // with the server's own words
     released.set_value();
     other.get();
     EXPECT_EQ(stored(bill).ESTADO, document_state::open);
     EXPECT_THAT(numbers_of(bill), ElementsAre("501", "502"));
 
+    user.clicks("Salir");
+    open_counter();
     user.clicks("Cerrar Factura"); // no device to choose, no preview
     EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
     EXPECT_THAT(numbers_of(bill), ElementsAre("501", "502"));
@@ -260,6 +266,7 @@ TEST_F(Completion, ADeskWithoutShiftsSellsOnAfterItsClosingUntilTheDayEnds)
     EXPECT_EQ(stored(late).ESTADO, document_state::open);
 }
 
+// Each customer has his receipt by then, and trying again only settles the sale.
 TEST_F(Completion, WhatAnotherWorkstationDidDuringThePrintIsRespected)
 {
     set_desk(&CDJ::IND_BALANCEO, discharge::at_completion);
@@ -268,7 +275,9 @@ TEST_F(Completion, WhatAnotherWorkstationDidDuringThePrintIsRespected)
     db::insert(TCJ{"01", no_shift});
     db::insert(UTJ{"01", no_shift, "ANA", "S", "A"});
     db::execute("UPDATE MEJ SET VLR_DB_EF = 10");
-    const auto bill = sale().line("CAFE", 3000).paid("EF", 3010).paid("DEV", 10);
+    std::vector<Document> bills;
+    for (int bill = 0; bill < 3; ++bill)
+        bills.push_back(sale().line("CAFE", 3000).paid("EF", 3010).paid("DEV", 10));
     open_counter();
     for (const auto& [done, undone, refusal] : {
              std::tuple{"UPDATE FACJ SET ESTADO = '1'", "UPDATE FACJ SET ESTADO = ''",
@@ -283,15 +292,29 @@ TEST_F(Completion, WhatAnotherWorkstationDidDuringThePrintIsRespected)
         db::execute(undone);
         EXPECT_EQ(user.dismisses_message(), refusal);
         EXPECT_EQ(stock_of("CAFE"), 100);
+        user.presses("Down");
     }
 
+    for (const Document& bill : bills) {
+        user.highlights(documents, std::size_t{0});
+        user.clicks("Cerrar Factura"); // no device to choose, no preview
+        EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
+    }
+    EXPECT_EQ(stock_of("CAFE"), 97);
+    EXPECT_FALSE(db::exists("PRINTED_RECEIPT"));
+}
+
+// The paper must tell the sale as it is stored: one that changed while it printed is printed anew.
+TEST_F(Completion, ABillThatChangedWhileItPrintedStaysOpen)
+{
+    const auto bill = sale().line("CAFE", 3000).paid("EF", 3000);
+    open_counter();
     user.clicks("Cerrar Factura");
     bill.paid("TC", 500);
     user.prints();
     EXPECT_THAT(user.reads_log(),
                 Contains("Factura NO ACTUALIZADA  Valor Pagado 3500 Diferente del Total Factura 3000"));
 
-    db::execute("UPDATE MEJ SET VLR_DB_EF = 10");
     bill.line("CENA", 500);
     user.clicks("Cerrar Factura");
     bill.line("CENA", 200).paid("TC", 200); // they agree, but are not on the paper
@@ -299,6 +322,9 @@ TEST_F(Completion, WhatAnotherWorkstationDidDuringThePrintIsRespected)
     EXPECT_THAT(user.reads_log(),
                 Contains("Factura NO ACTUALIZADA  Valor Pagado 3500 Diferente del Total Factura 3700"));
     EXPECT_EQ(stored(bill).ESTADO, document_state::open);
+
+    complete();
+    EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
 }
 
 TEST_F(Completion, ADeskThatOnlyTriesItsPrintingLeavesTheDocumentOpen)

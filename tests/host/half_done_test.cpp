@@ -150,9 +150,9 @@ private:
 
 /// Some of an operation's work that a refusal may leave out, whole, while the rest stands.
 struct Piece {
-    const char* fields;       // those that it writes, as a pattern for the start of a change
-    const char* logged = "";  // how the log names a step that is undone alone; any other piece is made up for later
-    const char* instead = ""; // the change that takes its place
+    const char* fields;      // those that it writes, as a pattern for the start of a change
+    const char* logged = ""; // how the log names a step that is undone alone; any other piece is made up for later
+    std::vector<std::string> instead{}; // the changes that take its place
 
     bool is_undone_alone() const { return *logged != '\0'; }
 };
@@ -177,8 +177,14 @@ bool lacks_item(const char* code) { return !db::exists("FAIJ WHERE ARTICULO = ?"
 const Piece discharge_of_first{"MVI|MVM|SAI|FAIJ . (NROINVENT|CNSMVI)",
                                "DE FACTURA 1 DEL TERCERO S1 NO GENERADO EN INVENTARIOS"};
 
-/// A completion numbers the payments in one transaction, and does the rest in another once the receipt is printed.
-const Piece after_printing{"MVI|MVM|SAI|FAIJ . (NROINVENT|CNSMVI)|FACJ 1 ESTADO|CIE|MEJ"};
+/// A completion numbers the payments in one transaction, and does the rest in another once the receipt is printed. The
+/// receipt is on file from its numbers to the end, but for one that did not print.
+constexpr auto settling = "MVI|MVM|SAI|FAIJ . (NROINVENT|CNSMVI)|FACJ 1 ESTADO|CIE|MEJ";
+const Piece printing{settling};
+const Piece after_printing{settling,
+                           "",
+                           {"PRINTED_RECEIPT 1 CNSFACJ +1", "PRINTED_RECEIPT 1 CNSFAF +2",
+                            "PRINTED_RECEIPT 1 TOTAL_FRA +1000", "PRINTED_RECEIPT 1 VALOR_PAGADO +1000"}};
 
 const std::vector<Piece> each_voucher{{"CBTN 01 ING|MC[PH] 01 (FAIJ)?1 |SAC 01 (1105|4140)|FAIJ [12]|NDCH"},
                                       {"CBTN 01 PRO|MC[PH] 01 (FAIJ)?2 |SAC 01 (2805|2815)|FAIJ 3"}};
@@ -207,7 +213,7 @@ const Operation operations[] = {
      [](Clerk& clerk) { clerk.completes(1); },
      {"Movimientos de Caja", "Cerrar Factura"},
      "CIE CIG CIGD FACJ FAF FAIJ GCSS MEJ MVI MVM SAI",
-     {discharge_of_first, after_printing}},
+     {discharge_of_first, printing, after_printing}},
     {"Merge",
      &Scenes::three_bills,
      [](Clerk& clerk) {
@@ -231,7 +237,7 @@ const Operation operations[] = {
      {"Cierre de Caja", "?Button3"},
      "CDJ CIGD CLOSED_SHIFT CNS FACJ FAF FAIJ FCT FCTI GCSS MBC MBCD MSP MVI MVM NDC NDCH SAI SCJ",
      {discharge_of_first,
-      {"FCT|GCSS 01 FCT|FAF 1", "Factura 1 PAGO DIFERIDO", "FAF 1 ESTADO +D"},
+      {"FCT|GCSS 01 FCT|FAF 1", "Factura 1 PAGO DIFERIDO", {"FAF 1 ESTADO +D"}},
       {"MSP|CNS|FAF 2", "Factura 2 PRESTAMO NO CREADO"},
       {"MBC|CIGD", "Factura 2 MOVIMIENTOS? BANCARIOS? NO GENERADO"},
       {"NDC|GCSS 01 NDC", "Factura 2 NOTA DE ANTICIPO NO GENERADA"}}},
@@ -291,8 +297,7 @@ Changes without(const Piece& piece, Changes changes)
     std::erase_if(changes, [fields = std::regex{piece.fields}](const std::string& change) {
         return std::regex_search(change, fields, std::regex_constants::match_continuous);
     });
-    if (*piece.instead != '\0')
-        changes.insert(piece.instead);
+    changes.insert(piece.instead.begin(), piece.instead.end());
     return changes;
 }
 

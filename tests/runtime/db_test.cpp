@@ -619,21 +619,23 @@ bool has_index(const std::string& name, bool on_postgresql)
 
 TEST_F(Database, AnOlderVersionGetsItsNewTablesAndIndexesAndKeepsItsRows)
 {
-    // As the first version made it: the same tables but one, without the indexes that came since.
+    // As the first version made it: without the tables and the indexes that came since.
     constexpr const char* added_since[] = {"FACJ_COMPLETE", "FACJ_DESK_COMPLETE"};
     FACJ document{.FACTURA = "F-1", .TOTAL_FRA = 3000, .ESTADO = "1"};
     document.CNSFACJ = db::insert(document);
     for (const char* index : added_since)
         db::execute(concat("DROP INDEX ", index));
-    db::execute("DROP TABLE CLOSED_SHIFT");
+    for (const char* table : {"CLOSED_SHIFT", "PRINTED_RECEIPT"})
+        db::execute(concat("DROP TABLE ", table));
     db::execute("UPDATE SCHEMA_VERSION SET VERSION = 1");
 
     dicta::open_database(database);
 
-    EXPECT_EQ(db::value<int>("SELECT VERSION FROM SCHEMA_VERSION"), 4);
+    EXPECT_EQ(db::value<int>("SELECT VERSION FROM SCHEMA_VERSION"), 5);
     for (const char* index : added_since)
         EXPECT_TRUE(has_index(index, on_postgresql())) << index;
-    EXPECT_EQ(db::count("CLOSED_SHIFT"), 0);
+    for (const char* table : {"CLOSED_SHIFT", "PRINTED_RECEIPT"})
+        EXPECT_EQ(db::count(table), 0) << table;
     EXPECT_FALSE(db::differs(stored(document), document));
     EXPECT_GT(db::insert(FACJ{.FACTURA = "F-2"}), document.CNSFACJ);
 }
