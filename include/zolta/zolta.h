@@ -6,9 +6,13 @@
 // the user's access first, and a report answers completed only when it ran to its end. No exception leaves a procedure.
 //
 // Every procedure needs a database that `open_database` opened, and all but ONOMBREPAC, OVALIITEMAPL, OVALIPAGAPL and
-// OBSCTRANS, which show nothing, need `Windows` too. Called before, a procedure shows nothing and ends nothing: it
-// tells why on standard error and through the error handler, and answers at once what it answers after a failure (a
-// window or a report, cancelled).
+// OBSCTRANS need `Windows` too. Called before, a procedure shows nothing and ends nothing: it tells why on standard
+// error and through the error handler, and answers at once what it answers after a failure (a window or a report,
+// cancelled). So does a procedure given a mode or an operation that it does not know. What it leaves behind, the host
+// reads with `last_error`, `response` and `field`.
+//
+// ONOMBREPAC, OVALIITEMAPL, OVALIPAGAPL and OBSCTRANS may run on several threads at once, each thread with its own
+// buffers and lists. Every other procedure writes GLO or HVK, which the whole process shares: one thread at a time.
 //
 //     #include <zolta/zolta.h>
 //
@@ -24,15 +28,12 @@
 //     }
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-
-namespace zolta::dicta {
-class ERRORCLASS;
-class INICLASS;
-} // namespace zolta::dicta
 
 namespace zolta::ui {
 class Application;
@@ -42,8 +43,12 @@ namespace zolta {
 
 // ---- Loading ----
 
-/// Starts the module and its sibling libraries; only the first call acts. A null argument keeps the module's own.
-void INIT(dicta::ERRORCLASS* errors, dicta::INICLASS* settings);
+class ErrorHandler;
+class Settings;
+
+/// Starts the module and its sibling libraries with the host's error handler and settings, which must outlive their
+/// use; only the first call acts. A null argument, as in `INIT({}, {})`, keeps the module's own.
+void INIT(ErrorHandler* errors, Settings* settings);
 
 /// Shuts the sibling libraries down; only the first call acts.
 void KILL();
@@ -69,6 +74,98 @@ private:
     std::unique_ptr<ui::Application> application_;
 };
 
+// ---- What a host hears and reads ----
+
+/// What the procedures answer, and what GLO.ERROR and `last_error` hold. Each procedure's comment says which it may.
+namespace code {
+enum : std::uint8_t {
+    done = 0,                  // done; from a check, the operation may go on
+    problem = 1,               // OACTMVM, O_CREAFCT: a problem was logged or shown, and the caller should roll back
+    locked = 1,                // OVALIITEMAPL, OVALIPAGAPL: the document has a line applied, or it could not be read
+    no_desk = 1,               // OVALI_TU: the desk GLO.CAJA is unknown
+    no_centre,                 //   its cash centre is unknown
+    no_shift_now,              //   none of its shifts is on at this hour
+    not_assigned,              //   the cashier is not assigned to the shift
+    not_active,                //   the cashier's assignment is not active
+    day_off,                   //   the desk does not open today
+    no_cashier,                //   the cashier GLO.USUARIO is unknown
+    earlier_opening_open = 10, // OVAL_APE: an opening of an earlier day is still open, and GLO.FEC_APERT names it
+    already_open = 11,         //   "A": the shift is open already
+    cannot_reopen = 12,        //   "A": the shift was closed
+    already_closed = 13,       //   "C", "M": the shift was closed
+    selected_closed = 14,      //   "I": the shift was closed
+    never_opened = 15,         //   "C", "M": the desk is not open on GLO.FEC_APERT
+    no_period = 16,            //   the desk's warehouse has no inventory period for GLO.FEC_APERT
+    no_warehouse = 17,         //   the desk's warehouse is unknown
+    to_be_opened = 88,         //   "A", "I": the desk is yet to be opened on GLO.FEC_APERT
+    cancelled = 99,            // INIAPERTURA, in GLO.ERROR: the user cancelled
+    unknown_argument = 254,    // a mode or an operation that the procedure does not know: nothing was done or shown
+    failed = 255,              // the database failed, or the host had not opened one or made the windows
+};
+} // namespace code
+
+/// How the window that the calling thread opened last ended.
+enum class Response : std::uint8_t { none = 0, completed = 1, cancelled = 2 };
+
+/// What the window that the calling thread opened last was asked to do, or has done: INIAPERTURA leaves `insert` when
+/// the desk was accepted.
+enum class Request : std::uint8_t { none = 0, insert = 1, change = 2, remove = 3, select = 4, view = 6 };
+
+/// A failure, as the module tells its host.
+struct Error {
+    std::uint8_t code = code::done; // `unknown_argument` or `failed`; `done` when there was none
+    std::string text;               // the module's words, or the database's code and message
+    std::string procedure;          // the exported procedure, window or report in which it happened
+    std::string statement;          // the statement that the database refused; empty for any other failure
+};
+
+/// A host's error handler. It is called on the thread of the failure, and a procedure goes on as it would without it.
+class ErrorHandler {
+public:
+    virtual ~ErrorHandler();
+
+    /// Hears of every statement that the database refuses, whether or not the procedure has words of its own for it.
+    virtual void noted(const Error& error);
+
+    /// Tells the user of a failure for which the procedure has no words of its own, and of what a host got wrong. This
+    /// one does as the module's own: it shows the failure in a message when there are windows, and otherwise writes it
+    /// on standard error, where what a host got wrong is already.
+    virtual void report(const Error& error);
+};
+
+/// A settings manager: values by section and name in an INI file, a file without a folder lying in the user's own. The
+/// module keeps the zoom of its previews there; its own is on "ZOLTA.INI". A host may keep them elsewhere.
+class Settings {
+public:
+    explicit Settings(std::string file);
+    virtual ~Settings();
+
+    const std::string& file() const { return file_; }
+    virtual std::string fetch(std::string_view section, std::string_view name) const;
+    virtual void update(std::string_view section, std::string_view name, std::string_view value);
+
+private:
+    std::string file_;
+};
+
+/// The last failure of the procedure that the calling thread called last, or of the procedures that it called; its
+/// code is `done` when there was none.
+Error last_error();
+
+Response response();
+Request request();
+
+/// A field that a procedure fills, as text: a column of the calling thread's record buffer ("FACJ:CNSFACJ"), a variable
+/// of the suite or of the module ("GLO:TURNO", "GLO:VLR_DISPON", "HVK:PROCESO"), or a field of the entry `entry`
+/// of one of the module's lists ("QPORP:TRANS"). "FACJ.CNSFACJ" is the same name. A number or an amount reads in its
+/// shortest form, a date as its day number (4 is 1 January 1801) and a time of day as hundredths of a second after
+/// midnight, plus one. Nothing for a name that is unknown, or an entry that is not there.
+std::optional<std::string> field(std::string_view name, std::size_t entry = 0);
+
+/// The entries of one of the module's lists: "QPORP" and "QPORE" that OBSCTRANS fills, "QFP" that WINCONSOLIDADO
+/// does. 0 for a name that is unknown.
+std::size_t entries(std::string_view list);
+
 // ---- Validations and lookups ----
 
 /// Validates the desk GLO.CAJA, the cashier GLO.USUARIO and the shift; sets GLO.TURNO, GLO.FEC_APERT and the CDJ and
@@ -76,18 +173,20 @@ private:
 std::uint8_t OVALI_TU();
 
 /// After OVALI_TU, checks the desk's opening for "A" opening it, "M" the counter, "C" a count or closing, "I" its
-/// selection or "S" leaving it. Returns 0 to go on, 88 when it is yet to be opened, 10 to 17 after a refusal, 255
-/// after a failure of the database.
+/// selection or "S" leaving it. Returns 0 to go on, 88 when it is yet to be opened, 10 to 17 after a refusal, 254 for
+/// another mode, 255 after a failure of the database.
 std::uint8_t OVAL_APE(std::string_view mode);
 
 /// The name of a third party, cut to 25 characters. Empty when it is unknown, or when the document in the FACJ buffer
-/// is an affiliate's, or after a failure; `kind` is not read.
+/// is an affiliate's, or after a failure, which it shows to nobody; `kind` is not read.
 std::string ONOMBREPAC(std::string_view kind, std::string_view third_party);
 
-/// 1 when an item of the document in the FACJ buffer has left the stock, or after a failure; otherwise 0.
+/// 1 when an item of the document in the FACJ buffer has left the stock, or after a failure; otherwise 0. A refused
+/// statement is a stop message when there are windows.
 std::uint8_t OVALIITEMAPL();
 
-/// 1 when a payment of the document in the FACJ buffer has its receipt number, or after a failure; otherwise 0.
+/// 1 when a payment of the document in the FACJ buffer has its receipt number, or after a failure; otherwise 0. A
+/// refused statement is a stop message when there are windows.
 std::uint8_t OVALIPAGAPL();
 
 // ---- Balance, stock and commitments ----
@@ -97,18 +196,22 @@ std::uint8_t OVALIPAGAPL();
 void BALANCAJA(std::string_view mode, bool trace);
 
 /// Moves the stock of the document in the FACJ buffer, at the desk in CDJ: 1 discharges its items, 2 discharges a
-/// changed item again, 3 takes back the item in FAIJ. Returns 0, or 1 after a problem. `movement`, `trace`: not read.
+/// changed item again, 3 takes back the item in FAIJ. Returns 0, 1 after a problem, or 254 for another operation.
+/// `movement`, `trace`: not read.
 std::uint8_t OACTMVM(std::uint8_t operation, std::string_view movement, bool trace, bool in_transaction = false);
 
-/// OACTMVM without a transaction or a result; a refused statement is shown instead of logged.
+/// OACTMVM without a transaction or a result; a refused statement is shown instead of logged. Another operation does
+/// nothing, and is told to the host as in OACTMVM.
 void OACTMVM_COPY(std::uint8_t operation, std::string_view movement, bool trace);
 
 /// Finds the transactions and dimensions under which the desk in the CDJ buffer moves `article`, which is either
-/// `item_article` or one of its components. Leaves them in the module's lists QPORP and QPORE.
+/// `item_article` or one of its components. Leaves them in the calling thread's lists QPORP and QPORE. A refused
+/// statement is two stop messages when there are windows.
 void OBSCTRANS(std::string_view article, std::string_view item_article, bool trace);
 
-/// Bills credit payments as commitments: for scope "G" the deferred ones of GLO.F_I to GLO.F_F, otherwise the one in
-/// the FAF buffer. Process "F" writes them, "P" only shows them. Returns 0, or 1 when the caller should roll back.
+/// Bills credit payments as commitments: for scope "G" the deferred ones of GLO.F_I to GLO.F_F, for "U" the one in
+/// the FAF buffer. Process "F" writes them, "P" only shows them. Returns 0, 1 when the caller should roll back, or 254
+/// for another scope or process.
 std::uint8_t O_CREAFCT(std::string_view scope, bool trace, std::string_view process);
 
 // ---- The cash shift ----

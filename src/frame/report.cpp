@@ -162,6 +162,7 @@ std::string export_whole(const Value& number) { return format(number, "n015"); }
 
 bool run_report(const ReportForm& form, const std::function<void(Report&)>& body)
 {
+    const Entry entry{form.procedure};
     if (!ready(form.procedure, Needs::windows)) {
         dicta::response() = dicta::Response::cancelled;
         return false;

@@ -13,6 +13,7 @@ Screen::Screen(std::string procedure, std::vector<std::string> ruled)
 
 void Screen::run()
 {
+    const Entry entry{name_};
     if (!ready(name_, Needs::windows)) {
         dicta::response() = Response::cancelled;
         return;

@@ -281,14 +281,19 @@ ClosingCommitments::Billed ClosingCommitments::bill(const FAF& payment)
 
 std::uint8_t zolta::O_CREAFCT(std::string_view scope, bool trace, std::string_view process)
 {
+    const bool generation = alike(scope, "G");
+    if (!generation && !alike(scope, "U"))
+        return frame::refuse_argument("O_CREAFCT", "el alcance", scope);
+    if (!alike(process, "F") && !alike(process, "P"))
+        return frame::refuse_argument("O_CREAFCT", "el proceso", process);
     const auto create = [&] {
-        const ledger::CommitmentOptions options{clip(process) == "F", own::GLO.GENADI, own::GLO.TRANSACCIONADI,
+        const ledger::CommitmentOptions options{alike(process, "F"), own::GLO.GENADI, own::GLO.TRANSACCIONADI,
                                                 own::GLO.OBSERVACION, trace};
-        if (alike(scope, "G"))
+        if (generation)
             return ledger::generate_commitments(GLO.F_I, GLO.F_F, options);
         GLO.F_F = GLO.FEC_APERT;
         return ledger::run_for_user(GLO.F_F, GLO.F_F, options, ledger::Billing::Scope::one_payment,
                                     dicta::buffer<FAF>().CNSFAF);
     };
-    return frame::exported("O_CREAFCT", frame::Needs::windows, create, false) ? 0 : 1;
+    return frame::exported("O_CREAFCT", frame::Needs::windows, create, false) ? code::done : code::problem;
 }

@@ -182,7 +182,11 @@ std::optional<CDJ> enter_desk(Purpose purpose, std::string_view caption)
 
 std::uint8_t zolta::OVAL_APE(std::string_view mode)
 {
-    const auto purpose = static_cast<ledger::Purpose>(clip(mode).size() == 1 ? mode.front() : ' ');
+    using enum ledger::Purpose;
+    const std::string_view letter = clip(mode);
+    const auto purpose = static_cast<ledger::Purpose>(letter.size() == 1 ? letter.front() : ' ');
+    if (purpose != opening && purpose != counter && purpose != count && purpose != selection && purpose != leaving)
+        return frame::refuse_argument("OVAL_APE", "el modo", mode);
     return frame::exported(
         "OVAL_APE", frame::Needs::windows,
         [=] { return static_cast<std::uint8_t>(ledger::check_opening(CDJ{dicta::buffer<CDJ>()}, purpose)); },

@@ -633,8 +633,20 @@ void StockRun::write_book() { book_.post(); }
 
 } // namespace zolta::ledger
 
+namespace {
+
+bool is_known(std::uint8_t operation)
+{
+    namespace known = zolta::ledger::operation;
+    return operation == known::discharge || operation == known::discharge_again || operation == known::take_back;
+}
+
+} // namespace
+
 std::uint8_t zolta::OACTMVM(std::uint8_t operation, std::string_view, bool, bool)
 {
+    if (!is_known(operation))
+        return frame::refuse_argument("OACTMVM", "la operación", concat(operation));
     const auto update = [&] {
         try {
             return ledger::update_buffered(operation, ledger::Manner::logged);
@@ -646,11 +658,14 @@ std::uint8_t zolta::OACTMVM(std::uint8_t operation, std::string_view, bool, bool
             return false;
         }
     };
-    return frame::exported("OACTMVM", frame::Needs::windows, update, false) ? 0 : 1;
+    return frame::exported("OACTMVM", frame::Needs::windows, update, false) ? code::done : code::problem;
 }
 
 void zolta::OACTMVM_COPY(std::uint8_t operation, std::string_view, bool)
 {
-    frame::exported("OACTMVM_COPY", frame::Needs::windows,
-                    [&] { ledger::update_buffered(operation, ledger::Manner::shown); });
+    if (!is_known(operation))
+        frame::refuse_argument("OACTMVM_COPY", "la operación", concat(operation));
+    else
+        frame::exported("OACTMVM_COPY", frame::Needs::windows,
+                        [&] { ledger::update_buffered(operation, ledger::Manner::shown); });
 }

@@ -3,21 +3,22 @@
 #pragma once
 
 #include "platform/dicta.h"
+#include "zolta/zolta.h"
 
 namespace zolta::ledger {
 
 /// What OVALI_TU and OVAL_APE answer when the database kept them from checking.
-inline constexpr std::uint8_t unchecked = 255;
+inline constexpr std::uint8_t unchecked = zolta::code::failed;
 
 enum class DeskCheck : std::uint8_t {
-    valid = 0,
-    no_desk = 1,
-    no_centre = 2,
-    no_shift_now = 3,
-    not_assigned = 4,
-    not_active = 5,
-    day_off = 6,
-    no_cashier = 7,
+    valid = zolta::code::done,
+    no_desk = zolta::code::no_desk,
+    no_centre = zolta::code::no_centre,
+    no_shift_now = zolta::code::no_shift_now,
+    not_assigned = zolta::code::not_assigned,
+    not_active = zolta::code::not_active,
+    day_off = zolta::code::day_off,
+    no_cashier = zolta::code::no_cashier,
     unreadable = unchecked,
 };
 
@@ -31,16 +32,16 @@ enum class Purpose : char {
 };
 
 enum class OpeningCheck : std::uint8_t {
-    usable = 0,
-    earlier_one_open = 10,
-    already_open = 11,
-    cannot_reopen = 12,
-    already_closed = 13,
-    selected_closed = 14,
-    never_opened = 15,
-    no_period = 16,
-    no_warehouse = 17,
-    to_be_opened = 88,
+    usable = zolta::code::done,
+    earlier_one_open = zolta::code::earlier_opening_open,
+    already_open = zolta::code::already_open,
+    cannot_reopen = zolta::code::cannot_reopen,
+    already_closed = zolta::code::already_closed,
+    selected_closed = zolta::code::selected_closed,
+    never_opened = zolta::code::never_opened,
+    no_period = zolta::code::no_period,
+    no_warehouse = zolta::code::no_warehouse,
+    to_be_opened = zolta::code::to_be_opened,
     unreadable = unchecked,
 };
 

@@ -57,10 +57,11 @@ class INICLASS {
 public:
     /// A file without a folder lies in the user's own.
     explicit INICLASS(std::string file) : file_{std::move(file)} {}
+    virtual ~INICLASS() = default;
 
     const std::string& file() const { return file_; }
-    std::string fetch(std::string_view section, std::string_view name) const;
-    void update(std::string_view section, std::string_view name, std::string_view value);
+    virtual std::string fetch(std::string_view section, std::string_view name) const;
+    virtual void update(std::string_view section, std::string_view name, std::string_view value);
 
 private:
     std::string file_;

@@ -8,7 +8,7 @@ namespace zolta::shift {
 namespace {
 
 constexpr int not_opened_yet = static_cast<int>(ledger::OpeningCheck::to_be_opened);
-constexpr int cancelled_by_user = 99;
+constexpr int cancelled_by_user = zolta::code::cancelled;
 
 /// Makes the desk that the validation has left in the buffers the working one.
 void adopt_desk()

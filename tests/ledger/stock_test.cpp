@@ -293,6 +293,19 @@ TEST_F(Stock, ARefusedStatementLeavesEverythingAsItWas)
     EXPECT_EQ(waiting.items()[1].NROINVENT, "");
 }
 
+TEST_F(Stock, AnUnknownOperationIsRefusedAndMovesNothing)
+{
+    const auto bill = sale().line("CAFE", 3000, 2);
+    update(1, bill);
+
+    for (const int operation : {0, 4, 255}) {
+        EXPECT_EQ(update(operation, bill, bill.items()[0]), zolta::code::unknown_argument) << operation;
+        start(operation, bill, bill.items()[0], true);
+    }
+    EXPECT_THAT(movements(), ElementsAre("SV CAFE 2 item 000001"));
+    EXPECT_EQ(stock("CAFE"), 98);
+}
+
 TEST_F(Stock, StockThatAnotherWorkstationHoldsIsAMessage)
 {
     const auto bill = sale().line("CAFE", 3000);

@@ -171,6 +171,21 @@ TEST_F(Validation, TheOldestOpeningLeftOpenMustBeClosedFirst)
     }
 }
 
+TEST_F(Validation, AnUnknownModeIsRefusedAndChangesNothing)
+{
+    db::insert(SCJ{.CAJA = "01", .FEC_MOV = the_day - 1, .ESTADO = "A"});
+    db::insert(MEJ{"01", "NN", the_day - 1, 500, 120, 700, 20});
+    for (const char* mode : {"", "X", "a", "AM"}) {
+        own::reset();
+        GLO.ANO = "2025";
+        EXPECT_EQ(checked(mode), Outcome{zolta::code::unknown_argument}) << mode;
+        EXPECT_EQ(GLO.FEC_APERT, the_day);
+        EXPECT_EQ(own::GLO.VLR_EFEC, 0);
+        EXPECT_EQ(GLO.ANO, "2025");
+        EXPECT_EQ(user.gets(zolta::last_error).code, zolta::code::unknown_argument);
+    }
+}
+
 TEST_F(Validation, ADeskWithArticlesNeedsItsPeriodAndItsWarehouse)
 {
     open_desk();

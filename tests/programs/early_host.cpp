@@ -9,15 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dicta.h"
 #include "zolta/zolta.h"
 
 namespace {
 
 using Call = std::pair<const char*, std::function<std::string()>>;
 
-struct CountingErrors : zolta::dicta::ERRORCLASS {
-    void report(const std::exception&) override { ++reported; }
+struct CountingErrors : zolta::ErrorHandler {
+    void report(const zolta::Error&) override { ++reported; }
     int reported = 0;
 };
 
