@@ -34,9 +34,8 @@ bool has_numbered_payments(const FACJ& document)
 
 std::string zolta::ONOMBREPAC(std::string_view, std::string_view third_party)
 {
-    return frame::exported(
-        "ONOMBREPAC", frame::Needs::database,
-        [=] { return frame::party_name(dicta::buffer<FACJ>(), third_party).str(); }, "");
+    return frame::quietly(
+        "ONOMBREPAC", [=] { return frame::party_name(dicta::buffer<FACJ>(), third_party).str(); }, "");
 }
 
 std::uint8_t zolta::OVALIITEMAPL()

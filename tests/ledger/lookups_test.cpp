@@ -20,6 +20,19 @@ TEST_F(Lookups, ANameIsCutAndAnAffiliatesDocumentHasNone)
     EXPECT_EQ(frame::party_name(sale("S2").with(&FACJ::RAZ_SOCIAL, "")), "Sergio Paz");
 }
 
+TEST_F(Lookups, ANameThatCannotBeFoundIsEmptyWithoutAWordToTheUser)
+{
+    std::string name = "?";
+    user.opens([&] { name = zolta::ONOMBREPAC("", "S\xff"); });
+    EXPECT_EQ(name, "");
+
+    refuse("FROM PRO");
+    user.opens([&] { name = zolta::ONOMBREPAC("", "S1"); });
+    EXPECT_EQ(name, "");
+    EXPECT_FALSE(user.sees_message());
+    EXPECT_THAT(user.gets(zolta::last_error).text, HasSubstr("refused by the test"));
+}
+
 TEST_F(Lookups, OneAppliedLineLocksItsOwnDocumentAndSoDoesAFailure)
 {
     const auto locks = [](const FACJ& document) {
