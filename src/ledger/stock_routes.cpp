@@ -66,8 +66,8 @@ void add_rule(Processes& processes, const PORE& rule, const CDJ& desk, bool trac
 
 } // namespace
 
-std::set<StockRoute> QPORP;
-std::set<StockDimensions> QPORE;
+thread_local std::set<StockRoute> QPORP;
+thread_local std::set<StockDimensions> QPORE;
 
 dicta::StockLine StockDimensions::PCTO() const
 {

@@ -38,8 +38,8 @@ std::optional<Processes> find_processes(const CDJ& desk, std::string_view articl
 /// The desk's own transaction for the document's class, with the desk's dimensions: for an article without a route.
 StockRoute desk_route(const CDJ& desk, const FACJ& document);
 
-/// What `zolta::OBSCTRANS` found last.
-extern std::set<StockRoute> QPORP;
-extern std::set<StockDimensions> QPORE;
+/// What `zolta::OBSCTRANS` found last on the calling thread. Each thread has its own, as it has its record buffers.
+extern thread_local std::set<StockRoute> QPORP;
+extern thread_local std::set<StockDimensions> QPORE;
 
 } // namespace zolta::ledger

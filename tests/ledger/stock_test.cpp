@@ -1,5 +1,7 @@
 #include "ledger/stock.h"
 
+#include <future>
+
 #include "support/club.h"
 
 namespace zolta {
@@ -154,23 +156,26 @@ TEST_F(Stock, ProcessesGiveEachAdmissibleRouteOnceAndInOrder)
     db::insert(PORA{"01", "01", "COCINA", "CAFE"});
     db::insert(PORE{.COMPANIA = "01", .BODEGA = "01", .PROCESO = "COCINA", .AREA = "B"});
     db::insert(PORP{"01", "01", "COCINA", "", "SV"});
+    Texts found;
     const auto routes = [&](const char* item_article) {
-        open_on(sale(), [=] { zolta::OBSCTRANS("CAFE", item_article, false); });
-        Texts found;
-        for (const auto& route : ledger::QPORP)
-            found.push_back(route.TRANS + "/" + route.dimensions.AREA.str());
+        found.clear();
+        open_on(sale(), [&, item_article] {
+            zolta::OBSCTRANS("CAFE", item_article, false);
+            for (std::size_t entry = 0; entry < zolta::entries("QPORP"); ++entry)
+                found.push_back(*zolta::field("QPORP:TRANS", entry) + "/" + *zolta::field("QPORP:AREA", entry));
+        });
         return found;
     };
 
     EXPECT_THAT(routes("CAFE"), ElementsAre("SV/", "ec/"));
-    EXPECT_EQ(ledger::QPORE.size(), 2);
+    EXPECT_EQ(user.gets([] { return zolta::entries("QPORE"); }), 2);
     EXPECT_THAT(routes("COPA"), ElementsAre("SV/", "SV/B", "ec/"));
 
     refuse("FROM PORP");
     routes("CAFE");
     EXPECT_THAT(user.dismisses_message(), EndsWith("PORP.PROCESO   = 'VENTA' AND  PORP.PRIORIDAD = '1'"));
     EXPECT_THAT(user.dismisses_message(), testing::HasSubstr(" PORP refused by the test SELECT * FROM PORP"));
-    EXPECT_THAT(ledger::QPORP, IsEmpty());
+    EXPECT_THAT(found, IsEmpty());
 }
 
 TEST_F(Stock, ADeskThatDischargesByItemMovesOnlyTheItemAtHand)
@@ -304,6 +309,29 @@ TEST_F(Stock, AnUnknownOperationIsRefusedAndMovesNothing)
     }
     EXPECT_THAT(movements(), ElementsAre("SV CAFE 2 item 000001"));
     EXPECT_EQ(stock("CAFE"), 98);
+}
+
+TEST_F(Stock, TheLookupsRunOnTwoThreadsAtOnceEachWithItsOwnAnswers)
+{
+    const CDJ working_desk = desk();
+    const FACJ bill = stored(sale("S2").line("CAFE", 3000));
+    const auto looks_up = [&](const char* article, std::size_t routes) {
+        return std::async(std::launch::async, [=] {
+            dicta::buffer<CDJ>() = working_desk;
+            dicta::buffer<FACJ>() = bill;
+            int strays = 0;
+            for (int call = 0; call < 300; ++call) {
+                zolta::OBSCTRANS(article, article, false);
+                strays += zolta::entries("QPORP") != routes || zolta::entries("QPORE") != routes;
+                strays += zolta::ONOMBREPAC("", "S2") != "Sergio Paz" || zolta::OVALIITEMAPL() != 0 ||
+                          zolta::OVALIPAGAPL() != 0;
+            }
+            return strays;
+        });
+    };
+    auto coffee = looks_up("CAFE", 1), nothing = looks_up("NADA", 0);
+    EXPECT_EQ(coffee.get(), 0);
+    EXPECT_EQ(nothing.get(), 0);
 }
 
 TEST_F(Stock, StockThatAnotherWorkstationHoldsIsAMessage)
