@@ -372,7 +372,7 @@ void RPTCONTABLEFACJANULA(int document);
 void WINCONTFACJ();
 
 /// Prints the vouchers of the closed documents that are not posted, for GLO.ANO and GLO.MES. Mode "C" also posts
-/// them; "P" changes nothing.
+/// them; "P" changes nothing; another is refused, and answers cancelled.
 void RPTPRECONTABLEFACJ(std::string_view mode);
 
 /// Posts those documents through the ledger library's entry service, and prints their vouchers. It takes the

@@ -1,6 +1,7 @@
 // Pre-posting and posting: a voucher for each closed document, its lines added up by account and dimensions.
 #include <deque>
 
+#include "frame/module.h"
 #include "posting/voucher_maker.h"
 #include "posting/voucher_report.h"
 #include "zolta/zolta.h"
@@ -54,6 +55,11 @@ void run(VoucherReport& report, bool posts)
 void zolta::RPTPRECONTABLEFACJ(std::string_view mode)
 {
     const bool posts = clip(mode) == "C";
+    if (!posts && clip(mode) != "P") {
+        frame::refuse_argument("RPTPRECONTABLEFACJ", "el modo", mode);
+        dicta::response() = dicta::Response::cancelled;
+        return;
+    }
     posting::VoucherReport::run({.procedure = "Zolta:RptPreContableFACJ",
                                  .title = posts ? "Contabilización de Caja" : "PreContabilización de Caja",
                                  .geometry = {1906, 8656, 313},

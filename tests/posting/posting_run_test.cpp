@@ -85,6 +85,18 @@ TEST_F(Posting, ALineKeepsTheDimensionsOfItsAccountAndIsExportedWithThem)
                                                            ",4140,000000000005.00,,,,X9,,CR,Ventas,,,,,,,"));
 }
 
+TEST_F(Posting, AnUnknownModeIsRefusedBeforeAnythingIsAsked)
+{
+    sale().line("CENA", 5).closed();
+    for (const char* mode : {"", "c", "X"}) {
+        user.opens([=] { zolta::RPTPRECONTABLEFACJ(mode); });
+        EXPECT_EQ(user.title(), "") << mode;
+        EXPECT_FALSE(completed());
+        EXPECT_EQ(user.gets(zolta::last_error).code, zolta::code::unknown_argument);
+    }
+    EXPECT_EQ(db::count("MCP"), 0);
+}
+
 TEST_F(Posting, APostedLineKeepsEveryDimensionAndTheCurrencyOfItsItem)
 {
     for (const char* dimension : {"UBICACION", "CCOSTO", "AREA", "DEPTO", "GRUPO", "SUBGRUPO", "PRODUCTO", "SECCION",
