@@ -35,6 +35,9 @@
 #include <string>
 #include <string_view>
 
+// All that this header declares is libzolta's interface, and the library exports it alone.
+#pragma GCC visibility push(default)
+
 namespace zolta::ui {
 class Application;
 } // namespace zolta::ui
@@ -429,3 +432,5 @@ void WINRPTFACJ();
 void RPTFACJ(std::string_view kind);
 
 } // namespace zolta
+
+#pragma GCC visibility pop
