@@ -59,9 +59,13 @@ void KILL();
 /// Opens the database at `address`, a file's path or a `postgresql://` address (the password best in ~/.pgpass), for
 /// every thread, and signs `user` in to `company` at `site` as the program does when it starts: GLO and HVK then name
 /// them, and an empty `user` is the login name. A new database gets its tables, and must then be given its company.
-/// Returns 0; or 255 after telling why, with no database open.
+/// Returns 0; or 255 after telling why, with no database open, no user signed in and no file left of one that it made.
 std::uint8_t open_database(std::string_view address, std::string_view user, std::string_view company = "01",
                            std::string_view site = "01");
+
+/// Closes the database for every thread and signs its user out, GLO and HVK as before `open_database`: a procedure
+/// then answers as it does before one is open, and another database can be opened.
+void close_database();
 
 /// The window system, for as long as this lives: the host's QApplication when it has made one already, otherwise the
 /// module's own. Either gets the module's look and Spanish buttons. Make it on the thread that is to show the windows;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "frame/module.h"
+#include "frame/module_state.h"
 #include "platform/dicta.h"
 #include "runtime/db/database.h"
 #include "runtime/os/files.h"
@@ -33,20 +34,38 @@ void sign_in(const std::string& user, const std::string& company, const std::str
     HVK.GRUPO = GLO.GRUPO = db::find_or_blank<SUS>(application, GLO.USUARIO).GRUPO;
 }
 
+void sign_out()
+{
+    GLO = {};
+    HVK = {};
+    own::GLO = {};
+    own::QFP.clear();
+}
+
 } // namespace zolta::frame
 
 std::uint8_t zolta::open_database(std::string_view address, std::string_view user, std::string_view company,
                                   std::string_view site)
 {
+    const std::string path{address};
+    const bool makes = db::is_new_file(path);
     try {
-        dicta::open_database(std::string{address});
+        dicta::open_database(path);
         frame::sign_in(std::string{user}, std::string{company}, std::string{site});
         return 0;
     } catch (const std::exception& error) {
-        db::close(); // so that no procedure runs for a user who is not signed in
+        // No procedure runs for a user who is not signed in, and a file made for nothing is not left behind.
+        makes ? db::remove_made(path) : db::close();
+        frame::sign_out();
         frame::tell_host(concat("zolta::open_database: ", error.what()));
         return 255;
     }
+}
+
+void zolta::close_database()
+{
+    db::close();
+    frame::sign_out();
 }
 
 zolta::Windows::Windows() : application_{std::make_unique<ui::Application>()} {}

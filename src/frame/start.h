@@ -11,4 +11,7 @@ inline constexpr auto application = "CAJA";
 /// `site`, on the database that is open. Throws `std::runtime_error`, worded for the user, when it has no such company.
 void sign_in(const std::string& user, const std::string& company, const std::string& site);
 
+/// Puts the globals back as the library was loaded, those of the host and the module's own.
+void sign_out();
+
 } // namespace zolta::frame

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <regex>
 #include <utility>
@@ -137,11 +139,12 @@ int opening() { return open_generation; }
 
 void open(const std::string& address, const Schema& schema)
 {
+    const bool makes = is_new_file(address);
     set_address(address);
     try {
         patiently([&] { prepare(Session::current().driver(), schema); });
     } catch (const Error& error) {
-        close();
+        makes ? remove_made(address) : close();
         throw Error{error.code,
                     concat("No se puede abrir la base de datos ", without_password(address), ": ", error.what())};
     }
@@ -170,6 +173,22 @@ void close()
 }
 
 std::map<std::string, std::string> connection_options() { return Session::current().driver().options(); }
+
+bool is_new_file(const std::string& address)
+{
+    const bool is_path = !address.empty() && !address.starts_with(':') && !address.starts_with("file:") &&
+                         address.find("://") == std::string::npos;
+    std::error_code unknown;
+    const auto status = std::filesystem::symlink_status(address, unknown);
+    return is_path && status.type() == std::filesystem::file_type::not_found;
+}
+
+void remove_made(const std::string& address)
+{
+    close();
+    for (const char* suffix : {"", "-journal", "-wal", "-shm", "-wake"})
+        std::remove((address + suffix).c_str());
+}
 
 std::string without_password(std::string_view address)
 {

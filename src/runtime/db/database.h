@@ -30,6 +30,13 @@ bool is_open();
 /// Closes this thread's connection; the other threads drop theirs at their next statement or when they end.
 void close();
 
+/// Whether `address` is the path of a database file that is not there yet, which `open` makes.
+bool is_new_file(const std::string& address);
+
+/// Closes the database that `open` has just made at `address`, and deletes its file with those that the engine and
+/// the workstations keep beside it.
+void remove_made(const std::string& address);
+
 /// `address` as it may be shown or logged.
 std::string without_password(std::string_view address);
 
