@@ -68,14 +68,18 @@ std::uint8_t open_database(std::string_view address, std::string_view user, std:
 void close_database();
 
 /// The window system, for as long as this lives: the host's QApplication when it has made one already, otherwise the
-/// module's own. Either gets the module's look and Spanish buttons. Make it on the thread that is to show the windows;
-/// it needs a display, or QT_QPA_PLATFORM=offscreen.
+/// module's own. Either gets the module's look and Spanish buttons, and the host's has its own back at the end. Make it
+/// on the thread that is to show the windows. Without a display (or QT_QPA_PLATFORM=offscreen), or beside a host's
+/// application that is not a QApplication, it does not start: it tells why on standard error and through the error
+/// handler, `started()` is false, and the procedures answer as they do without it.
 class Windows {
 public:
     Windows();
     ~Windows();
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
+
+    bool started() const;
 
 private:
     std::unique_ptr<ui::Application> application_;

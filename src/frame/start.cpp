@@ -68,6 +68,15 @@ void zolta::close_database()
     frame::sign_out();
 }
 
-zolta::Windows::Windows() : application_{std::make_unique<ui::Application>()} {}
+zolta::Windows::Windows()
+{
+    try {
+        application_ = std::make_unique<ui::Application>();
+    } catch (const std::exception& error) {
+        frame::tell_host(concat("zolta::Windows: ", error.what()));
+    }
+}
+
+bool zolta::Windows::started() const { return application_ != nullptr; }
 
 zolta::Windows::~Windows() = default;

@@ -27,18 +27,11 @@ bool has_screen()
     return (is_set("DISPLAY") || is_set("WAYLAND_DISPLAY")) && platform != "offscreen" && platform != "minimal";
 }
 
-void require_display()
-{
-    if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY") && !is_set("QT_QPA_PLATFORM"))
-        throw std::runtime_error{"no hay una pantalla donde abrir las ventanas: DISPLAY no está definida"};
-}
-
 void run(const host::Options& options)
 {
     host::start_up(options);
-    require_display();
     {
-        const ui::Application windows;
+        const ui::Application windows; // or why the windows cannot start
         zolta::INIT(nullptr, nullptr);
         host::run_main_menu();
     }
