@@ -63,8 +63,8 @@ void KILL();
 std::uint8_t open_database(std::string_view address, std::string_view user, std::string_view company = "01",
                            std::string_view site = "01");
 
-/// Closes the database for every thread and signs its user out, GLO and HVK as before `open_database`: a procedure
-/// then answers as it does before one is open, and another database can be opened.
+/// Closes the database for every thread and signs its user out, GLO and HVK blank again: a procedure then answers as
+/// it does before one is open, and another database can be opened.
 void close_database();
 
 /// The window system, for as long as this lives: the host's QApplication when it has made one already, otherwise the

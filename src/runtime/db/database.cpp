@@ -176,11 +176,11 @@ std::map<std::string, std::string> connection_options() { return Session::curren
 
 bool is_new_file(const std::string& address)
 {
-    const bool is_path = !address.empty() && !address.starts_with(':') && !address.starts_with("file:") &&
-                         address.find("://") == std::string::npos;
+    if (address.empty() || address.starts_with(':') || address.starts_with("file:") ||
+        address.find("://") != std::string::npos)
+        return false;
     std::error_code unknown;
-    const auto status = std::filesystem::symlink_status(address, unknown);
-    return is_path && status.type() == std::filesystem::file_type::not_found;
+    return std::filesystem::symlink_status(address, unknown).type() == std::filesystem::file_type::not_found;
 }
 
 void remove_made(const std::string& address)

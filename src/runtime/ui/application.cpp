@@ -83,7 +83,8 @@ bool x_server_answers()
         return !display.empty();
     const std::string host = display.substr(0, colon);
     const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
-    if (number.empty() || !std::ranges::all_of(number, [](char digit) { return std::isdigit(digit & 0xFF); }))
+    if (number.empty() || number.size() > 5 ||
+        !std::ranges::all_of(number, [](char digit) { return std::isdigit(digit & 0xFF); }))
         return true;
     if (host.empty() || host == "unix") {
         const std::string path = "/tmp/.X11-unix/X" + number;
