@@ -70,8 +70,8 @@ void close_database();
 /// The window system, for as long as this lives: the host's QApplication when it has made one already, otherwise the
 /// module's own. Either gets the module's look and Spanish buttons, and the host's has its own back at the end. Make it
 /// on the thread that is to show the windows. Without a display (or QT_QPA_PLATFORM=offscreen), or beside a host's
-/// application that is not a QApplication, it does not start: it tells why on standard error and through the error
-/// handler, `started()` is false, and the procedures answer as they do without it.
+/// application that is not a QApplication, it does not start: it tells why on standard error, through the error
+/// handler and in `last_error`, `started()` is false, and the procedures answer as they do without it.
 class Windows {
 public:
     Windows();

@@ -62,7 +62,9 @@ TEST_F(HostApplication, ThatTheWindowsCannotUseIsToldWhyAndGoesOn)
     };
     for (const auto& [environment, kind, why] : cases) {
         const Run run = this->run(environment, kind);
-        EXPECT_THAT(run.said, ElementsAre("before: de_DE", "not started", "after: de_DE")) << environment;
+        EXPECT_THAT(run.said,
+                    ElementsAre("before: de_DE", "heard 255: zolta::Windows: " + why, "not started", "after: de_DE"))
+            << environment;
         EXPECT_THAT(run.told, ElementsAre("zolta: zolta::Windows: " + why)) << environment;
     }
 }

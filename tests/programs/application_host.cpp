@@ -1,6 +1,6 @@
-// A host that makes the module's windows and ends them, and writes how it found its application before and after:
-// with "own", a QApplication of its own with a look of its own; with "core", a QCoreApplication; with "none", no
-// application, as a host without a display.
+// A host that makes the module's windows and ends them, and writes how it found its application before and after, and
+// what its error handler heard: with "own", a QApplication of its own with a look of its own; with "core", a
+// QCoreApplication; with "none", no application, as a host without a display.
 //
 //     application_host own|core|none
 
@@ -16,6 +16,13 @@
 #include "zolta/zolta.h"
 
 namespace {
+
+struct HostErrors : zolta::ErrorHandler {
+    void report(const zolta::Error& error) override
+    {
+        std::cout << "heard " << int{error.code} << ": " << error.text << "\n";
+    }
+};
 
 /// What the module changes while its windows last.
 void describe(const char* when)
@@ -40,6 +47,8 @@ void describe(const char* when)
 int main(int count, char** arguments)
 {
     const std::string_view kind = count > 1 ? arguments[1] : "none";
+    HostErrors errors;
+    zolta::INIT(&errors, nullptr);
     std::optional<QApplication> own;
     std::optional<QCoreApplication> core;
     QLocale::setDefault(QLocale{QLocale::German, QLocale::Germany});
