@@ -1,5 +1,5 @@
 # What `cmake --install` puts on a workstation, and the three Debian packages that `cpack -G DEB` makes of it, split as
-# Debian splits a program with a library: `libzolta1`, named for the soname, has libzolta and its two libraries;
+# Debian splits a program with a library: `libzolta2`, named for the soname, has libzolta and its two libraries;
 # `zolta` has the program, the desktop entry with its icon, the manual page and the README; `libzolta-dev` has the
 # header, the CMake package for a host's find_package(zolta) and the libraries' links for the linker.
 include(GNUInstallDirs)
