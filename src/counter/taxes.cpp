@@ -33,8 +33,10 @@ std::vector<FAIJ> items_to_tax(const FACJ& document)
         return ledger::items_of(document);
     } catch (const db::Error& error) {
         ui::copy_to_clipboard(error.statement);
-        throw db::Error{error.code, concat(error.what(), " ", error.statement), error.statement, error.busy,
-                        error.spoils};
+        db::Error told{error.code, concat(error.what(), " ", error.statement), error.statement, error.busy,
+                       error.spoils};
+        told.left = error.left;
+        throw told;
     }
 }
 

@@ -41,10 +41,18 @@ void UpdateScreen::accept()
                    : !window().has_required_fields() || !validate())
         return;
 
-    db::Transaction transaction;
-    if (!save() || !run_sequel())
-        return;
-    transaction.commit();
+    if (!inserting() || !was_stored_before()) {
+        try {
+            db::Transaction transaction;
+            if (!save() || !run_sequel())
+                return;
+            transaction.commit();
+        } catch (const db::Error& error) {
+            if (inserting() && error.left == db::Error::Left::maybe_kept)
+                doubt();
+            throw;
+        }
+    }
     saved();
     complete();
 }

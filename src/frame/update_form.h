@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 
 #include "frame/screen.h"
@@ -34,6 +35,12 @@ protected:
 
     /// The write, inside a transaction that false or an exception rolls back. The form then stays open.
     virtual bool save() = 0;
+
+    /// Whether the row to insert is one that an earlier insert of this form stored although its commit went
+    /// unanswered: it then counts as saved, so that a row typed again after such a loss is stored once.
+    virtual bool was_stored_before() = 0;
+    /// Remembers the row whose insert went unanswered.
+    virtual void doubt() = 0;
 
     void set_up_frame() override;
     virtual bool run_sequel() = 0;
@@ -99,6 +106,25 @@ private:
 
     bool run_sequel() final { return !sequel_ || sequel_->follow(row_); }
 
+    bool was_stored_before() final
+    {
+        const auto doubted = doubts().extract(procedure_name());
+        const db::Table& table = T::table();
+        if (doubted.empty() || !table.has_identity())
+            return false;
+        const db::Column& identity = table.primary_key().front();
+        const auto differing = db::detail::differences(table, &doubted.mapped(), &row_);
+        const bool same =
+            std::ranges::all_of(differing, [&](const db::Column& each) { return table.is_identity(each); });
+        if (!same || !db::exists(table.name() + " WHERE " + identity.name + " = ?",
+                                 table.field(identity, &doubted.mapped()).get()))
+            return false;
+        row_ = doubted.mapped();
+        return true;
+    }
+
+    void doubt() final { doubts().insert_or_assign(procedure_name(), row_); }
+
     void saved() final
     {
         dicta::buffer<T>() = row_;
@@ -112,6 +138,13 @@ private:
         for (const db::Column& column : T::table().columns())
             if (last != history().end() && T::table().field(column, &row_).address() == field.address())
                 window().type_into_focused(T::table().field(column, &last->second).get());
+    }
+
+    /// Of each form, the row that it inserted last when the commit's answer was lost and not found out.
+    static std::map<std::string, T>& doubts()
+    {
+        thread_local std::map<std::string, T> unanswered;
+        return unanswered;
     }
 
     static std::map<std::string, T>& history()

@@ -329,7 +329,7 @@ try {
     transaction.commit();
     return balance.value_or(MEJ{});
 } catch (db::Error& error) {
-    if (error.spoils != db::Error::Spoils::innermost)
+    if (error.spoils != db::Error::Spoils::innermost && error.left == db::Error::Left::undone)
         error.undone = "No se cerró nada, y el cierre puede hacerse de nuevo.";
     throw;
 }

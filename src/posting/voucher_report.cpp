@@ -144,6 +144,15 @@ void VoucherReport::refused(std::string_view number, std::string_view reason)
     observe(concat("Factura ", number, " no Contabilizada : ", reason));
 }
 
+/// A document whose commit went unanswered may be posted or not; posting again finishes it, as the run takes only the
+/// items that are not posted.
+void VoucherReport::left_unknown(int document, const db::Error& error)
+{
+    refused_any_ = true;
+    observe(concat("Factura de Consecutivo ", document, " sin confirmar : ", db::what_was_lost(error),
+                   "; contabilice de nuevo"));
+}
+
 bool VoucherReport::attempt(int document, const std::function<void()>& work)
 {
     try {
@@ -154,7 +163,10 @@ bool VoucherReport::attempt(int document, const std::function<void()>& work)
         if (std::exchange(last_failure_, error.what()) != error.what())
             tell_of(error);
         const bool goes_on = error.spoils == db::Error::Spoils::innermost;
-        refused(concat("de Consecutivo ", document), goes_on ? error.what() : db::what_was_lost(error));
+        if (error.left == db::Error::Left::maybe_kept)
+            left_unknown(document, error);
+        else
+            refused(concat("de Consecutivo ", document), goes_on ? error.what() : db::what_was_lost(error));
         return goes_on;
     }
 }

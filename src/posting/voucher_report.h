@@ -57,6 +57,7 @@ public:
 private:
     VoucherReport(const Style& style, frame::Report& pages) : style_{style}, pages_{pages} {}
 
+    void left_unknown(int document, const db::Error& error);
     void export_line(std::string_view observation, const MCH& line, std::string_view account_name, Decimal debits,
                      Decimal credits);
     const Text<60>& name_of(const Text<30>& account);

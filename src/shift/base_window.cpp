@@ -52,13 +52,28 @@ private:
     void accept()
     {
         const frame::OperationLog log{"Para el Proceso Ajuste Fofi "};
-        if (const auto base_concept = base_concept_of(desk_)) {
-            record_base(working_shift(), desk_, *base_concept, own::GLO.VLR_AJUS_FOFI, trace_);
+        if (const auto base_concept = base_concept_of(desk_); base_concept && !was_recorded_before()) {
+            const int last = db::last_identity("FACJ");
+            try {
+                record_base(working_shift(), desk_, *base_concept, own::GLO.VLR_AJUS_FOFI, trace_);
+            } catch (const db::Error& error) {
+                if (error.left == db::Error::Left::maybe_kept && db::last_identity("FACJ") != last)
+                    doubted_ = {db::last_identity("FACJ"), own::GLO.VLR_AJUS_FOFI};
+                throw;
+            }
         }
         complete();
     }
 
+    /// Whether the same base, typed again after its commit went unanswered, had been stored all the same.
+    bool was_recorded_before()
+    {
+        const auto [document, amount] = std::exchange(doubted_, {});
+        return document != 0 && amount == own::GLO.VLR_AJUS_FOFI && db::exists("FACJ WHERE CNSFACJ = ?", document);
+    }
+
     CDJ desk_;
+    std::pair<int, Decimal> doubted_; // the base document whose commit went unanswered, and its amount
     bool trace_ = false;
 };
 

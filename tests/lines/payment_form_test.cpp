@@ -1,4 +1,5 @@
 #include "line_forms.h"
+#include "runtime/db/database.h"
 
 namespace zolta {
 
@@ -195,6 +196,35 @@ TEST_F(PaymentForm, WhatAnotherWorkstationDidMeanwhileStopsTheSave)
         user.presses("Esc");
         EXPECT_EQ(dinner.payments().at(0).VALOR, 60);
     }
+}
+
+TEST_F(PaymentForm, APaymentWhoseCommitWentUnansweredIsStoredOnce)
+{
+    if (!on_postgresql())
+        GTEST_SKIP() << "the answer of a database in a file is not lost on the way";
+    const auto dinner = sale().line("CENA", 100);
+    open(dinner);
+    keys("EF");
+    lose_answer_to_commit(Loss::ended);
+    user.clicks("Aceptar");
+    EXPECT_TRUE(completed());
+    EXPECT_THAT(dinner.payments(), ElementsAre(Field(&FAF::VALOR, 100)));
+    release_commit();
+
+    // Cut off until the workstation gives up asking, it cannot know; typed again, the payment is found stored.
+    db::set_patience(std::chrono::milliseconds{300});
+    const auto lunch = sale().line("CENA", 50);
+    open(lunch);
+    keys("EF");
+    lose_answer_to_commit(Loss::cut_off);
+    user.clicks("Aceptar");
+    EXPECT_THAT(user.dismisses_message(),
+                StartsWith("Se perdió la conexión con la base de datos. Este paso pudo quedar guardado: revise antes "
+                           "de digitarlo de nuevo.\n"));
+    release_commit();
+    user.clicks("Aceptar");
+    EXPECT_TRUE(completed());
+    EXPECT_THAT(lunch.payments(), ElementsAre(Field(&FAF::VALOR, 50)));
 }
 
 TEST_F(PaymentForm, TheFormOfPaymentPrevailsOverFieldRulesButNotOverControlRules)

@@ -469,6 +469,41 @@ TEST_F(Database, NothingIsWrittenAfterTheEngineGaveTheTransactionUp)
     EXPECT_THAT(currencies(), ElementsAre("C"));
 }
 
+TEST_F(Database, ACommitWhoseAnswerWasLostIsAskedAfterAndGoesOnAsDone)
+{
+    if (!on_postgresql())
+        GTEST_SKIP() << "the answer of a database in a file is not lost on the way";
+    const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+    const std::pair<const char*, std::function<void(db::Transaction&)>> commits[] = {
+        {"alone",
+         [&](db::Transaction& transaction) {
+             db::execute(insert("A"));
+             transaction.commit();
+         }},
+        {"with what was held for it",
+         [&](db::Transaction& transaction) {
+             db::execute_later(std::array{insert("B")});
+             transaction.commit();
+         }},
+        {"with the next transaction behind it", [&](db::Transaction& transaction) {
+             db::execute(insert("C"));
+             EXPECT_FALSE(transaction.commit_and_begin([&] { db::execute_later(std::array{insert("D")}); }));
+             db::Transaction next{db::begun_ahead};
+             EXPECT_TRUE(next.took_over());
+             next.commit();
+         }}};
+    for (const auto& [how, commit] : commits) {
+        lose_answer_to_commit(Loss::ended, true);
+        {
+            db::Transaction transaction;
+            EXPECT_NO_THROW(commit(transaction)) << how;
+        }
+        refuse_nothing();
+        release_commit();
+    }
+    EXPECT_THAT(currencies(), ElementsAre("A", "B", "C", "D"));
+}
+
 /// Ends this thread's connection from another one, as a server that restarts or an administrator would.
 void end_connection()
 {

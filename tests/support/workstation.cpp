@@ -5,7 +5,10 @@
 #include <fstream>
 #include <future>
 
+#include <arpa/inet.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "frame/module_state.h"
@@ -86,7 +89,7 @@ void sign_in_as_ana()
     HVK.GRUPO = GLO.GRUPO = "CAJ";
 }
 
-Workstation::Workstation() : folder{make_folder()}, path_before_{std::getenv("PATH")}
+Workstation::Workstation() : folder{make_folder()}, path_before_{std::getenv("PATH")}, patience_before_{db::patience()}
 {
     setenv("XDG_DATA_HOME", folder.c_str(), true);
     setenv("PATH", (folder + "/bin:" + path_before_).c_str(), true);
@@ -112,6 +115,9 @@ Workstation::Workstation() : folder{make_folder()}, path_before_{std::getenv("PA
 Workstation::~Workstation()
 {
     refuse_nothing();
+    if (holds_commits_)
+        release_commit();
+    db::set_patience(patience_before_);
     EXPECT_THAT(user.leaves(), testing::IsEmpty()) << "a message that the test did not expect";
     db::close();
     user.opens(db::close);
@@ -215,6 +221,81 @@ void Workstation::lose_connection_at(std::string start, int nth)
             db::execute("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000)", server);
         }).get();
     });
+}
+
+namespace {
+
+/// The first value of a query's first row, asked on a connection of its own.
+std::string ask_server(PGconn* server, const std::string& query)
+{
+    const std::unique_ptr<PGresult, void (*)(PGresult*)> result{PQexec(server, query.c_str()), PQclear};
+    return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
+}
+
+/// Waits until `condition`, a query that counts, counts one.
+void wait_for_server(const std::string& condition)
+{
+    PGconn* server = PQconnectdb(std::getenv("ZOLTA_TEST_SERVER"));
+    for (int tries = 0; tries < 2000 && ask_server(server, "SELECT COUNT(*) FROM " + condition) != "1"; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds{5});
+    PQfinish(server);
+}
+
+/// Closes this process's end of the connection that leaves from `port`, as a network that goes would.
+void cut_off(int port)
+{
+    for (int socket = 0; socket < 4096; ++socket) {
+        sockaddr_storage address{};
+        socklen_t size = sizeof address;
+        if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            continue;
+        const int local = address.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
+                          : address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
+                                                          : -1;
+        if (local == port)
+            shutdown(socket, SHUT_RDWR);
+    }
+}
+
+} // namespace
+
+void Workstation::lose_answer_to_commit(Loss loss, bool tests_own)
+{
+    // The cluster commits locally but for this connection, which waits for a standby.
+    const auto waits = [] {
+        db::execute("SET synchronous_commit = on");
+        return db::value<int>("SELECT pg_backend_pid()");
+    };
+    const int server = tests_own ? waits() : user.gets(waits);
+    EXPECT_EQ(tell_server("ALTER SYSTEM SET synchronous_standby_names = 'standby_that_never_comes'"), "");
+    EXPECT_EQ(tell_server("SELECT pg_reload_conf()"), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds{300}); // for the server's processes to read it
+    holds_commits_ = true;
+    committing_server_ = server;
+    db::on_statement([=, this, seen = false](const db::Sql& statement) mutable {
+        if (statement.text != "COMMIT" || std::exchange(seen, true))
+            return;
+        losing_ = std::async(std::launch::async, [=] {
+            const std::string backend = concat("pg_stat_activity WHERE pid = ", server);
+            wait_for_server(backend + " AND wait_event = 'SyncRep'");
+            if (loss == Loss::ended)
+                return static_cast<void>(tell_server(concat("SELECT pg_terminate_backend(", server, ", 5000)")));
+            PGconn* asking = PQconnectdb(std::getenv("ZOLTA_TEST_SERVER"));
+            cut_off(std::stoi(ask_server(asking, "SELECT client_port FROM " + backend)));
+            PQfinish(asking);
+        });
+    });
+}
+
+void Workstation::release_commit()
+{
+    if (losing_.valid())
+        losing_.get();
+    tell_server("ALTER SYSTEM RESET synchronous_standby_names");
+    tell_server("SELECT pg_reload_conf()");
+    holds_commits_ = false;
+    wait_for_server(concat(
+        "(SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = ", committing_server_, ")) AS gone"));
 }
 
 std::string Workstation::lost_words()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -67,6 +69,16 @@ protected:
     void lose_connection_at(std::string start, int nth);
     static std::string lost_words();
 
+    /// How the answer to a commit is lost: the server ends the connection, or the workstation is cut off from a
+    /// server that stays up.
+    enum class Loss { ended, cut_off };
+    /// From now on, the next commit of the GUI thread, or of the test's own with `tests_own`, is made by the PostgreSQL
+    /// server, which then waits for a standby that never comes; meanwhile the connection is lost. Cut off, the
+    /// workstation cannot tell that commit from one in progress until `release_commit`.
+    void lose_answer_to_commit(Loss loss, bool tests_own = false);
+    /// Lets a commit that waits for the standby through, and waits for its connection to end.
+    void release_commit();
+
     /// Whether the procedure that the user last opened answered completed.
     bool completed() { return user.gets(dicta::completed); }
 
@@ -87,6 +99,10 @@ protected:
 private:
     std::string schema_;
     std::string path_before_;
+    std::chrono::milliseconds patience_before_;
+    std::future<void> losing_;  // the answer to a commit
+    int committing_server_ = 0; // the backend whose commit waits for a standby
+    bool holds_commits_ = false;
 };
 
 } // namespace zolta::support

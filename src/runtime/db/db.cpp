@@ -29,6 +29,16 @@ std::string what_was_lost(const Error& error)
                                  : "Se perdió la conexión con la base de datos";
 }
 
+std::string what_to_do(const Error& error)
+{
+    switch (error.left) {
+    case Error::Left::maybe_kept: return "Este paso pudo quedar guardado: revise antes de digitarlo de nuevo.";
+    case Error::Left::nothing_written: return "Intente de nuevo.";
+    case Error::Left::undone: break;
+    }
+    return error.undone.empty() ? "No se guardó nada de este paso: intente de nuevo." : error.undone;
+}
+
 Sql& Sql::operator+=(const Sql& more)
 {
     text.append(" ").append(more.text);

@@ -51,11 +51,20 @@ public:
     /// For one that spoilt more than its step, what that leaves undone in the user's words, when the work knows better
     /// than that nothing of the step was kept.
     std::string undone;
+
+    /// What a lost connection left of the work that it cut short: undone, as the server undoes a transaction whose
+    /// commit it never got; nothing, as the work had written nothing; or perhaps all of it, when the commit had left
+    /// and whether it went through could not be learnt.
+    enum class Left { undone, nothing_written, maybe_kept };
+    Left left = Left::undone;
 };
 
 /// For a refusal that spoilt more than its step, what it means to a user, in a sentence without its full stop:
 /// "Se perdió la conexión con la base de datos".
 std::string what_was_lost(const Error& error);
+
+/// What the user is to do about the work that such a refusal cut short, in a sentence with its full stop.
+std::string what_to_do(const Error& error);
 
 /// Runs `step`; when one of its statements is refused, the error's message begins with `table`.
 template <std::invocable Step>
@@ -67,6 +76,7 @@ auto naming(std::string_view table, Step step)
         Error named{error.code, concat(table, " ", error.what()), error.statement, error.busy, error.spoils};
         named.place = error.place;
         named.undone = error.undone;
+        named.left = error.left;
         throw named;
     }
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -16,6 +17,17 @@ namespace zolta::db {
 namespace {
 
 using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
+/// How a transaction learns its id, so that whether it committed can be asked when the answer to its commit is lost.
+constexpr const char* asks_identity = "SELECT pg_current_xact_id()";
+
+/// Whether a statement may write, and so give its transaction an id; a plain read gives it none.
+bool may_write(const Sql& statement)
+{
+    const std::string& text = statement.text;
+    return !text.starts_with("SELECT ") || text.find(" FOR UPDATE") != std::string::npos ||
+           text.find(" FOR SHARE") != std::string::npos;
+}
 
 /// Numbers the `?` marks, and makes LIKE and UPPER know the letters beyond ASCII although texts sort by byte.
 std::string translated(std::string_view sql)
@@ -186,6 +198,16 @@ public:
     struct Answer {
         std::size_t statement;         // the place of the statement, or of the first after it that was given
         const char* control = nullptr; // the text of one that was not given
+        std::size_t work = 0;          // of the trip's transactions, the one that it belongs to
+        bool commits = false;          // a COMMIT, or a write outside a transaction, which commits by itself
+    };
+
+    /// A transaction that a trip takes part in: its id once known, and whether it has written.
+    struct Work {
+        std::string id;
+        bool wrote = false;
+        bool is_transaction = false;           // begun, rather than statements that commit each by itself
+        std::optional<std::size_t> identified; // the result that tells its id
     };
 
     int trip(std::span<const std::string> queued, std::span<const Sql> statements,
@@ -201,6 +223,12 @@ public:
 
         if (!PQenterPipelineMode(connection()))
             throw statements.empty() ? error(nullptr, closing) : placed(error(nullptr, statements.front().text), 0);
+        const bool continues = PQtransactionStatus(connection()) != PQTRANS_IDLE;
+        std::vector<Work> works(1);
+        if (continues)
+            works.front() = {id_, wrote_, true, std::nullopt};
+        else
+            works.front().is_transaction = !queued.empty();
         // The library may refuse to send one, as when the server has gone: the trip ends there, with what was sent.
         std::optional<Error> unsent;
         const auto sent = [&](int accepted, const Answer& answer) {
@@ -218,11 +246,16 @@ public:
         }
         for (std::size_t at = 0; at < statements.size() && !unsent; ++at) {
             const Sql& sql = statements[at];
+            const std::size_t work = works.size() - 1;
             if (is_control(sql)) {
                 if (sent(send(sql.text.c_str()), {at})) {
                     executed[at] = answering.size();
-                    answering.push_back({at});
+                    answering.push_back({at, nullptr, work, sql.text == "COMMIT"});
                 }
+                if (sql.text == "COMMIT")
+                    works.emplace_back();
+                else if (sql.text == begin_statement())
+                    works.back().is_transaction = true;
                 continue;
             }
             const Parameters parameters{sql.values};
@@ -238,37 +271,155 @@ public:
                 prepared.push_back({answering.size(), std::move(key), name});
                 answering.push_back({at});
             }
-            if (sent(PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(),
-                                         nullptr, nullptr, 0),
-                     {at})) {
-                executed[at] = answering.size();
-                answering.push_back({at});
-            }
+            const bool writes = may_write(sql);
+            Work& doing = works.back();
+            doing.wrote = doing.wrote || writes;
+            if (!sent(PQsendQueryPrepared(connection(), name.c_str(), parameters.size(), parameters.pointers.data(),
+                                          nullptr, nullptr, 0),
+                      {at}))
+                break;
+            executed[at] = answering.size();
+            answering.push_back({at, nullptr, work, writes && !doing.is_transaction});
+            if (writes && doing.is_transaction && doing.id.empty() && !doing.identified)
+                ask_identity(works, answering, at, commit_follows(statements.subspan(at + 1), closing));
         }
         if (closing && !unsent && sent(send(closing), {statements.size(), closing}))
-            answering.push_back({statements.size(), closing});
+            answering.push_back({statements.size(), closing, works.size() - 1, closing == std::string_view{"COMMIT"}});
         const auto results = finish_pipeline(answering.size());
-        count_traffic(std::ssize(statements) + std::ssize(queued) + (closing != nullptr), 1);
+        count_traffic(std::ssize(answering) - std::ssize(prepared), 1);
 
         for (Preparation& each : prepared)
             if (succeeded(results[each.result].get()))
                 names_.emplace(std::move(each.key), std::move(each.name));
-        for (std::size_t at = 0; at < results.size(); ++at) {
-            if (succeeded(results[at].get()))
-                continue;
-            const Answer& answer = answering[at];
-            reached = answer.statement;
-            if (answer.control)
-                throw error(results[at].get(), answer.control);
-            throw placed(error(results[at].get(), statements[reached].text), reached);
+        for (Work& work : works)
+            if (work.identified && PQresultStatus(results[*work.identified].get()) == PGRES_TUPLES_OK)
+                work.id = PQgetvalue(results[*work.identified].get(), 0, 0);
+        const auto refused = std::ranges::find_if(results, [](const Result& each) { return !succeeded(each.get()); });
+        if (refused == results.end() && !unsent) {
+            remember(works.back());
+            for (std::size_t at = 0; at < rows.size(); ++at)
+                if (rows[at])
+                    read_rows(results[executed[at]].get(), rows[at]);
+            return executed.empty() ? 0 : std::atoi(PQcmdTuples(results[executed.back()].get()));
         }
-        if (unsent)
+        remember(works.back());
+        if (refused == results.end())
             throw *unsent;
 
-        for (std::size_t at = 0; at < rows.size(); ++at)
-            if (rows[at])
-                read_rows(results[executed[at]].get(), rows[at]);
-        return executed.empty() ? 0 : std::atoi(PQcmdTuples(results[executed.back()].get()));
+        const auto first = static_cast<std::size_t>(refused - results.begin());
+        const Answer& answer = answering[first];
+        reached = answer.statement;
+        Error refusal = answer.control ? error(refused->get(), answer.control)
+                                       : placed(error(refused->get(), statements[reached].text), reached);
+        if (refusal.spoils != Error::Spoils::connection)
+            throw refusal;
+
+        // The connection was lost before an answer came, and with it perhaps the answer to a commit that the server
+        // did make: the server is asked how that transaction ended, rather than telling the work undone.
+        const auto commit = std::find_if(answering.begin() + static_cast<std::ptrdiff_t>(first), answering.end(),
+                                         [](const Answer& each) { return each.commits; });
+        const Work& cut = works[answer.work];
+        if (commit == answering.end()) {
+            refusal.left = cut.wrote ? Error::Left::undone : Error::Left::nothing_written;
+            throw refusal;
+        }
+        const Work& committing = works[commit->work];
+        const Fate fate = !committing.is_transaction ? Fate::unknown
+                          : !committing.id.empty()   ? fate_of(committing.id)
+                          : committing.wrote         ? Fate::unknown
+                                                     : Fate::nothing_written;
+        forget_work();
+        switch (fate) {
+        case Fate::committed: break;
+        case Fate::aborted: throw refusal;
+        case Fate::nothing_written: refusal.left = Error::Left::nothing_written; throw refusal;
+        case Fate::unknown: refusal.left = Error::Left::maybe_kept; throw refusal;
+        }
+        const std::size_t after = commit->statement + 1;
+        if (commit->control || (after >= statements.size() && !closing))
+            return 0; // the trip ended with the commit, which went through
+        // What followed the commit began the next transaction, which was lost before it had done anything: it is
+        // sent again, on the new connection.
+        try {
+            return trip({}, statements.subspan(after), rows.empty() ? rows : rows.subspan(after), reached, closing);
+        } catch (Error& again) {
+            reached += after;
+            if (again.place)
+                *again.place += after;
+            throw;
+        }
+    }
+
+    /// Sends, after the statement at `at`, the question of its transaction's id, whose answer the server is asked to
+    /// send at once when a commit follows in the same trip: it then comes back even when the commit's answer is lost.
+    void ask_identity(std::vector<Work>& works, std::vector<Answer>& answering, std::size_t at, bool before_commit)
+    {
+        if (!send(asks_identity))
+            return;
+        works.back().identified = answering.size();
+        answering.push_back({at + 1, asks_identity, works.size() - 1});
+        if (before_commit)
+            PQsendFlushRequest(connection());
+    }
+
+    static bool commit_follows(std::span<const Sql> statements, const char* closing)
+    {
+        return (closing && closing == std::string_view{"COMMIT"}) ||
+               std::ranges::any_of(statements, [](const Sql& each) { return each.text == "COMMIT"; });
+    }
+
+    /// Keeps what is known of the transaction that the connection is in, or forgets it when there is none.
+    void remember(const Work& work)
+    {
+        const auto status = connection() ? PQtransactionStatus(connection()) : PQTRANS_UNKNOWN;
+        if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR) {
+            id_ = work.id;
+            wrote_ = work.wrote;
+        } else {
+            forget_work();
+        }
+    }
+
+    void forget_work()
+    {
+        id_.clear();
+        wrote_ = false;
+    }
+
+    enum class Fate { committed, aborted, nothing_written, unknown };
+
+    /// How the transaction `id` ended, asked on a new connection, again while it is still in progress, for as long as
+    /// the workstation waits for a server; unknown when no server answered by then.
+    Fate fate_of(const std::string& id)
+    {
+        using namespace std::chrono;
+        const auto until = steady_clock::now() + give_up_time();
+        for (;;) {
+            try {
+                if (!connection() || PQstatus(connection()) != CONNECTION_OK)
+                    connect();
+                const char* values[] = {id.c_str()};
+                const Result result{PQexecParams(connection(), "SELECT pg_xact_status(CAST($1 AS xid8))", 1, nullptr,
+                                                 values, nullptr, nullptr, 0),
+                                    PQclear};
+                count_traffic(1, 1);
+                if (PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
+                    if (PQgetisnull(result.get(), 0, 0))
+                        return Fate::unknown; // too old to be told, which a transaction just ended is not
+                    const std::string_view status = PQgetvalue(result.get(), 0, 0);
+                    if (status == "committed")
+                        return Fate::committed;
+                    if (status == "aborted")
+                        return Fate::aborted;
+                }
+            } catch (const Error&) {
+                // no server yet
+            }
+            const auto left = until - steady_clock::now();
+            if (left <= steady_clock::duration::zero())
+                return Fate::unknown;
+            std::this_thread::sleep_for(std::min<steady_clock::duration>(left, milliseconds{100}));
+        }
     }
 
     std::optional<int> insert(Sql statement, const std::string& identity) override
@@ -312,6 +463,7 @@ public:
             text += each + "; ";
         text += statement;
         const bool outside = PQtransactionStatus(connection()) == PQTRANS_IDLE;
+        wrote_ = true; // its id is not asked for: whatever it wrote counts as kept when a commit's fate is unknown
         try {
             execute(text);
         } catch (const Error& error) {
@@ -624,6 +776,8 @@ private:
     std::string lost_;                         // why the connection was given up
     bool abandoned_ = false;                   // by the user, who is not to be kept waiting again by this step
     std::string address_;
+    std::string id_;     // of the transaction that the connection is in, once it has written
+    bool wrote_ = false; // whether that transaction has written
 };
 
 } // namespace

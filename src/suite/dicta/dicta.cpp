@@ -85,11 +85,8 @@ void ERRORCLASS::report(const std::exception& error)
         std::cerr << "zolta: " << trim(concat(refusal->code, " ", error.what())) << std::endl;
         ui::message("Otra estación está usando estos datos. Intente de nuevo.", status().procedure, ui::Icon::warning);
     } else if (refusal && refusal->spoils != db::Error::Spoils::innermost)
-        ui::message(
-            concat(db::what_was_lost(*refusal), ". ",
-                   refusal->undone.empty() ? "No se guardó nada de este paso: intente de nuevo." : refusal->undone, "|",
-                   error.what()),
-            status().procedure, ui::Icon::warning);
+        ui::message(concat(db::what_was_lost(*refusal), ". ", db::what_to_do(*refusal), "|", error.what()),
+                    status().procedure, ui::Icon::warning);
     else
         ui::stop(std::string{trim(concat(refusal ? refusal->code : "", " ", error.what()))});
 }
