@@ -83,7 +83,7 @@ TEST_F(Balance, ABalanceTakesTwoTripsOnAServer)
     const db::Traffic before = db::traffic();
     recompute();
     const db::Traffic sent = db::traffic() - before;
-    EXPECT_EQ(sent.statements, 10);
+    EXPECT_EQ(sent.statements, on_postgresql() ? 11 : 10); // a server is also asked the transaction's id
     EXPECT_EQ(sent.trips, on_postgresql() ? 2 : 10);
     EXPECT_EQ(day_balance(), "250|0|250|0");
 }

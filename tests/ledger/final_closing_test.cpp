@@ -129,6 +129,19 @@ TEST_F(FinalClosing, SettlesEverythingOnceAndASecondOneAddsNothing)
     expect_one_of_each_settled();
 }
 
+TEST_F(FinalClosing, OneWhoseCommitWentUnansweredIsFoundClosed)
+{
+    if (!on_postgresql())
+        GTEST_SKIP() << "the answer of a database in a file is not lost on the way";
+    sell_one_of_each();
+    lose_answer_to_commit(Loss::ended);
+
+    close();
+    EXPECT_THAT(user.prints().text(), HasSubstr("Sergio Paz"));
+    EXPECT_EQ(user.title(), "");
+    expect_one_of_each_settled();
+}
+
 TEST_F(FinalClosing, OneThatFailsOrFindsTheDataBusyLeavesNothingAndCanBeRepeated)
 {
     sell_one_of_each();

@@ -339,7 +339,7 @@ TEST_F(Posting, ARunTakesOneTripADocumentAfterTheFirst)
         return db::traffic() - before;
     };
     const db::Traffic two = traffic_of_run(2), six = traffic_of_run(6);
-    EXPECT_EQ(six.statements - two.statements, 4 * 11);
+    EXPECT_EQ(six.statements - two.statements, 4 * (on_postgresql() ? 12 : 11)); // a server is asked each one's id
     EXPECT_EQ(six.trips - two.trips, 4 * (on_postgresql() ? 1 : 11));
     EXPECT_EQ(db::count("MCP"), 8);
 }

@@ -209,8 +209,9 @@ TEST_F(Database, TheConnectionCountsItsStatementsAndTheTripsThatTheyTook)
     }
     const db::Traffic sent = db::traffic() - before;
 
-    // BEGIN, three inserts, COMMIT; on PostgreSQL the BEGIN travels with the inserts.
-    EXPECT_EQ(sent.statements, 5);
+    // BEGIN, three inserts, COMMIT; on PostgreSQL the BEGIN travels with the inserts, and behind them the question of
+    // the transaction's id, which tells after a lost answer whether the commit went through.
+    EXPECT_EQ(sent.statements, on_postgresql() ? 6 : 5);
     EXPECT_EQ(sent.trips, on_postgresql() ? 2 : 5);
 }
 

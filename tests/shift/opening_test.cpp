@@ -1,3 +1,4 @@
+#include "runtime/db/database.h"
 #include "support/club.h"
 
 namespace zolta {
@@ -162,6 +163,23 @@ TEST_F(DeskOpening, AFailedWriteLeavesNothingAndCanBeRepeated)
     EXPECT_EQ(db::first<FACJ>()->FACTURA, "901");
     user.clicks("Cancelar Apertura");
     EXPECT_THAT(user.dismisses_message(), MatchesRegex("90 refused by the test DELETE FROM FACJ .* = [0-9]+"));
+    EXPECT_THAT(rows(), Each(1));
+}
+
+TEST_F(DeskOpening, ABaseWhoseCommitWentUnansweredIsStoredOnceThoughTypedAgain)
+{
+    if (!on_postgresql())
+        GTEST_SKIP() << "the answer of a database in a file is not lost on the way";
+    db::set_patience(std::chrono::milliseconds{300});
+    start_the_day();
+    user.clicks("Abrir Caja");
+    lose_answer_to_commit(Loss::cut_off);
+    user.enters("Valor Base :", "200");
+    EXPECT_THAT(user.dismisses_message(), HasSubstr("Este paso pudo quedar guardado: revise antes de digitarlo"));
+    release_commit();
+
+    user.clicks("Aceptar");
+    EXPECT_EQ(user.reads("?Cash"), "200.00");
     EXPECT_THAT(rows(), Each(1));
 }
 

@@ -115,7 +115,7 @@ Workstation::Workstation() : folder{make_folder()}, path_before_{std::getenv("PA
 Workstation::~Workstation()
 {
     refuse_nothing();
-    if (holds_commits_)
+    if (committing_server_ != 0)
         release_commit();
     db::set_patience(patience_before_);
     EXPECT_THAT(user.leaves(), testing::IsEmpty()) << "a message that the test did not expect";
@@ -261,16 +261,12 @@ void cut_off(int port)
 
 void Workstation::lose_answer_to_commit(Loss loss, bool tests_own)
 {
-    // The cluster commits locally but for this connection, which waits for a standby.
+    // The test server names a standby that never comes, which only a connection that asks for it waits for.
     const auto waits = [] {
         db::execute("SET synchronous_commit = on");
         return db::value<int>("SELECT pg_backend_pid()");
     };
     const int server = tests_own ? waits() : user.gets(waits);
-    EXPECT_EQ(tell_server("ALTER SYSTEM SET synchronous_standby_names = 'standby_that_never_comes'"), "");
-    EXPECT_EQ(tell_server("SELECT pg_reload_conf()"), "");
-    std::this_thread::sleep_for(std::chrono::milliseconds{300}); // for the server's processes to read it
-    holds_commits_ = true;
     committing_server_ = server;
     db::on_statement([=, this, seen = false](const db::Sql& statement) mutable {
         if (statement.text != "COMMIT" || std::exchange(seen, true))
@@ -291,11 +287,11 @@ void Workstation::release_commit()
 {
     if (losing_.valid())
         losing_.get();
-    tell_server("ALTER SYSTEM RESET synchronous_standby_names");
-    tell_server("SELECT pg_reload_conf()");
-    holds_commits_ = false;
-    wait_for_server(concat(
-        "(SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = ", committing_server_, ")) AS gone"));
+    // A commit that waits for a standby and is cancelled stays made.
+    const std::string backend = concat("pg_stat_activity WHERE pid = ", committing_server_);
+    tell_server(concat("SELECT pg_cancel_backend(pid) FROM ", backend, " AND wait_event = 'SyncRep'"));
+    wait_for_server(concat("(SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM ", backend, ")) AS gone"));
+    committing_server_ = 0;
 }
 
 std::string Workstation::lost_words()

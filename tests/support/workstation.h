@@ -73,8 +73,8 @@ protected:
     /// server that stays up.
     enum class Loss { ended, cut_off };
     /// From now on, the next commit of the GUI thread, or of the test's own with `tests_own`, is made by the PostgreSQL
-    /// server, which then waits for a standby that never comes; meanwhile the connection is lost. Cut off, the
-    /// workstation cannot tell that commit from one in progress until `release_commit`.
+    /// server of scripts/with-postgresql, which then waits for a standby that never comes; meanwhile the connection is
+    /// lost. Cut off, the workstation cannot tell that commit from one in progress until `release_commit`.
     void lose_answer_to_commit(Loss loss, bool tests_own = false);
     /// Lets a commit that waits for the standby through, and waits for its connection to end.
     void release_commit();
@@ -102,7 +102,6 @@ private:
     std::chrono::milliseconds patience_before_;
     std::future<void> losing_;  // the answer to a commit
     int committing_server_ = 0; // the backend whose commit waits for a standby
-    bool holds_commits_ = false;
 };
 
 } // namespace zolta::support
