@@ -225,6 +225,22 @@ TEST_F(Posting, ARunThatLosesItsConnectionSaysSoOnceAndShowsWhatItPosted)
     EXPECT_EQ(balance("1105"), 50);
 }
 
+TEST_F(Posting, ARunWhoseCommitWentUnansweredGoesOnAndPostsEachDocumentOnce)
+{
+    if (!on_postgresql())
+        GTEST_SKIP() << "the answer of a database in a file is not lost on the way";
+    for (int documents = 0; documents < 3; ++documents)
+        sale().line("CENA", 10).closed();
+    lose_answer_to_commit(Loss::ended);
+
+    start_posting();
+    const support::Texts shown = body(user.reads_preview());
+    EXPECT_THAT(shown, Contains(HasSubstr(" ING ")).Times(3));
+    EXPECT_TRUE(completed());
+    EXPECT_EQ(db::count("MCP"), 3);
+    EXPECT_EQ(balance("1105"), 30);
+}
+
 TEST_F(Posting, AUsedOrEmptyNumberHoldsBackOneDocumentOnly)
 {
     db::insert(
