@@ -239,6 +239,24 @@ TEST_F(Posting, ARunWhoseCommitWentUnansweredGoesOnAndPostsEachDocumentOnce)
     EXPECT_TRUE(completed());
     EXPECT_EQ(db::count("MCP"), 3);
     EXPECT_EQ(balance("1105"), 30);
+
+    // Cut off until the workstation gives up asking, the run cannot tell whether the document posted; posting again
+    // finishes it, once.
+    db::set_patience(std::chrono::milliseconds{300});
+    for (int documents = 0; documents < 2; ++documents)
+        sale().line("CENA", 10).closed();
+    lose_answer_to_commit(Loss::cut_off);
+    start_posting();
+    EXPECT_THAT(user.dismisses_message(), HasSubstr("Este paso pudo quedar guardado: revise antes de digitarlo"));
+    EXPECT_THAT(
+        body(user.reads_preview()),
+        Contains(EndsWith(" sin confirmar : Se perdió la conexión con la base de datos; contabilice de nuevo")));
+    EXPECT_FALSE(completed());
+    release_commit();
+
+    post();
+    EXPECT_EQ(db::count("MCP"), 5);
+    EXPECT_EQ(balance("1105"), 50);
 }
 
 TEST_F(Posting, AUsedOrEmptyNumberHoldsBackOneDocumentOnly)

@@ -232,13 +232,16 @@ std::string ask_server(PGconn* server, const std::string& query)
     return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
 }
 
-/// Waits until `condition`, a query that counts, counts one.
-void wait_for_server(const std::string& condition)
+/// Waits until `condition`, a query that counts, counts one; whether it did within ten seconds.
+bool wait_for_server(const std::string& condition)
 {
     PGconn* server = PQconnectdb(std::getenv("ZOLTA_TEST_SERVER"));
-    for (int tries = 0; tries < 2000 && ask_server(server, "SELECT COUNT(*) FROM " + condition) != "1"; ++tries)
+    bool met = false;
+    for (int tries = 0; tries < 2000 && !(met = ask_server(server, "SELECT COUNT(*) FROM " + condition) == "1");
+         ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds{5});
     PQfinish(server);
+    return met;
 }
 
 /// Closes this process's end of the connection that leaves from `port`, as a network that goes would.
@@ -273,7 +276,8 @@ void Workstation::lose_answer_to_commit(Loss loss, bool tests_own)
             return;
         losing_ = std::async(std::launch::async, [=] {
             const std::string backend = concat("pg_stat_activity WHERE pid = ", server);
-            wait_for_server(backend + " AND wait_event = 'SyncRep'");
+            if (!wait_for_server(backend + " AND wait_event = 'SyncRep'"))
+                return ADD_FAILURE() << "the commit did not wait for the standby";
             if (loss == Loss::ended)
                 return static_cast<void>(tell_server(concat("SELECT pg_terminate_backend(", server, ", 5000)")));
             PGconn* asking = PQconnectdb(std::getenv("ZOLTA_TEST_SERVER"));
