@@ -313,14 +313,21 @@ public:
                                        : placed(error(refused->get(), statements[reached].text), reached);
         if (refusal.spoils != Error::Spoils::connection)
             throw refusal;
+        return after_loss(std::move(refusal), first, answering, works, statements, rows, reached, closing);
+    }
 
-        // The connection was lost before an answer came, and with it perhaps the answer to a commit that the server
-        // did make: the server is asked how that transaction ended, rather than telling the work undone.
+    /// The connection was lost before the answer at `first` came, and with it perhaps the answer to a commit that the
+    /// server did make: the server is asked how that transaction ended, rather than telling the work undone. Gone
+    /// through, what followed the commit in the trip began the next transaction, which was lost before it had done
+    /// anything: it is sent again, on the new connection.
+    int after_loss(Error refusal, std::size_t first, std::span<const Answer> answering, std::span<const Work> works,
+                   std::span<const Sql> statements, std::span<const detail::NextRow> rows, std::size_t& reached,
+                   const char* closing)
+    {
         const auto commit = std::find_if(answering.begin() + static_cast<std::ptrdiff_t>(first), answering.end(),
                                          [](const Answer& each) { return each.commits; });
-        const Work& cut = works[answer.work];
         if (commit == answering.end()) {
-            refusal.left = cut.wrote ? Error::Left::undone : Error::Left::nothing_written;
+            refusal.left = works[answering[first].work].wrote ? Error::Left::undone : Error::Left::nothing_written;
             throw refusal;
         }
         const Work& committing = works[commit->work];
@@ -337,9 +344,7 @@ public:
         }
         const std::size_t after = commit->statement + 1;
         if (commit->control || (after >= statements.size() && !closing))
-            return 0; // the trip ended with the commit, which went through
-        // What followed the commit began the next transaction, which was lost before it had done anything: it is
-        // sent again, on the new connection.
+            return 0; // the trip ended with the commit
         try {
             return trip({}, statements.subspan(after), rows.empty() ? rows : rows.subspan(after), reached, closing);
         } catch (Error& again) {
