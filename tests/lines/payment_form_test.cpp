@@ -1,5 +1,4 @@
 #include "line_forms.h"
-#include "runtime/db/database.h"
 
 namespace zolta {
 
@@ -211,13 +210,14 @@ TEST_F(PaymentForm, APaymentWhoseCommitWentUnansweredIsStoredOnce)
     EXPECT_THAT(dinner.payments(), ElementsAre(Field(&FAF::VALOR, 100)));
     release_commit();
 
-    // Cut off until the workstation gives up asking, it cannot know; typed again, the payment is found stored.
-    db::set_patience(std::chrono::milliseconds{300});
+    // Cut off, and the user stops waiting for the server to tell: typed again, the payment is found stored.
     const auto lunch = sale().line("CENA", 50);
     open(lunch);
     keys("EF");
     lose_answer_to_commit(Loss::cut_off);
     user.clicks("Aceptar");
+    user.turns_to("Esperando al servidor"); // for the fate of the commit
+    user.clicks("Dejar de esperar");
     EXPECT_THAT(user.dismisses_message(),
                 StartsWith("Se perdió la conexión con la base de datos. Este paso pudo quedar guardado: revise antes "
                            "de digitarlo de nuevo.\n"));

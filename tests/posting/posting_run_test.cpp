@@ -240,13 +240,14 @@ TEST_F(Posting, ARunWhoseCommitWentUnansweredGoesOnAndPostsEachDocumentOnce)
     EXPECT_EQ(db::count("MCP"), 3);
     EXPECT_EQ(balance("1105"), 30);
 
-    // Cut off until the workstation gives up asking, the run cannot tell whether the document posted; posting again
-    // finishes it, once.
-    db::set_patience(std::chrono::milliseconds{300});
+    // Cut off, and with the user no longer waiting to be told, the run cannot tell whether the document posted;
+    // posting again finishes it, once.
     for (int documents = 0; documents < 2; ++documents)
         sale().line("CENA", 10).closed();
     lose_answer_to_commit(Loss::cut_off);
     start_posting();
+    user.turns_to("Esperando al servidor"); // for the fate of the commit
+    user.clicks("Dejar de esperar");
     EXPECT_THAT(user.dismisses_message(), HasSubstr("Este paso pudo quedar guardado: revise antes de digitarlo"));
     EXPECT_THAT(
         body(user.reads_preview()),

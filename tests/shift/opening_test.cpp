@@ -1,4 +1,3 @@
-#include "runtime/db/database.h"
 #include "support/club.h"
 
 namespace zolta {
@@ -170,11 +169,12 @@ TEST_F(DeskOpening, ABaseWhoseCommitWentUnansweredIsStoredOnceThoughTypedAgain)
 {
     if (!on_postgresql())
         GTEST_SKIP() << "the answer of a database in a file is not lost on the way";
-    db::set_patience(std::chrono::milliseconds{300});
     start_the_day();
     user.clicks("Abrir Caja");
     lose_answer_to_commit(Loss::cut_off);
     user.enters("Valor Base :", "200");
+    user.turns_to("Esperando al servidor"); // for the fate of the commit
+    user.clicks("Dejar de esperar");
     EXPECT_THAT(user.dismisses_message(), HasSubstr("Este paso pudo quedar guardado: revise antes de digitarlo"));
     release_commit();
 

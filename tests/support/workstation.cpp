@@ -89,7 +89,7 @@ void sign_in_as_ana()
     HVK.GRUPO = GLO.GRUPO = "CAJ";
 }
 
-Workstation::Workstation() : folder{make_folder()}, path_before_{std::getenv("PATH")}, patience_before_{db::patience()}
+Workstation::Workstation() : folder{make_folder()}, path_before_{std::getenv("PATH")}
 {
     setenv("XDG_DATA_HOME", folder.c_str(), true);
     setenv("PATH", (folder + "/bin:" + path_before_).c_str(), true);
@@ -117,7 +117,6 @@ Workstation::~Workstation()
     refuse_nothing();
     if (committing_server_ != 0)
         release_commit();
-    db::set_patience(patience_before_);
     EXPECT_THAT(user.leaves(), testing::IsEmpty()) << "a message that the test did not expect";
     db::close();
     user.opens(db::close);

@@ -99,7 +99,6 @@ protected:
 private:
     std::string schema_;
     std::string path_before_;
-    std::chrono::milliseconds patience_before_;
     std::future<void> losing_;  // the answer to a commit
     int committing_server_ = 0; // the backend whose commit waits for a standby
 };

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <map>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -331,8 +330,9 @@ public:
             throw refusal;
         }
         const Work& committing = works[commit->work];
+        // A user who stopped waiting for the commit's answer is not kept waiting for this one either.
         const Fate fate = !committing.is_transaction ? Fate::unknown
-                          : !committing.id.empty()   ? fate_of(committing.id)
+                          : !committing.id.empty()   ? (abandoned_ ? Fate::unknown : fate_of(committing.id))
                           : committing.wrote         ? Fate::unknown
                                                      : Fate::nothing_written;
         forget_work();
@@ -393,38 +393,68 @@ public:
 
     enum class Fate { committed, aborted, nothing_written, unknown };
 
-    /// How the transaction `id` ended, asked on a new connection, again while it is still in progress, for as long as
-    /// the workstation waits for a server; unknown when no server answered by then.
+    /// How the transaction `id` ended, asked on a new connection, and again while it is still in progress, for as long
+    /// as a workstation waits for a server; unknown when none answers by then, or when the user stops waiting. The wait
+    /// goes through the waiter, so that the windows keep painting.
     Fate fate_of(const std::string& id)
     {
-        using namespace std::chrono;
-        const auto until = steady_clock::now() + give_up_time();
-        for (;;) {
-            try {
-                if (!connection() || PQstatus(connection()) != CONNECTION_OK)
-                    connect();
-                const char* values[] = {id.c_str()};
-                const Result result{PQexecParams(connection(), "SELECT pg_xact_status(CAST($1 AS xid8))", 1, nullptr,
-                                                 values, nullptr, nullptr, 0),
-                                    PQclear};
-                count_traffic(1, 1);
-                if (PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
-                    if (PQgetisnull(result.get(), 0, 0))
-                        return Fate::unknown; // too old to be told, which a transaction just ended is not
-                    const std::string_view status = PQgetvalue(result.get(), 0, 0);
-                    if (status == "committed")
-                        return Fate::committed;
-                    if (status == "aborted")
-                        return Fate::aborted;
-                }
-            } catch (const Error&) {
-                // no server yet
-            }
-            const auto left = until - steady_clock::now();
-            if (left <= steady_clock::duration::zero())
-                return Fate::unknown;
-            std::this_thread::sleep_for(std::min<steady_clock::duration>(left, milliseconds{100}));
+        const auto since = Waiting::Clock::now();
+        try {
+            if (!connection() || PQstatus(connection()) != CONNECTION_OK)
+                connect();
+        } catch (const Error&) {
+            return Fate::unknown;
         }
+        const char* values[] = {id.c_str()};
+        const auto ask = [&](const char* question) {
+            return PQsendQueryParams(connection(), question, 1, nullptr, values, nullptr, nullptr, 0) != 0;
+        };
+        std::optional<Fate> fate;
+        const auto told = [&] {
+            const Result result{PQgetResult(connection()), PQclear};
+            while (Result{PQgetResult(connection()), PQclear}) {
+            }
+            count_traffic(1, 1);
+            fate = fate_told(result.get());
+            // One still in progress is asked again after a tenth of a second, which the server waits out.
+            if (!fate && !ask("SELECT pg_xact_status(CAST($1 AS xid8)) FROM pg_sleep(0.1)"))
+                fate = Fate::unknown;
+            return fate.has_value();
+        };
+        if (!ask("SELECT pg_xact_status(CAST($1 AS xid8))"))
+            return Fate::unknown;
+        const Waited waited = wait_for({
+            .server = server_name(),
+            .since = since,
+            .until = since + give_up_time(),
+            .socket =
+                [&] {
+                    return std::pair{PQsocket(connection()), false};
+                },
+            .progress =
+                [&] {
+                    if (!PQconsumeInput(connection()))
+                        fate = Fate::unknown;
+                    return fate || (!PQisBusy(connection()) && told());
+                },
+        });
+        abandoned_ = waited == Waited::abandoned;
+        if (waited != Waited::over)
+            connection_.reset(); // a question is still out
+        return waited == Waited::over ? *fate : Fate::unknown;
+    }
+
+    /// What `pg_xact_status` answered; nothing while the transaction is in progress.
+    static std::optional<Fate> fate_told(const PGresult* result)
+    {
+        if (PQresultStatus(result) != PGRES_TUPLES_OK || PQntuples(result) != 1 || PQgetisnull(result, 0, 0))
+            return Fate::unknown; // too old to be told, which a transaction just ended is not
+        const std::string_view status = PQgetvalue(result, 0, 0);
+        if (status == "committed")
+            return Fate::committed;
+        if (status == "aborted")
+            return Fate::aborted;
+        return std::nullopt;
     }
 
     std::optional<int> insert(Sql statement, const std::string& identity) override
