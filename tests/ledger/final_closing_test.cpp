@@ -311,8 +311,7 @@ TEST_F(FinalClosing, ALostConnectionBlamesNoDocumentAndASecondClosingDoesEachOnc
     close();
     refuse_nothing();
 
-    EXPECT_THAT(user.dismisses_message(),
-                StartsWith(lost_words() + ". No se cerró nada, y el cierre puede hacerse de nuevo.\n"));
+    EXPECT_EQ(user.dismisses_message(), lost_words() + ". No se cerró nada, y el cierre puede hacerse de nuevo.");
     EXPECT_EQ(user.title(), ""); // no log of documents that failed
     EXPECT_EQ(db::count("FACJ WHERE ESTADO = ?", document_state::closed), 0);
     for (const char* table : {"FCT", "MSP", "MVI", "MVM", "MBC", "NDC"})

@@ -218,9 +218,8 @@ TEST_F(PaymentForm, APaymentWhoseCommitWentUnansweredIsStoredOnce)
     user.clicks("Aceptar");
     user.turns_to("Esperando al servidor"); // for the fate of the commit
     user.clicks("Dejar de esperar");
-    EXPECT_THAT(user.dismisses_message(),
-                StartsWith("Se perdió la conexión con la base de datos. Este paso pudo quedar guardado: revise antes "
-                           "de digitarlo de nuevo.\n"));
+    EXPECT_EQ(user.dismisses_message(), "Se perdió la conexión con la base de datos. Este paso pudo quedar guardado: "
+                                        "revise antes de digitarlo de nuevo.");
     release_commit();
     user.clicks("Aceptar");
     EXPECT_TRUE(completed());

@@ -212,7 +212,7 @@ TEST_F(Posting, ARunThatLosesItsConnectionSaysSoOnceAndShowsWhatItPosted)
 
     start_posting();
     const std::string lost = lost_words();
-    EXPECT_THAT(user.dismisses_message(), StartsWith(lost + ". No se guardó nada de este paso: intente de nuevo.\n"));
+    EXPECT_EQ(user.dismisses_message(), lost + ". No se guardó nada de este paso: intente de nuevo.");
     const support::Texts shown = body(user.reads_preview());
     refuse_nothing();
     EXPECT_THAT(shown, Contains(HasSubstr(" ING ")).Times(2));

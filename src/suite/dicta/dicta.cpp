@@ -78,15 +78,17 @@ ERRORSTATUSCLASS& ERRORCLASS::status()
 void ERRORCLASS::report(const std::exception& error)
 {
     const auto* refusal = dynamic_cast<const db::Error*>(&error);
-    if (!ui::has_application())
+    const bool is_told_in_our_words = refusal && (refusal->busy || refusal->spoils != db::Error::Spoils::innermost);
+    // The driver's and the server's words, which are English, are for whoever reads the program's log.
+    if (!ui::has_application() || is_told_in_our_words)
         std::cerr << "zolta: " << trim(concat(refusal ? refusal->code : "", " ", error.what())) << std::endl;
-    else if (refusal && refusal->busy) {
-        // The server's words, which are English, are for whoever reads the program's log.
-        std::cerr << "zolta: " << trim(concat(refusal->code, " ", error.what())) << std::endl;
+    if (!ui::has_application())
+        return;
+    if (refusal && refusal->busy)
         ui::message("Otra estación está usando estos datos. Intente de nuevo.", status().procedure, ui::Icon::warning);
-    } else if (refusal && refusal->spoils != db::Error::Spoils::innermost)
-        ui::message(concat(db::what_was_lost(*refusal), ". ", db::what_to_do(*refusal), "|", error.what()),
-                    status().procedure, ui::Icon::warning);
+    else if (is_told_in_our_words)
+        ui::message(concat(db::what_was_lost(*refusal), ". ", db::what_to_do(*refusal)), status().procedure,
+                    ui::Icon::warning);
     else
         ui::stop(std::string{trim(concat(refusal ? refusal->code : "", " ", error.what()))});
 }
