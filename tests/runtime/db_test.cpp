@@ -415,14 +415,20 @@ TEST_F(Database, TheTransactionBegunBehindACommitIsTakenOverOrRolledBackBeforeAn
     }
     EXPECT_THAT(currencies(), ElementsAre("A", "B", "C"));
 
-    // Whatever else is sent first rolls the one begun ahead back; in a debug build that fault stops the program.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    commit_and_begin("D", "E");
-    EXPECT_DEBUG_DEATH(EXPECT_EQ(db::count("MND"), 4), "begun ahead waited");
-    db::drop_ahead();
-    commit_and_begin("F", "G");
-    EXPECT_DEBUG_DEATH(EXPECT_FALSE(db::Transaction{}.took_over()), "begun ahead waited");
-    db::drop_ahead();
+    // Whatever else comes first is refused, in every build, and the one begun ahead is rolled back: no lock outlives
+    // the fault, and what is sent after it works.
+    const std::tuple<const char*, const char*, std::function<void()>> misuses[] = {
+        {"D", "E", [] { db::count("MND"); }},
+        {"F", "G", [] { db::Transaction other; }},
+    };
+    for (const auto& [now, next, misuse] : misuses) {
+        commit_and_begin(now, next);
+        EXPECT_THROW(misuse(), std::logic_error) << next;
+        db::Transaction after{db::begun_ahead};
+        EXPECT_FALSE(after.took_over());
+        db::count("MND");
+        after.commit();
+    }
     commit_and_begin("H", "I");
     db::drop_ahead();
     EXPECT_THAT(currencies(), ElementsAre("A", "B", "C", "D", "F", "H"));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -455,11 +456,12 @@ bool Session::drop_ahead() noexcept
 
 void Session::settle_ahead()
 {
-    // Who begins a transaction ahead takes it over or drops it before anything else is sent. A statement that comes
-    // first is a fault of the caller's: it rolls that transaction back, and stops a debug build.
-    assert(!ahead_ && "a statement was sent while a transaction begun ahead waited");
-    if (ahead_)
-        db::drop_ahead();
+    // Who begins a transaction ahead takes it over or drops it before anything else is sent. Whatever comes first is a
+    // fault of the caller's: it is refused, and the transaction begun ahead is rolled back, so that no lock outlives it.
+    if (!ahead_)
+        return;
+    db::drop_ahead();
+    throw std::logic_error{"a statement was sent while a transaction begun ahead waited"};
 }
 
 std::size_t Session::most_values()

@@ -13,7 +13,7 @@ class Transaction {
 public:
     /// `Transaction{db::begun_ahead}` takes over the transaction that `commit_and_begin` began, when one waits. Its
     /// caller takes it over or drops it before sending anything else: any other beginning, or a statement sent outside
-    /// a transaction, is a fault that rolls it back first, and stops a debug build.
+    /// a transaction, is a fault that rolls it back and is refused with a `std::logic_error`.
     Transaction();
     struct BegunAhead {};
     explicit Transaction(BegunAhead);
