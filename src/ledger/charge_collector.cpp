@@ -59,7 +59,14 @@ void ChargeCollector::collect_items(const Credit& credit, bool first_of_document
     Account& account = account_of(credit.payment.IDTERCERO);
     static const db::Columns columns = db::only(&FAIJ::CNSFACJ, &FAIJ::TIPO_P, &FAIJ::ARTICULO, &FAIJ::IDTERCERO,
                                                 &FAIJ::PRECIO, &FAIJ::Q_FACTURA, &FAIJ::TASA, &FAIJ::NTZ);
-    for (const FAIJ& item : db::select<FAIJ>(columns, "WHERE CNSFACJ = ? ORDER BY ITEM_F", credit.document.CNSFACJ)) {
+    const auto items = [&] {
+        try {
+            return db::select<FAIJ>(columns, "WHERE CNSFACJ = ? ORDER BY ITEM_F", credit.document.CNSFACJ);
+        } catch (const db::Error& error) {
+            throw ItemsUnread{error};
+        }
+    };
+    for (const FAIJ& item : items()) {
         const double value = item.PRECIO * item.Q_FACTURA;
         if (item.TIPO_P == item_kind::cash_concept) {
             const CPJ& charged =

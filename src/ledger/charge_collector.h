@@ -12,6 +12,11 @@ using Accounts = std::map<std::string, Account>;
 /// Whether a payment can be a third party's credit at all. One with a percentage is a discount.
 bool is_billable(const FAF& payment);
 
+/// The items of a credit's document could not be read: a user is told the driver's words alone.
+struct ItemsUnread : db::Error {
+    explicit ItemsUnread(const db::Error& error) : db::Error{error} {}
+};
+
 /// Sorts what the documents of credit payments charge into the accounts of their third parties.
 class ChargeCollector {
 public:

@@ -250,7 +250,7 @@ bool run_for_user(Date first, Date last, const CommitmentOptions& options, Billi
     } catch (const db::Error& error) {
         if (!error.is_the_steps_own())
             throw;
-        const bool of_items = error.statement.find(" FROM FAIJ ") != std::string::npos;
+        const bool of_items = dynamic_cast<const ItemsUnread*>(&error) != nullptr;
         ui::stop(of_items ? error.what() : concat(error.code, " ", error.what()));
         return false;
     }

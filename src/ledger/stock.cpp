@@ -1,6 +1,7 @@
 #include "ledger/stock.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -97,7 +98,7 @@ void read_movement_later(const FAIJ& item, const FACJ& document, bool annulling,
 /// refused, and gives the item that it was for. The stock of the articles moves after all the lines are written.
 FAIJ tell_refusal(const FACJ& document, std::span<const LaterStatement> sent_later, const db::Error& error)
 {
-    const auto sent = std::ranges::find(sent_later, error.statement, &LaterStatement::statement);
+    const auto sent = std::ranges::find(sent_later, error.held.value_or(0), &LaterStatement::held);
     const FAIJ item = sent != sent_later.end() ? sent->item : sent_later.empty() ? FAIJ{} : sent_later.back().item;
     const frame::OperationLog log{"Para el Proceso OACTMVM - Actualizacion de Transacciones de Inventario "};
     StockProblems problems{Manner::logged, document};
@@ -212,18 +213,27 @@ private:
         reading.commit();
     }
 
-    /// What an update that waits for the caller's next has written goes along with it, once the update is done.
+    /// What an update that waits for the caller's next has written goes along with it, once the update is done. The
+    /// stock's own statements come after its lines, and are its last item's.
     void hand_over()
     {
-        order_.sent_later->insert(order_.sent_later->end(), noted_.begin(), noted_.end());
-        const auto writes = [this] {
+        const auto noted = std::make_shared<std::vector<LaterStatement>>();
+        const auto writes = [this, noted] {
+            std::size_t number = db::held_so_far();
+            for (LaterStatement& each : noted_)
+                each.held = ++number;
             db::execute_later(std::exchange(later_, {}));
             own_book_.post();
+            const FAIJ last = noted_.empty() ? FAIJ{} : noted_.back().item;
+            while (number < db::held_so_far())
+                noted_.push_back({++number, StockStep::any, last});
+            order_.sent_later->insert(order_.sent_later->end(), noted_.begin(), noted_.end());
+            *noted = noted_;
         };
         if (!order_.apart)
             return writes();
-        db::execute_later_apart(writes, [document = order_.document, noted = noted_](const db::Error& error) {
-            tell_refusal(document, noted, error);
+        db::execute_later_apart(writes, [document = order_.document, noted](const db::Error& error) {
+            tell_refusal(document, *noted, error);
         });
     }
 
@@ -389,7 +399,7 @@ private:
     {
         if (!order_.together)
             return static_cast<void>(as_step(step, [&] { return db::execute(statement); }));
-        noted_.push_back({db::spelled_out(statement), step, item});
+        noted_.push_back({0, step, item});
         later_.push_back(statement);
     }
 
@@ -568,10 +578,9 @@ bool StockRun::discharge(const FACJ& document, std::span<const FAIJ> items)
 
 std::optional<FAIJ> StockRun::tells_refusal(const FACJ& document, const db::Error& error)
 {
-    const bool sent = std::ranges::find(sent_later_, error.statement, &LaterStatement::statement) != sent_later_.end();
-    const bool moves_stock =
-        error.statement.starts_with("INSERT INTO SAI") || error.statement.starts_with("UPDATE SAI");
-    if (!error.is_the_steps_own() || (!sent && !moves_stock))
+    const bool sent =
+        std::ranges::find(sent_later_, error.held.value_or(0), &LaterStatement::held) != sent_later_.end();
+    if (!error.is_the_steps_own() || !sent)
         return std::nullopt;
     const FAIJ item = tell_refusal(document, sent_later_, error);
     numbers_.forget();

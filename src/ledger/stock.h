@@ -53,9 +53,10 @@ private:
     int expected_ = 0;
 };
 
-/// A statement of a prepared discharge that waits to travel later, and the step and item that it is for.
+/// A statement of a prepared discharge that waits to travel later: the number that it was held under
+/// (`db::held_so_far`), and the step and item that it is for.
 struct LaterStatement {
-    std::string statement; // spelt out
+    std::size_t held;
     StockStep step;
     FAIJ item;
 };

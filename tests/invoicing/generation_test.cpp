@@ -166,6 +166,24 @@ TEST_F(Generation, AProblemWithOneThirdPartyUndoesTheRunAndShowsTheLog)
     EXPECT_THAT(payments(), Each("D"));
 }
 
+TEST_F(Generation, ARefusedRunIsToldWithItsCodeButForAReadingOfItems)
+{
+    on_credit("S1", 5, 300);
+    for (const auto& [refused, told] :
+         {std::pair{"FROM FAIJ", "refused by the test"}, {"INSERT INTO FCT ", "90 refused by the test"}}) {
+        user.opens(zolta::WINGENFCT);
+        refuse(refused);
+        user.chooses("?LOC:PROCESO", "Facturación");
+        user.clicks("Aceptar");
+        EXPECT_EQ(user.dismisses_message(), told);
+        refuse_nothing();
+        user.presses("Escape");
+    }
+    user.opens(zolta::WINGENFCT);
+    generate();
+    EXPECT_THAT(commitments(), ElementsAre("00000001 S1 300"));
+}
+
 TEST_F(Generation, ARunThatFindsTheTablesInUseDoesNothingAndCanBeRepeated)
 {
     on_credit("S1", 5, 300);

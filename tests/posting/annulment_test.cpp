@@ -92,6 +92,20 @@ TEST_F(Annulment, EveryRollbackOfAPlainOneShowsItsCause)
     is_refused_with("^ERROR CAJA 09 NO DEFINIDA$");
 }
 
+// Two articles of one movement give their header back with statements that read alike: the log names the one whose
+// statement was refused.
+TEST_F(Annulment, AStockStatementRefusedWithTheCommitNamesItsOwnArticle)
+{
+    const auto document = sale().line("CAFE", 3'000).line("VINO", 40'000).paid("EF", 43'000).closed();
+    ASSERT_TRUE(ledger::StockRun{desk()}.discharge(document));
+    refuse("DELETE FROM MVI ", 1);
+    start(zolta::RPTFACJANULA, document);
+    EXPECT_THAT(user.reads_log(), Contains(HasSubstr("ERROR AL ACTUALIZAR ARTICULO VINO")));
+    refuse_nothing();
+    EXPECT_FALSE(completed());
+    EXPECT_EQ(stored(document).ANULADO, "");
+}
+
 TEST_F(Annulment, ADocumentThatAnotherWorkstationHoldsIsLeftAlone)
 {
     const auto document = sold();

@@ -283,6 +283,51 @@ TEST_F(Database, StatementsSentLaterTravelWithTheCommitAndGoBackWithTheirWork)
     EXPECT_THAT(currencies(), ElementsAre("A", "B", "C"));
 }
 
+// A held statement that is refused is told by the number that it was held under, whichever trip took it along; one of
+// the statements that the call itself was given is told by its place among them.
+TEST_F(Database, ARefusedHeldStatementIsToldByItsNumberWhicheverTripTookIt)
+{
+    const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
+    const auto told = [](std::optional<std::size_t> held, std::optional<std::size_t> place) {
+        return Throws<db::Error>(AllOf(Field(&db::Error::held, held), Field(&db::Error::place, place)));
+    };
+    db::insert(MND{"A"});
+    const std::tuple<const char*, std::function<void(db::Transaction&)>> senders[] = {
+        {"the commit", [](db::Transaction& transaction) { transaction.commit(); }},
+        {"statements together", [&](db::Transaction&) { db::execute_together(std::array{insert("Z")}); }},
+        {"a statement", [](db::Transaction&) { db::count("MND"); }},
+        {"a savepoint", [](db::Transaction&) { db::Transaction step; }},
+        {"sending now", [](db::Transaction&) { db::send_held(); }},
+    };
+    for (const auto& [sender, send] : senders) {
+        SCOPED_TRACE(sender);
+        db::Transaction transaction;
+        db::execute_later(std::array{insert("B")});
+        const std::size_t first = db::held_so_far() + 1;
+        db::execute_later(std::array{insert("C"), insert("A"), insert("D")});
+        EXPECT_THAT([&] { send(transaction); }, told(first + 1, std::nullopt));
+    }
+    {
+        db::Transaction transaction;
+        db::execute_later(std::array{insert("B")});
+        EXPECT_THAT([&] { db::execute_together(std::array{insert("C"), insert("A")}); }, told(std::nullopt, 1));
+    }
+    {
+        db::Transaction transaction;
+        std::size_t first = 0;
+        std::optional<std::size_t> told_apart;
+        db::execute_later_apart(
+            [&] {
+                first = db::held_so_far() + 1;
+                db::execute_later(std::array{insert("C"), insert("A")});
+            },
+            [&](const db::Error& error) { told_apart = error.held; });
+        transaction.commit();
+        EXPECT_EQ(told_apart, first + 1);
+    }
+    EXPECT_THAT(currencies(), ElementsAre("A"));
+}
+
 // A step held apart goes in the commit's trip in a savepoint of its own: refused there for a reason of its own, it
 // alone is undone, and the rest commits in one more trip.
 TEST_F(Database, AStepHeldApartThatTheCommitsTripRefusesIsUndoneAloneAndTheRestCommits)

@@ -98,6 +98,8 @@ void detail::run_later(const Sql& statement, NextRow next_row)
 
 void send_held() { Session::current().send_held(); }
 
+std::size_t held_so_far() { return Session::current().held_so_far(); }
+
 std::string select_list_of(const Table& table, const std::vector<Column>& columns)
 {
     return table.name() + "." + listed(columns, "", ", " + table.name() + ".");

@@ -46,8 +46,10 @@ public:
     bool busy;             // another workstation held a lock for longer than a second
     Spoils spoils;
     /// Of the statements that the call which threw was given, the place of the one refused; none when the refused one
-    /// was another, as a commit, a savepoint or a statement that waited to travel with them.
+    /// was another, as a commit, a savepoint or a held statement that travelled with them.
     std::optional<std::size_t> place;
+    /// For a held statement, the number that it was held under (`db::held_so_far`).
+    std::optional<std::size_t> held;
     /// For one that spoilt more than its step, what that leaves undone in the user's words, when the work knows better
     /// than that nothing of the step was kept.
     std::string undone;
@@ -75,6 +77,7 @@ auto naming(std::string_view table, Step step)
     } catch (const Error& error) {
         Error named{error.code, concat(table, " ", error.what()), error.statement, error.busy, error.spoils};
         named.place = error.place;
+        named.held = error.held;
         named.undone = error.undone;
         named.left = error.left;
         throw named;
@@ -85,6 +88,8 @@ auto naming(std::string_view table, Step step)
 struct Sql {
     std::string text;
     std::vector<Value> values;
+    /// Given by the session to a statement that it holds (`db::held_so_far`); 0 for any other.
+    std::size_t held = 0;
 
     Sql() = default;
 
@@ -255,6 +260,11 @@ void rows_later(std::vector<std::tuple<Types...>>& rows, const Arguments&... sta
 
 /// Sends what is held, now, in a trip of its own.
 void send_held();
+
+/// How many statements this thread has held. Each one held is numbered one more, in the order held, so that a caller
+/// that notes this count before it holds some knows their numbers, and a refusal tells which (`Error::held`). The
+/// statements that a maker writes share one number.
+std::size_t held_so_far();
 
 /// `for (const auto& [form, total] : db::rows<Text<16>, double>("SELECT FORMAPAGO, SUM(VALOR) FROM ..."))`
 template <class... Types, class... Arguments>

@@ -49,6 +49,8 @@ void on_statement(std::function<void(const Sql&)> observer) { statement_observer
 void HeldStatements::hold(std::vector<Sql>&& statements)
 {
     assert(commit_ != Commit::sent);
+    for (Sql& each : statements)
+        each.held = ++numbered_;
     if (statements_.empty())
         statements_ = std::move(statements);
     else
@@ -60,13 +62,13 @@ void HeldStatements::hold(const Sql& read, detail::NextRow reader)
 {
     assert(commit_ != Commit::sent);
     readers_.emplace(statements_.size(), std::move(reader));
-    statements_.push_back(read);
+    statements_.emplace_back(read).held = ++numbered_;
 }
 
 void HeldStatements::hold(std::function<std::vector<Sql>()> make)
 {
     assert(commit_ != Commit::sent);
-    makers_.emplace_back(statements_.size(), std::move(make));
+    makers_.push_back({statements_.size(), ++numbered_, std::move(make)});
 }
 
 void HeldStatements::hold_apart(const std::function<void()>& step, Listener refused)
@@ -78,14 +80,14 @@ void HeldStatements::hold_apart(const std::function<void()>& step, Listener refu
         step();
     } catch (...) {
         statements_.resize(begins);
-        std::erase_if(makers_, [&](const auto& maker) { return maker.first > begins; });
+        std::erase_if(makers_, [&](const Maker& maker) { return maker.place > begins; });
         std::erase_if(readers_, [&](const auto& reader) { return reader.first >= begins; });
         apart_.resize(listeners);
         throw;
     }
     assert(statements_.size() > begins && statements_[begins].text == begins_apart && "a step apart sent something");
     const bool holds_nothing = statements_.size() == begins + 1 &&
-                               std::ranges::none_of(makers_, [&](const auto& maker) { return maker.first > begins; });
+                               std::ranges::none_of(makers_, [&](const Maker& maker) { return maker.place > begins; });
     if (holds_nothing)
         return statements_.pop_back();
     statements_.emplace_back(ends_apart);
@@ -109,8 +111,10 @@ std::vector<Sql> HeldStatements::take(std::vector<detail::NextRow>* readers, std
             (*readers)[place] = reader;
     }
     for (auto maker = makers.rbegin(); maker != makers.rend(); ++maker) {
-        std::vector<Sql> made = maker->second();
-        const auto place = static_cast<std::ptrdiff_t>(maker->first);
+        std::vector<Sql> made = maker->make();
+        for (Sql& each : made)
+            each.held = maker->number;
+        const auto place = static_cast<std::ptrdiff_t>(maker->place);
         held.insert(held.begin() + place, made.begin(), made.end());
         if (readers)
             readers->insert(readers->begin() + place, made.size(), detail::NextRow{});
@@ -209,10 +213,13 @@ auto Session::attempt(std::span<const Sql> statements, Action action, std::size_
         // The engine tells which of the statements it refused; one of its own it names itself.
         const std::optional<std::size_t> place = sending ? error.place : std::optional{reached_};
         error.place.reset();
+        error.held.reset();
         if (place && *place < statements.size()) {
             error.statement = spelled_out(statements[*place]);
             if (*place >= given)
                 error.place = *place - given;
+            else if (statements[*place].held > 0)
+                error.held = statements[*place].held;
         } else if (!sending) {
             error.statement.clear();
         }

@@ -39,6 +39,8 @@ public:
                                     undoes_apart = "ROLLBACK TO apart";
 
     bool empty() const { return statements_.empty() && makers_.empty(); }
+    /// How many statements have been held, which numbers each (`Sql::held`).
+    std::size_t numbered() const { return numbered_; }
     bool has_reads() const { return !readers_.empty(); }
     Commit commit() const { return commit_; }
 
@@ -63,10 +65,15 @@ public:
 
 private:
     std::vector<Sql> statements_;
-    std::vector<std::pair<std::size_t, std::function<std::vector<Sql>()>>> makers_; // by the place of what they make
+    struct Maker {
+        std::size_t place, number; // of what it makes
+        std::function<std::vector<Sql>()> make;
+    };
+    std::vector<Maker> makers_;
     std::map<std::size_t, detail::NextRow> readers_; // of the reads among the statements, by their place
     std::vector<Listener> apart_;                    // of the steps held apart
     std::size_t commit_at_ = 0;                      // among the statements, while a commit is held
+    std::size_t numbered_ = 0;
     Commit commit_ = Commit::none;
 };
 
@@ -84,6 +91,7 @@ public:
     void run_later_apart(const std::function<void()>& step, HeldStatements::Listener refused);
     /// Sends what is held, in a trip of its own.
     void send_held();
+    std::size_t held_so_far() const { return held_.numbered(); }
     std::optional<int> insert(const Table& table, Sql statement);
     std::vector<int> identities(const Table& table, int count);
 
