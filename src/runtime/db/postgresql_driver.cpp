@@ -119,6 +119,34 @@ void read_rows(const PGresult* result, const detail::NextRow& next_row)
     }
 }
 
+/// A transaction's beginning, or a savepoint's beginning or release, that waits to go ahead of the next statement.
+struct Queued {
+    enum class Kind { begin, savepoint, release };
+    Kind kind;
+    std::string savepoint{}; // its name
+
+    /// The statement as one that may wait, if it is one.
+    static std::optional<Queued> of(std::string_view statement, std::string_view begin)
+    {
+        if (statement == begin)
+            return Queued{Kind::begin};
+        for (const auto& [kind, word] : {std::pair{Kind::savepoint, "SAVEPOINT "}, {Kind::release, "RELEASE "}})
+            if (statement.starts_with(word))
+                return Queued{kind, std::string{statement.substr(std::string_view{word}.size())}};
+        return std::nullopt;
+    }
+
+    std::string text(std::string_view begin) const
+    {
+        switch (kind) {
+        case Kind::begin: return std::string{begin};
+        case Kind::savepoint: return "SAVEPOINT " + savepoint;
+        case Kind::release: return "RELEASE " + savepoint;
+        }
+        return {};
+    }
+};
+
 class Postgresql final : public Driver {
 public:
     explicit Postgresql(const std::string& address) : address_{address}
@@ -166,7 +194,7 @@ public:
                         const char* closing = nullptr)
     {
         forget_statements_when_many();
-        const std::vector<std::string> queued = std::exchange(queued_controls_, {});
+        const std::vector<Queued> queued = std::exchange(queued_, {});
         const bool leaves_nothing = leaves_nothing_when_lost(queued, statements, closing);
         try {
             return trip(queued, statements, rows, reached, closing);
@@ -180,14 +208,14 @@ public:
 
     /// Whether a trip that is lost leaves nothing to undo or to find out about, and so may be sent again: one that
     /// begins a transaction and does not commit it, or one of reads outside a transaction.
-    bool leaves_nothing_when_lost(std::span<const std::string> queued, std::span<const Sql> statements,
+    bool leaves_nothing_when_lost(std::span<const Queued> queued, std::span<const Sql> statements,
                                   const char* closing) const
     {
         if (PQtransactionStatus(connection()) != PQTRANS_IDLE || (closing && closing == std::string_view{"COMMIT"}))
             return false;
         if (std::ranges::any_of(statements, [](const Sql& each) { return each.text == "COMMIT"; }))
             return false;
-        const bool begins = !queued.empty() && queued.front() == begin_statement();
+        const bool begins = !queued.empty() && queued.front().kind == Queued::Kind::begin;
         return begins || (queued.empty() && std::ranges::all_of(statements, [](const Sql& each) {
                               return each.text.starts_with("SELECT ");
                           }));
@@ -209,7 +237,7 @@ public:
         std::optional<std::size_t> identified; // the result that tells its id
     };
 
-    int trip(std::span<const std::string> queued, std::span<const Sql> statements,
+    int trip(std::span<const Queued> queued, std::span<const Sql> statements,
              std::span<const detail::NextRow> rows, std::size_t& reached, const char* closing)
     {
         std::vector<std::size_t> executed(statements.size()); // the result of each
@@ -238,7 +266,10 @@ public:
             }
             return accepted;
         };
-        for (const std::string& control : queued) {
+        std::vector<std::string> controls;
+        for (const Queued& each : queued)
+            controls.push_back(each.text(begin_statement()));
+        for (const std::string& control : controls) {
             if (!sent(send(control.c_str()), {0, control.c_str()}))
                 break;
             answering.push_back({0, control.c_str()});
@@ -477,25 +508,31 @@ public:
         return drawn;
     }
 
-    /// A BEGIN, a SAVEPOINT and a RELEASE wait for what follows them, to save round trips: a step of work in a
-    /// savepoint then takes no trip of its own. A transaction or a savepoint that did nothing is never sent.
+    /// A BEGIN, a SAVEPOINT or a RELEASE waits in the queue, to go ahead of the next statement in its trip: a step of
+    /// work in a savepoint then takes no trip of its own. The RELEASE of a savepoint that waits at the queue's end
+    /// takes that out unsent, and so does a COMMIT or a ROLLBACK a transaction whose BEGIN waits. Any other statement
+    /// takes what waits ahead of itself: alone, in one trip where each is answered apart; or, of several statements in
+    /// one text, as a database's creation sends, in that text.
     void control(const std::string& statement) override
     {
-        const bool releases = statement.starts_with("RELEASE ");
-        if (releases && !queued_controls_.empty() && queued_controls_.back() == "SAVEPOINT " + statement.substr(8))
-            return queued_controls_.pop_back();
-        if (statement == begin_statement() || statement.starts_with("SAVEPOINT ") || releases)
-            return queued_controls_.push_back(statement);
-        const bool begins = !queued_controls_.empty() && queued_controls_.front() == begin_statement();
+        if (std::optional<Queued> queued = Queued::of(statement, begin_statement())) {
+            const bool ends_waiting = queued->kind == Queued::Kind::release && !queued_.empty() &&
+                                      queued_.back().kind == Queued::Kind::savepoint &&
+                                      queued_.back().savepoint == queued->savepoint;
+            if (ends_waiting)
+                return queued_.pop_back();
+            return queued_.push_back(std::move(*queued));
+        }
+        const bool begins = !queued_.empty() && queued_.front().kind == Queued::Kind::begin;
         if (begins && (statement == "COMMIT" || statement == "ROLLBACK"))
-            return queued_controls_.clear();            // the transaction did nothing
+            return queued_.clear();                     // the transaction did nothing
         if (statement.find(';') == std::string::npos) { // with those that wait, each answered apart
             std::size_t reached = 0;
             return static_cast<void>(run_in_one_trip({}, {}, reached, statement.c_str()));
         }
         std::string text;
-        for (const std::string& each : std::exchange(queued_controls_, {}))
-            text += each + "; ";
+        for (const Queued& each : std::exchange(queued_, {}))
+            text += each.text(begin_statement()) + "; ";
         text += statement;
         const bool outside = PQtransactionStatus(connection()) == PQTRANS_IDLE;
         wrote_ = true; // its id is not asked for: whatever it wrote counts as kept when a commit's fate is unknown
@@ -514,13 +551,13 @@ public:
     bool in_transaction() const override
     {
         const auto status = PQtransactionStatus(connection());
-        return !queued_controls_.empty() || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+        return !queued_.empty() || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
     }
 
     bool is_idle() const override
     {
         return PQstatus(connection()) == CONNECTION_OK && PQtransactionStatus(connection()) == PQTRANS_IDLE &&
-               queued_controls_.empty();
+               queued_.empty();
     }
 
     std::size_t most_values() const override { return 65'535; } // the protocol counts them in 16 bits
@@ -807,9 +844,9 @@ private:
     std::unordered_map<std::string, std::string> names_;
     std::string key_; // of the statement being sent, kept so that its room is not made anew for each
     long last_name_ = 0;
-    std::vector<std::string> queued_controls_; // BEGIN, SAVEPOINT and RELEASE, which go ahead of the next statement
-    std::string lost_;                         // why the connection was given up
-    bool abandoned_ = false;                   // by the user, who is not to be kept waiting again by this step
+    std::vector<Queued> queued_;
+    std::string lost_;       // why the connection was given up
+    bool abandoned_ = false; // by the user, who is not to be kept waiting again by this step
     std::string address_;
     std::string id_;     // of the transaction that the connection is in, once it has written
     bool wrote_ = false; // whether that transaction has written
