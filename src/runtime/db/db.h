@@ -8,7 +8,9 @@
 //  - `FOR UPDATE`, `RETURNING`, `ON CONFLICT` and `||` may be used;
 //  - `ROUND(CAST(x AS NUMERIC))` rounds as `rounded` does: halves away from zero, as the number reads in decimal.
 //
-// A refused statement throws `db::Error` and spoils the transaction that it ran in (see `db::Transaction`).
+// Statements run at once, or inside a transaction are held to travel in the trip of what the thread sends next
+// (`execute_later`). A refused statement throws `db::Error` and spoils the innermost transaction, or all of it
+// (`Error::spoils`; see `db::Transaction`).
 
 #include <algorithm>
 #include <array>
