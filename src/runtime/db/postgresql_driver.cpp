@@ -237,8 +237,8 @@ public:
         std::optional<std::size_t> identified; // the result that tells its id
     };
 
-    int trip(std::span<const Queued> queued, std::span<const Sql> statements,
-             std::span<const detail::NextRow> rows, std::size_t& reached, const char* closing)
+    int trip(std::span<const Queued> queued, std::span<const Sql> statements, std::span<const detail::NextRow> rows,
+             std::size_t& reached, const char* closing)
     {
         std::vector<std::size_t> executed(statements.size()); // the result of each
         std::vector<Answer> answering;                        // what each result is of

@@ -165,7 +165,8 @@ Session& Session::current()
 
 Driver& Session::driver()
 {
-    if (in_transaction()) {
+    assert(sound());
+    if (depth() > 0) {
         // What followed would be written outside the transaction that the caller counts on.
         if (!driver_ || !driver_->in_transaction())
             throw cancelled(spoiled_whole_.value_or(Error::Spoils::transaction));
@@ -204,11 +205,11 @@ auto Session::attempt(std::span<const Sql> statements, Action action, std::size_
     } catch (Error& error) {
         left_ = sending;
         held_.came_back(sending ? reached_ : 0); // a refusal before the trip leaves is the commit's too
-        if (depth_ > 0 && error.spoils != Error::Spoils::innermost) {
+        if (depth() > 0 && error.spoils != Error::Spoils::innermost) {
             spoiled_ = 1;
             spoiled_whole_ = std::max(spoiled_whole_.value_or(error.spoils), error.spoils);
-        } else if (depth_ > 0 && spoiled_ == 0) {
-            spoiled_ = depth_;
+        } else if (depth() > 0 && spoiled_ == 0) {
+            spoiled_ = depth();
         }
         // The engine tells which of the statements it refused; one of its own it names itself.
         const std::optional<std::size_t> place = sending ? error.place : std::optional{reached_};
@@ -278,7 +279,7 @@ template <class Now, class Hold>
 void Session::later(std::span<const Sql> statements, Now now, Hold hold)
 {
     settle_ahead();
-    if (depth_ == 0)
+    if (depth() == 0)
         return static_cast<void>(now());
     attempt(
         statements, [&](Driver&) { hold(); }, statements.size(), statements.size());
@@ -305,7 +306,7 @@ void Session::run_later(std::function<std::vector<Sql>()> make)
 void Session::run_later_apart(const std::function<void()>& step, HeldStatements::Listener refused)
 {
     settle_ahead();
-    assert(depth_ > 0);
+    assert(depth() > 0);
     held_.hold_apart(step, std::move(refused));
 }
 
@@ -350,37 +351,38 @@ int Session::last_identity(std::string_view table) const
     return found == last_identities_.end() ? 0 : found->second;
 }
 
-void Session::begin(int outer)
+void Session::begin(std::size_t mark)
 {
     settle_ahead();
-    assert(outer == depth_);
+    const int outer = depth();
     send_held();
     const Sql statement{outer == 0 ? "BEGIN" : "SAVEPOINT step"};
     attempt(
         {&statement, 1},
         [&](Driver& driver) { driver.control(outer == 0 ? driver.begin_statement() : statement.text); }, 1);
-    depth_ = outer + 1;
+    marks_.push_back(mark);
 }
 
-void Session::commit(int outer)
+void Session::commit()
 {
-    assert(outer + 1 == depth_);
+    assert(sound() && depth() > 0);
+    const int outer = depth() - 1;
     if (held_.has_reads())
         send_held(); // their rows are awaited
     if (outer == 0 && !held_.empty()) {
         std::vector<HeldStatements::Listener> apart;
         std::vector<Sql> held = held_.take(nullptr, &apart);
         const auto refused = commit_held(std::move(held), std::move(apart));
-        depth_ = outer;
         for (const auto& [listener, error] : refused)
             listener(error);
+        marks_.pop_back();
         return;
     }
     send_held();
     const Sql statement{outer == 0 ? "COMMIT" : "RELEASE step"};
     attempt(
         {&statement, 1}, [&](Driver& driver) { driver.control(statement.text); }, 1);
-    depth_ = outer;
+    marks_.pop_back();
 }
 
 /// A step held apart whose statement the database refused for a reason of its own is undone alone. When the trip had
@@ -420,7 +422,7 @@ Session::commit_held(std::vector<Sql> held, std::vector<HeldStatements::Listener
 
 std::exception_ptr Session::commit_and_begin(const std::function<void()>& next)
 {
-    assert(depth_ == 1 && !ahead_);
+    assert(sound() && depth() == 1);
     held_.carry_commit(driver().begin_statement());
     std::exception_ptr refusal;
     try {
@@ -435,36 +437,38 @@ std::exception_ptr Session::commit_and_begin(const std::function<void()>& next)
     }
     if (!refusal)
         held_.end_carrying();
-    depth_ = 0;
+    marks_.pop_back();
     ahead_ = !refusal;
     if (refusal)
-        roll_back(0);
+        undo(0);
     return refusal;
 }
 
-bool Session::take_over()
+bool Session::take_over(std::size_t mark)
 {
+    assert(sound());
     if (!ahead_)
         return false;
-    assert(depth_ == 0 && held_.empty());
     ahead_ = false;
-    depth_ = 1;
+    marks_.push_back(mark);
     return true;
 }
 
 bool Session::drop_ahead() noexcept
 {
+    assert(sound());
     if (!ahead_)
         return false;
     ahead_ = false;
-    roll_back(0);
+    undo(0);
     return true;
 }
 
 void Session::settle_ahead()
 {
     // Who begins a transaction ahead takes it over or drops it before anything else is sent. Whatever comes first is a
-    // fault of the caller's: it is refused, and the transaction begun ahead is rolled back, so that no lock outlives it.
+    // fault of the caller's: it is refused, and the transaction begun ahead is rolled back, so that no lock outlives
+    // it.
     if (!ahead_)
         return;
     db::drop_ahead();
@@ -477,10 +481,16 @@ std::size_t Session::most_values()
     return driver().most_values();
 }
 
-void Session::roll_back(int outer) noexcept
+void Session::roll_back() noexcept
+{
+    assert(sound() && depth() > 0);
+    marks_.pop_back();
+    undo(depth());
+}
+
+void Session::undo(int outer) noexcept
 {
     held_.drop(); // nothing since the last statement sent is of an outer transaction
-    depth_ = outer;
     if (spoiled_ > outer)
         spoiled_ = 0;
     if (outer == 0)
@@ -494,6 +504,14 @@ void Session::roll_back(int outer) noexcept
     } catch (const Error&) {
         disconnect(); // the engine then undoes the whole transaction
     }
+}
+
+bool Session::sound() const
+{
+    const bool carrying = held_.commit() != HeldStatements::Commit::none;
+    return 0 <= spoiled_ && spoiled_ <= depth() && (!spoiled_whole_ || spoiled_ == 1) &&
+           (depth() > 0 || (held_.empty() && !carrying)) && (!carrying || depth() == 1) &&
+           (!ahead_ || (depth() == 0 && spoiled_ == 0));
 }
 
 } // namespace zolta::db

@@ -78,6 +78,15 @@ private:
 };
 
 /// The calling thread's connection to the open database, made on first use.
+///
+/// Its state, which each entry asserts:
+///  - `depth()`, the transactions open, from none; inner ones are savepoints;
+///  - `spoiled_`, the depth of the transaction in which a statement was refused, up to `depth()`, or none; 1 when the
+///    refusal lost the whole transaction or the connection (`spoiled_whole_`);
+///  - `held_`, which holds only inside a transaction; a commit carried among it only while the outermost commits
+///    with `commit_and_begin`;
+///  - `ahead_`, a transaction begun behind a commit that waits to be taken over, when none is open, nothing is held
+///    and nothing spoilt.
 class Session {
 public:
     static Session& current();
@@ -95,16 +104,19 @@ public:
     std::optional<int> insert(const Table& table, Sql statement);
     std::vector<int> identities(const Table& table, int count);
 
-    /// `outer` is the number of transactions around the one concerned.
-    void begin(int outer);
-    void commit(int outer);
-    void roll_back(int outer) noexcept;
+    /// Transactions nest, the inner ones savepoints. Each keeps its caller's `mark`, given back while it is the
+    /// innermost.
+    void begin(std::size_t mark);
+    void commit();
+    void roll_back() noexcept;
+    int depth() const { return static_cast<int>(marks_.size()); }
+    std::size_t mark() const { return marks_.back(); }
 
     /// Commits the outermost transaction with what `next` sends, which begins the next one behind the commit; throws
     /// when the commit fails. The next one then waits for `take_over`, unless what refused it is returned.
     std::exception_ptr commit_and_begin(const std::function<void()>& next);
-    /// Whether a transaction begun ahead was waiting; it is now the caller's.
-    bool take_over();
+    /// Whether a transaction begun ahead was waiting; it is now the caller's, with its `mark`.
+    bool take_over(std::size_t mark);
     /// Rolls back the transaction begun ahead; whether there was one.
     bool drop_ahead() noexcept;
 
@@ -138,13 +150,17 @@ private:
     /// A transaction begun ahead that is not taken over is rolled back before anything else is sent, and before the
     /// connection is asked anything.
     void settle_ahead();
+    /// Undoes the transaction inside `outer` others, and what is held.
+    void undo(int outer) noexcept;
+    /// Whether the state is one of those listed above the class.
+    bool sound() const;
 
     std::unique_ptr<Driver> driver_;
     int generation_ = 0;
-    int depth_ = 0;           // of the transactions open
-    int spoiled_ = 0;         // the depth at which a statement was refused, 0 when none was
-    std::size_t reached_ = 0; // of the statements attempted together, the one being run or refused
-    bool left_ = false;       // whether they left for the engine: the observer may refuse one before they do
+    std::vector<std::size_t> marks_; // of the transactions open, from the outermost
+    int spoiled_ = 0;                // the depth at which a statement was refused, 0 when none was
+    std::size_t reached_ = 0;        // of the statements attempted together, the one being run or refused
+    bool left_ = false;              // whether they left for the engine: the observer may refuse one before they do
     // What a refusal that spoilt the whole transaction spoilt: the connection, or only the transaction.
     std::optional<Error::Spoils> spoiled_whole_;
     std::map<std::string, int, std::less<>> last_identities_;

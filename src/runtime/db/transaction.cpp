@@ -18,13 +18,11 @@ struct Deferred {
 
 thread_local std::vector<Deferred> deferred;
 
-/// For each open transaction, from the outermost, how many actions were waiting when it began.
-thread_local std::vector<std::size_t> levels;
-
 /// What was raised in a transaction begun ahead, until one takes it over.
 thread_local std::vector<Deferred> raised_ahead;
 
-int depth() { return static_cast<int>(levels.size()); }
+/// Each open transaction keeps in the session, as its mark, how many actions were waiting when it began.
+int depth() { return Session::current().depth(); }
 
 void run(const Deferred& each) noexcept
 {
@@ -35,9 +33,9 @@ void run(const Deferred& each) noexcept
     }
 }
 
+/// The session has ended a transaction.
 void end_level() noexcept
 {
-    levels.pop_back();
     if (in_transaction())
         return;
     for (const Deferred& each : std::exchange(deferred, {}))
@@ -73,23 +71,15 @@ void undo(std::vector<Deferred> undone) noexcept
             defer(std::move(each.action), When::ended);
 }
 
-/// The innermost transaction is being rolled back.
-void undo_level() noexcept { undo(raised_since(levels.back())); }
-
 } // namespace
 
-Transaction::Transaction()
-{
-    Session::current().begin(depth());
-    levels.push_back(deferred.size());
-}
+Transaction::Transaction() { Session::current().begin(deferred.size()); }
 
 Transaction::Transaction(BegunAhead)
 {
-    took_over_ = depth() == 0 && Session::current().take_over();
+    took_over_ = depth() == 0 && Session::current().take_over(deferred.size());
     if (!took_over_)
-        Session::current().begin(depth());
-    levels.push_back(deferred.size());
+        Session::current().begin(deferred.size());
     if (took_over_)
         for (Deferred& each : std::exchange(raised_ahead, {}))
             deferred.push_back(std::move(each));
@@ -111,7 +101,7 @@ void Transaction::run_committing_actions()
 void Transaction::commit()
 {
     run_committing_actions();
-    Session::current().commit(depth() - 1);
+    Session::current().commit();
     open_ = false;
     end_level();
 }
@@ -139,12 +129,13 @@ Transaction::~Transaction()
 {
     if (!open_)
         return;
-    Session::current().roll_back(depth() - 1);
-    undo_level();
+    const std::size_t mark = Session::current().mark();
+    Session::current().roll_back();
+    undo(raised_since(mark));
     end_level();
 }
 
-bool in_transaction() { return !levels.empty(); }
+bool in_transaction() { return depth() > 0; }
 
 void drop_ahead() noexcept
 {
