@@ -17,29 +17,29 @@ public:
     /// statements, as a savepoint that waited for them or a commit, is named by its text and has no place.
     virtual int run(const Sql& statement, const detail::NextRow& next_row) = 0;
 
-    /// Runs them in turn, and stops at the first that is refused: `reached` is then the first not done.
-    virtual void run_together(std::span<const Sql> statements, std::size_t& reached)
+    /// Runs them in turn, and stops at the first that is refused: `place` is then the first not done.
+    virtual void run_together(std::span<const Sql> statements, std::size_t& place)
     {
-        for (reached = 0; reached < statements.size(); ++reached)
-            run_at(reached, statements[reached], {});
+        for (place = 0; place < statements.size(); ++place)
+            run_at(place, statements[place], {});
     }
 
     /// Runs them in turn, reading the rows of each that has a receiver, and stops at the first that is refused. Returns
     /// the number of rows that the last changed.
     virtual int run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows,
-                            std::size_t& reached)
+                            std::size_t& place)
     {
         int changed = 0;
-        for (reached = 0; reached < statements.size(); ++reached)
-            changed = run_at(reached, statements[reached], rows[reached]);
+        for (place = 0; place < statements.size(); ++place)
+            changed = run_at(place, statements[place], rows[place]);
         return changed;
     }
 
     /// Runs them as `run_together` does, and then commits the transaction. When one of them or the commit is refused,
     /// nothing of the transaction is committed.
-    virtual void commit_with(std::span<const Sql> statements, std::size_t& reached)
+    virtual void commit_with(std::span<const Sql> statements, std::size_t& place)
     {
-        run_together(statements, reached);
+        run_together(statements, place);
         control("COMMIT");
     }
 

@@ -162,26 +162,26 @@ public:
 
     int run(const Sql& sql, const detail::NextRow& next_row) override
     {
-        std::size_t reached = 0;
-        return run_in_one_trip({&sql, 1}, {&next_row, 1}, reached);
+        std::size_t place = 0;
+        return run_in_one_trip({&sql, 1}, {&next_row, 1}, place);
     }
 
-    void run_together(std::span<const Sql> statements, std::size_t& reached) override
+    void run_together(std::span<const Sql> statements, std::size_t& place) override
     {
-        run_in_one_trip(statements, {}, reached);
+        run_in_one_trip(statements, {}, place);
     }
 
     int run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows,
-                    std::size_t& reached) override
+                    std::size_t& place) override
     {
-        return run_in_one_trip(statements, rows, reached);
+        return run_in_one_trip(statements, rows, place);
     }
 
-    void commit_with(std::span<const Sql> statements, std::size_t& reached) override
+    void commit_with(std::span<const Sql> statements, std::size_t& place) override
     {
         if (statements.empty())
             return control("COMMIT");
-        run_in_one_trip(statements, {}, reached, "COMMIT");
+        run_in_one_trip(statements, {}, place, "COMMIT");
     }
 
     /// The statements travel in one round trip, each with its preparation the first time, after the transaction's
@@ -190,20 +190,20 @@ public:
     ///
     /// A trip that would have left nothing on the server, had it gone through, is sent again on a new connection when
     /// it finds the one that it had lost, as after a server's restart while the workstation was idle.
-    int run_in_one_trip(std::span<const Sql> statements, std::span<const detail::NextRow> rows, std::size_t& reached,
+    int run_in_one_trip(std::span<const Sql> statements, std::span<const detail::NextRow> rows, std::size_t& place,
                         const char* closing = nullptr)
     {
         forget_statements_when_many();
         const std::vector<Queued> queued = std::exchange(queued_, {});
         const bool leaves_nothing = leaves_nothing_when_lost(queued, statements, closing);
         try {
-            return trip(queued, statements, rows, reached, closing);
+            return trip(queued, statements, rows, place, closing);
         } catch (const Error& error) {
             if (!leaves_nothing || error.spoils != Error::Spoils::connection || abandoned_)
                 throw;
         }
         connect();
-        return trip(queued, statements, rows, reached, closing);
+        return trip(queued, statements, rows, place, closing);
     }
 
     /// Whether a trip that is lost leaves nothing to undo or to find out about, and so may be sent again: one that
@@ -223,7 +223,7 @@ public:
 
     /// What each result answers: a statement given, or one of the transaction's own.
     struct Answer {
-        std::size_t statement;         // the place of the statement, or of the first after it that was given
+        std::size_t place;             // of the statement, or of the first given after it
         const char* control = nullptr; // the text of one that was not given
         std::size_t work = 0;          // of the trip's transactions, the one that it belongs to
         bool commits = false;          // a COMMIT, or a write outside a transaction, which commits by itself
@@ -238,7 +238,7 @@ public:
     };
 
     int trip(std::span<const Queued> queued, std::span<const Sql> statements, std::span<const detail::NextRow> rows,
-             std::size_t& reached, const char* closing)
+             std::size_t& place, const char* closing)
     {
         std::vector<std::size_t> executed(statements.size()); // the result of each
         std::vector<Answer> answering;                        // what each result is of
@@ -260,9 +260,9 @@ public:
         std::optional<Error> unsent;
         const auto sent = [&](int accepted, const Answer& answer) {
             if (!accepted) {
-                reached = answer.statement;
+                place = answer.place;
                 unsent = answer.control ? error(nullptr, answer.control)
-                                        : placed(error(nullptr, statements[answer.statement].text), answer.statement);
+                                        : placed(error(nullptr, statements[answer.place].text), answer.place);
             }
             return accepted;
         };
@@ -338,12 +338,12 @@ public:
 
         const auto first = static_cast<std::size_t>(refused - results.begin());
         const Answer& answer = answering[first];
-        reached = answer.statement;
+        place = answer.place;
         Error refusal = answer.control ? error(refused->get(), answer.control)
-                                       : placed(error(refused->get(), statements[reached].text), reached);
+                                       : placed(error(refused->get(), statements[place].text), place);
         if (refusal.spoils != Error::Spoils::connection)
             throw refusal;
-        return after_loss(std::move(refusal), first, answering, works, statements, rows, reached, closing);
+        return after_loss(std::move(refusal), first, answering, works, statements, rows, place, closing);
     }
 
     /// The connection was lost before the answer at `first` came, and with it perhaps the answer to a commit that the
@@ -351,7 +351,7 @@ public:
     /// through, what followed the commit in the trip began the next transaction, which was lost before it had done
     /// anything: it is sent again, on the new connection.
     int after_loss(Error refusal, std::size_t first, std::span<const Answer> answering, std::span<const Work> works,
-                   std::span<const Sql> statements, std::span<const detail::NextRow> rows, std::size_t& reached,
+                   std::span<const Sql> statements, std::span<const detail::NextRow> rows, std::size_t& place,
                    const char* closing)
     {
         const auto commit = std::find_if(answering.begin() + static_cast<std::ptrdiff_t>(first), answering.end(),
@@ -377,9 +377,9 @@ public:
         if (commit->control || (after >= statements.size() && !closing))
             return 0; // the trip ended with the commit
         try {
-            return trip({}, statements.subspan(after), rows.empty() ? rows : rows.subspan(after), reached, closing);
+            return trip({}, statements.subspan(after), rows.empty() ? rows : rows.subspan(after), place, closing);
         } catch (Error& again) {
-            reached += after;
+            place += after;
             if (again.place)
                 *again.place += after;
             throw;
@@ -527,8 +527,8 @@ public:
         if (begins && (statement == "COMMIT" || statement == "ROLLBACK"))
             return queued_.clear();                     // the transaction did nothing
         if (statement.find(';') == std::string::npos) { // with those that wait, each answered apart
-            std::size_t reached = 0;
-            return static_cast<void>(run_in_one_trip({}, {}, reached, statement.c_str()));
+            std::size_t place = 0;
+            return static_cast<void>(run_in_one_trip({}, {}, place, statement.c_str()));
         }
         std::string text;
         for (const Queued& each : std::exchange(queued_, {}))

@@ -139,7 +139,7 @@ void HeldStatements::carry_commit(const std::string& begin)
     for (std::size_t at = 0; at < readers.size(); ++at)
         if (readers[at])
             readers_.emplace(at, std::move(readers[at]));
-    commit_at_ = statements_.size();
+    commit_place_ = statements_.size();
     commit_ = Commit::held;
     statements_.emplace_back("COMMIT");
     statements_.emplace_back(begin);
@@ -148,7 +148,7 @@ void HeldStatements::carry_commit(const std::string& begin)
 void HeldStatements::came_back(std::optional<std::size_t> refused)
 {
     if (commit_ == Commit::sent)
-        commit_ = !refused || *refused > commit_at_ ? Commit::through : Commit::refused;
+        commit_ = !refused || *refused > commit_place_ ? Commit::through : Commit::refused;
 }
 
 void HeldStatements::end_carrying()
@@ -186,13 +186,13 @@ auto Session::attempt(std::span<const Sql> statements, Action action, std::size_
 {
     bool sending = false; // a refusal before it is not the engine's
     try {
-        reached_ = 0;
+        place_ = 0;
         if (spoiled_ > 0)
             throw cancelled(spoiled_ == 1 ? spoiled_whole_.value_or(Error::Spoils::transaction)
                                           : Error::Spoils::innermost);
-        for (reached_ = observed; statement_observer && reached_ < statements.size(); ++reached_)
-            statement_observer(statements[reached_]);
-        reached_ = 0;
+        for (place_ = observed; statement_observer && place_ < statements.size(); ++place_)
+            statement_observer(statements[place_]);
+        place_ = 0;
         sending = true;
         if constexpr (std::is_void_v<decltype(action(driver()))>) {
             action(driver());
@@ -204,7 +204,7 @@ auto Session::attempt(std::span<const Sql> statements, Action action, std::size_
         }
     } catch (Error& error) {
         left_ = sending;
-        held_.came_back(sending ? reached_ : 0); // a refusal before the trip leaves is the commit's too
+        held_.came_back(sending ? place_ : 0); // a refusal before the trip leaves is the commit's too
         if (depth() > 0 && error.spoils != Error::Spoils::innermost) {
             spoiled_ = 1;
             spoiled_whole_ = std::max(spoiled_whole_.value_or(error.spoils), error.spoils);
@@ -212,7 +212,7 @@ auto Session::attempt(std::span<const Sql> statements, Action action, std::size_
             spoiled_ = depth();
         }
         // The engine tells which of the statements it refused; one of its own it names itself.
-        const std::optional<std::size_t> place = sending ? error.place : std::optional{reached_};
+        const std::optional<std::size_t> place = sending ? error.place : std::optional{place_};
         error.place.reset();
         error.held.reset();
         if (place && *place < statements.size()) {
@@ -245,13 +245,13 @@ void Session::run_together(std::span<const Sql> statements)
     if (statements.empty())
         return;
     if (held_.empty())
-        return attempt(statements, [&](Driver& driver) { driver.run_together(statements, reached_); });
+        return attempt(statements, [&](Driver& driver) { driver.run_together(statements, place_); });
     if (held_.has_reads())
         return static_cast<void>(run_with_held(statements, {}));
     std::vector<Sql> all = held_.take();
     all.insert(all.end(), statements.begin(), statements.end());
     attempt(
-        all, [&](Driver& driver) { driver.run_together(all, reached_); }, all.size() - statements.size());
+        all, [&](Driver& driver) { driver.run_together(all, place_); }, all.size() - statements.size());
 }
 
 void Session::run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
@@ -260,7 +260,7 @@ void Session::run_reading(std::span<const Sql> statements, std::span<const detai
     if (held_.has_reads())
         return static_cast<void>(run_with_held(statements, rows));
     send_held();
-    attempt(statements, [&](Driver& driver) { driver.run_reading(statements, rows, reached_); });
+    attempt(statements, [&](Driver& driver) { driver.run_reading(statements, rows, place_); });
 }
 
 int Session::run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows)
@@ -271,7 +271,7 @@ int Session::run_with_held(std::span<const Sql> statements, std::span<const deta
     readers.insert(readers.end(), rows.begin(), rows.end());
     readers.resize(all.size());
     return attempt(
-        all, [&](Driver& driver) { return driver.run_reading(all, readers, reached_); },
+        all, [&](Driver& driver) { return driver.run_reading(all, readers, place_); },
         all.size() - statements.size());
 }
 
@@ -319,7 +319,7 @@ void Session::send_held()
     const std::vector<Sql> held = held_.take();
     if (!held.empty())
         attempt(
-            held, [&](Driver& driver) { driver.run_together(held, reached_); }, held.size());
+            held, [&](Driver& driver) { driver.run_together(held, place_); }, held.size());
 }
 
 std::optional<int> Session::insert(const Table& table, Sql statement)
@@ -396,12 +396,12 @@ Session::commit_held(std::vector<Sql> held, std::vector<HeldStatements::Listener
         held.emplace_back("COMMIT");
         try {
             attempt(
-                held, [&](Driver& driver) { driver.commit_with(std::span{held}.first(held.size() - 1), reached_); },
+                held, [&](Driver& driver) { driver.commit_with(std::span{held}.first(held.size() - 1), place_); },
                 held.size());
             return refused;
         } catch (const Error& error) {
             held.pop_back();
-            const auto step = step_apart(held, reached_);
+            const auto step = step_apart(held, place_);
             if (!step || !error.is_the_steps_own())
                 throw;
             refused.emplace_back(std::move(apart[step->number]), error);

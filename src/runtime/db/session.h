@@ -72,7 +72,7 @@ private:
     std::vector<Maker> makers_;
     std::map<std::size_t, detail::NextRow> readers_; // of the reads among the statements, by their place
     std::vector<Listener> apart_;                    // of the steps held apart
-    std::size_t commit_at_ = 0;                      // among the statements, while a commit is held
+    std::size_t commit_place_ = 0;                      // among the statements, while a commit is held
     std::size_t numbered_ = 0;
     Commit commit_ = Commit::none;
 };
@@ -159,7 +159,7 @@ private:
     int generation_ = 0;
     std::vector<std::size_t> marks_; // of the transactions open, from the outermost
     int spoiled_ = 0;                // the depth at which a statement was refused, 0 when none was
-    std::size_t reached_ = 0;        // of the statements attempted together, the one being run or refused
+    std::size_t place_ = 0;        // of the statements attempted together, the one being run or refused
     bool left_ = false;              // whether they left for the engine: the observer may refuse one before they do
     // What a refusal that spoilt the whole transaction spoilt: the connection, or only the transaction.
     std::optional<Error::Spoils> spoiled_whole_;
