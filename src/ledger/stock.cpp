@@ -232,7 +232,7 @@ private:
         };
         if (!order_.apart)
             return writes();
-        db::execute_later_apart(writes, [document = order_.document, noted](const db::Error& error) {
+        db::execute_held_apart(writes, [document = order_.document, noted](const db::Error& error) {
             tell_refusal(document, *noted, error);
         });
     }

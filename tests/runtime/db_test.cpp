@@ -316,7 +316,7 @@ TEST_F(Database, ARefusedHeldStatementIsToldByItsNumberWhicheverTripTookIt)
         db::Transaction transaction;
         std::size_t first = 0;
         std::optional<std::size_t> told_apart;
-        db::execute_later_apart(
+        db::execute_held_apart(
             [&] {
                 first = db::held_so_far() + 1;
                 db::execute_later(std::array{insert("C"), insert("A")});
@@ -368,10 +368,10 @@ TEST_F(Database, AStepHeldApartThatTheCommitsTripRefusesIsUndoneAloneAndTheRestC
         {
             db::Transaction transaction;
             db::execute_later(std::array{insert("B")});
-            db::execute_later_apart([&] { db::execute_later(std::array{insert("C")}); }, tell);
-            db::execute_later_apart([&] { db::execute_later(std::array{insert("Y"), insert("A")}); }, tell);
+            db::execute_held_apart([&] { db::execute_later(std::array{insert("C")}); }, tell);
+            db::execute_held_apart([&] { db::execute_later(std::array{insert("Y"), insert("A")}); }, tell);
             db::execute_later(std::array{insert("D")});
-            db::execute_later_apart([&] { db::execute_later(std::array{insert("E")}); }, tell);
+            db::execute_held_apart([&] { db::execute_later(std::array{insert("E")}); }, tell);
             refuse();
             const db::Traffic before = db::traffic();
             if (kept.size() > 1)

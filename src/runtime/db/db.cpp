@@ -82,12 +82,12 @@ void execute_later(std::vector<Sql>&& statements) { Session::current().run_later
 
 void execute_later(std::function<std::vector<Sql>()> make) { Session::current().run_later(std::move(make)); }
 
-void execute_later_apart(const std::function<void()>& step, std::function<void(const Error&)> refused)
+void execute_held_apart(const std::function<void()>& step, std::function<void(const Error&)> refused)
 {
     if (in_transaction())
-        return Session::current().run_later_apart(step, std::move(refused));
+        return Session::current().run_held_apart(step, std::move(refused));
     Transaction own;
-    Session::current().run_later_apart(step, std::move(refused));
+    Session::current().run_held_apart(step, std::move(refused));
     own.commit();
 }
 

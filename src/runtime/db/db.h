@@ -245,7 +245,7 @@ void execute_later(std::function<std::vector<Sql>()> make);
 /// that savepoint alone and commits the rest in one more trip; `refused` is then told why. Any other refusal is the
 /// commit's, and one in a trip that takes them along before the commit spoils the transaction as any held statement's.
 /// Outside a transaction the step is a transaction of its own.
-void execute_later_apart(const std::function<void()>& step, std::function<void(const Error&)> refused);
+void execute_held_apart(const std::function<void()>& step, std::function<void(const Error&)> refused);
 
 /// Reads that inside a transaction are held, as statements sent later are, and take the next statement or
 /// `select_together` along in their trip, behind them; their rows arrive when that trip returns. A step can so lock and

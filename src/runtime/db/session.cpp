@@ -303,7 +303,7 @@ void Session::run_later(std::function<std::vector<Sql>()> make)
         {}, [&] { run_together(make()); }, [&] { held_.hold(std::move(make)); });
 }
 
-void Session::run_later_apart(const std::function<void()>& step, HeldStatements::Listener refused)
+void Session::run_held_apart(const std::function<void()>& step, HeldStatements::Listener refused)
 {
     settle_ahead();
     assert(depth() > 0);

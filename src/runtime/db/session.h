@@ -97,7 +97,7 @@ public:
     void run_later(std::vector<Sql>&& statements);
     void run_later(std::function<std::vector<Sql>()> make);
     void run_later(const Sql& statement, detail::NextRow next_row);
-    void run_later_apart(const std::function<void()>& step, HeldStatements::Listener refused);
+    void run_held_apart(const std::function<void()>& step, HeldStatements::Listener refused);
     /// Sends what is held, in a trip of its own.
     void send_held();
     std::size_t held_so_far() const { return held_.numbered(); }
