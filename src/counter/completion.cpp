@@ -109,15 +109,15 @@ Bill read_bill(const FACJ& chosen)
     std::vector<PRINTED_RECEIPT> receipts;
     std::vector<std::tuple<std::string>> formats;
     Bill bill;
-    db::select_later(documents, "WHERE CNSFACJ = ? FOR UPDATE", chosen.CNSFACJ);
-    db::select_later(bill.payments, "WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF", chosen.CNSFACJ, chosen.CAJA);
-    db::select_later(forms, "WHERE FORMAPAGO IN (SELECT FORMAPAGO FROM FAF WHERE CNSFACJ = ? AND CAJA = ?)",
+    db::select_held(documents, "WHERE CNSFACJ = ? FOR UPDATE", chosen.CNSFACJ);
+    db::select_held(bill.payments, "WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF", chosen.CNSFACJ, chosen.CAJA);
+    db::select_held(forms, "WHERE FORMAPAGO IN (SELECT FORMAPAGO FROM FAF WHERE CNSFACJ = ? AND CAJA = ?)",
                      chosen.CNSFACJ, chosen.CAJA);
-    db::select_later(openings, "WHERE CAJA = ? AND FEC_MOV = ?", GLO.CAJA, GLO.FEC_APERT);
-    db::select_later(closed, "WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
-    db::select_later(balances, "WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
-    db::select_later(receipts, "WHERE CNSFACJ = ?", chosen.CNSFACJ);
-    db::rows_later(formats, documents::print_format_statement(chosen));
+    db::select_held(openings, "WHERE CAJA = ? AND FEC_MOV = ?", GLO.CAJA, GLO.FEC_APERT);
+    db::select_held(closed, "WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
+    db::select_held(balances, "WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
+    db::select_held(receipts, "WHERE CNSFACJ = ?", chosen.CNSFACJ);
+    db::rows_held(formats, documents::print_format_statement(chosen));
     db::send_held();
 
     bill.document = first_of(documents);
@@ -190,7 +190,7 @@ std::optional<Checked> check_and_number(const FACJ& chosen, const CDJ& desk, con
         return std::nullopt;
     const double paid = payments_total(bill.payments, bill.forms);
     document->VALOR_PAGADO = rounded(paid);
-    db::execute_later({db::update_of(*document, &FACJ::VALOR_PAGADO)});
+    db::execute_held({db::update_of(*document, &FACJ::VALOR_PAGADO)});
 
     std::optional<Checked> checked;
     if (has_printed(bill, *document)) {
@@ -200,7 +200,7 @@ std::optional<Checked> check_and_number(const FACJ& chosen, const CDJ& desk, con
         const db::Sql on_file = receipt_on_file(*document, bill.payments);
         number_payments(*document, std::move(bill.payments), options.writes_voucher);
         if (options.marks_complete)
-            db::execute_later({on_file});
+            db::execute_held({on_file});
     }
     transaction.commit();
     return checked;
@@ -241,7 +241,7 @@ bool mark_complete(FACJ document, const Checked& sale, double paid_now, const Co
         }
     document.VALOR_PAGADO = paid_as_printed;
     document.ESTADO = document_state::complete;
-    db::execute_later(std::vector<db::Sql>{db::update_of(document, &FACJ::VALOR_PAGADO, &FACJ::ESTADO),
+    db::execute_held(std::vector<db::Sql>{db::update_of(document, &FACJ::VALOR_PAGADO, &FACJ::ESTADO),
                                            payments_brought_forward(document), receipt_off_file(document)});
     return true;
 }
@@ -261,14 +261,14 @@ Settling read_locked(const FACJ& printed, bool discharges, std::optional<Voucher
     std::vector<FACJ> documents;
     std::vector<BDG> warehouses;
     Settling settling;
-    db::select_later(documents, "WHERE CNSFACJ = ? FOR UPDATE", printed.CNSFACJ);
+    db::select_held(documents, "WHERE CNSFACJ = ? FOR UPDATE", printed.CNSFACJ);
     if (discharges) {
-        db::select_later(warehouses, "WHERE BODEGA = ? FOR UPDATE", GLO.BODEGA);
-        db::select_later(settling.items, ledger::stock_item_columns(),
+        db::select_held(warehouses, "WHERE BODEGA = ? FOR UPDATE", GLO.BODEGA);
+        db::select_held(settling.items, ledger::stock_item_columns(),
                          db::Sql{"WHERE CNSFACJ = ? AND", printed.CNSFACJ} + ledger::is_stock_item() +
                              db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
     }
-    db::select_later(settling.payments, "WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF", printed.CNSFACJ, GLO.CAJA);
+    db::select_held(settling.payments, "WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF", printed.CNSFACJ, GLO.CAJA);
     if (writes_voucher)
         voucher.emplace(printed);
     settling.balance = recount.start();

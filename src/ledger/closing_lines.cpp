@@ -300,7 +300,7 @@ std::optional<MEJ> rebuild_totals(const BalanceStart& start, bool trace)
             takings, start.balance.value_or(MEJ{.CAJA = GLO.CAJA, .TURNO = GLO.TURNO, .FEC_MOV = GLO.FEC_APERT}));
         writes = db::joined(std::move(writes), day_balance(*balance, !start.balance, trace));
     }
-    db::execute_later(writes);
+    db::execute_held(writes);
     if (!opening)
         frame::log("SCJ no encontrado para ", GLO.CAJA, GLO.TURNO, format(GLO.FEC_APERT, "d6."));
     return balance;

@@ -201,9 +201,9 @@ private:
     {
         if (options_.trace)
             log_commitment(commitment);
-        // The commitment's rows and the settled payments are held, for the trip that sends them (db::execute_later).
+        // The commitment's rows and the settled payments are held, for the trip that sends them (db::execute_held).
         if (options_.invoice)
-            db::execute_later(db::joined(db::insertions_of<FCT>({&commitment.header, 1}),
+            db::execute_held(db::joined(db::insertions_of<FCT>({&commitment.header, 1}),
                                          commitment.lines.empty() ? std::vector<db::Sql>{}
                                                                   : db::insertions_of<FCTI>(commitment.lines)));
         for (const int payment : account.payments)
@@ -216,7 +216,7 @@ private:
         if (options_.invoice) {
             const db::Sql settled = db::update_of(
                 FAF{.CNSFAF = payment, .ESTADO = payment_state::settled, .CNSFCT = key}, &FAF::ESTADO, &FAF::CNSFCT);
-            db::execute_later({&settled, 1});
+            db::execute_held({&settled, 1});
         }
         outcome_.keys[payment] = key;
     }

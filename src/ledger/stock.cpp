@@ -222,7 +222,7 @@ private:
             std::size_t number = db::held_so_far();
             for (LaterStatement& each : noted_)
                 each.held = ++number;
-            db::execute_later(std::exchange(later_, {}));
+            db::execute_held(std::exchange(later_, {}));
             own_book_.post();
             const FAIJ last = noted_.empty() ? FAIJ{} : noted_.back().item;
             while (number < db::held_so_far())

@@ -160,7 +160,7 @@ TEST_F(Database, ARefusedStatementSpoilsItsTransactionOnEitherEngine)
             EXPECT_THROW(inner.commit(), db::Error);
         }
         EXPECT_THROW(db::execute(refused), db::Error);
-        EXPECT_THROW(db::execute_later([] { return std::vector{db::Sql{"INSERT INTO MND (MONEDA) VALUES ('E')"}}; }),
+        EXPECT_THROW(db::execute_held([] { return std::vector{db::Sql{"INSERT INTO MND (MONEDA) VALUES ('E')"}}; }),
                      db::Error);
         EXPECT_THAT([] { db::insert(MND{"D"}); },
                     Throws<db::Error>(Property(&db::Error::what, StrEq("La base de datos canceló la transacción"))));
@@ -191,7 +191,7 @@ TEST_F(Database, StatementsRunTogetherAreOneAndTellWhichWasRefused)
     EXPECT_THAT(refused, Throws<db::Error>(second));
     {
         db::Transaction transaction;
-        db::execute_later(std::array{insert("E")}); // travels ahead of them
+        db::execute_held(std::array{insert("E")}); // travels ahead of them
         EXPECT_THAT(refused, Throws<db::Error>(second));
     }
     EXPECT_THAT(currencies(), ElementsAre("A", "B"));
@@ -262,12 +262,12 @@ TEST_F(Database, StatementsSentLaterTravelWithTheCommitAndGoBackWithTheirWork)
     const db::Traffic before = db::traffic();
     {
         db::Transaction transaction;
-        db::execute_later(std::array{insert("B")});
+        db::execute_held(std::array{insert("B")});
         {
             db::Transaction step;
-            db::execute_later(std::array{insert("X")});
+            db::execute_held(std::array{insert("X")});
         }
-        db::execute_later(std::array{insert("C")});
+        db::execute_held(std::array{insert("C")});
         transaction.commit();
     }
     // On PostgreSQL: BEGIN with B, as a savepoint begins; the savepoint and its rollback; C with the commit.
@@ -276,7 +276,7 @@ TEST_F(Database, StatementsSentLaterTravelWithTheCommitAndGoBackWithTheirWork)
 
     {
         db::Transaction transaction;
-        db::execute_later(std::array{insert("D"), insert("A")});
+        db::execute_held(std::array{insert("D"), insert("A")});
         EXPECT_THAT([&] { transaction.commit(); },
                     Throws<db::Error>(Field(&db::Error::statement, "INSERT INTO MND (MONEDA) VALUES ('A')")));
     }
@@ -302,14 +302,14 @@ TEST_F(Database, ARefusedHeldStatementIsToldByItsNumberWhicheverTripTookIt)
     for (const auto& [sender, send] : senders) {
         SCOPED_TRACE(sender);
         db::Transaction transaction;
-        db::execute_later(std::array{insert("B")});
+        db::execute_held(std::array{insert("B")});
         const std::size_t first = db::held_so_far() + 1;
-        db::execute_later(std::array{insert("C"), insert("A"), insert("D")});
+        db::execute_held(std::array{insert("C"), insert("A"), insert("D")});
         EXPECT_THAT([&] { send(transaction); }, told(first + 1, std::nullopt));
     }
     {
         db::Transaction transaction;
-        db::execute_later(std::array{insert("B")});
+        db::execute_held(std::array{insert("B")});
         EXPECT_THAT([&] { db::execute_together(std::array{insert("C"), insert("A")}); }, told(std::nullopt, 1));
     }
     {
@@ -319,7 +319,7 @@ TEST_F(Database, ARefusedHeldStatementIsToldByItsNumberWhicheverTripTookIt)
         db::execute_held_apart(
             [&] {
                 first = db::held_so_far() + 1;
-                db::execute_later(std::array{insert("C"), insert("A")});
+                db::execute_held(std::array{insert("C"), insert("A")});
             },
             [&](const db::Error& error) { told_apart = error.held; });
         transaction.commit();
@@ -367,11 +367,11 @@ TEST_F(Database, AStepHeldApartThatTheCommitsTripRefusesIsUndoneAloneAndTheRestC
         db::Traffic sent;
         {
             db::Transaction transaction;
-            db::execute_later(std::array{insert("B")});
-            db::execute_held_apart([&] { db::execute_later(std::array{insert("C")}); }, tell);
-            db::execute_held_apart([&] { db::execute_later(std::array{insert("Y"), insert("A")}); }, tell);
-            db::execute_later(std::array{insert("D")});
-            db::execute_held_apart([&] { db::execute_later(std::array{insert("E")}); }, tell);
+            db::execute_held(std::array{insert("B")});
+            db::execute_held_apart([&] { db::execute_held(std::array{insert("C")}); }, tell);
+            db::execute_held_apart([&] { db::execute_held(std::array{insert("Y"), insert("A")}); }, tell);
+            db::execute_held(std::array{insert("D")});
+            db::execute_held_apart([&] { db::execute_held(std::array{insert("E")}); }, tell);
             refuse();
             const db::Traffic before = db::traffic();
             if (kept.size() > 1)
@@ -421,7 +421,7 @@ TEST_F(Database, HeldStatementsGoWithACommitOrStatementsRunTogetherAndAloneAhead
         db::count("FACJ"); // begun
         std::vector<std::tuple<int>> read;
         const db::Traffic before = db::traffic();
-        db::execute_later(std::array{insert(concat(++held))});
+        db::execute_held(std::array{insert(concat(++held))});
         if (reads)
             db::rows_later(read, "SELECT COUNT(*) FROM MND");
         send(transaction);
@@ -436,11 +436,11 @@ TEST_F(Database, TheTransactionBegunBehindACommitIsTakenOverOrRolledBackBeforeAn
     std::vector<std::string> undone;
     const auto commit_and_begin = [&](const char* now, const char* next) {
         db::Transaction transaction;
-        db::execute_later(std::array{insert(now)});
+        db::execute_held(std::array{insert(now)});
         std::vector<MND> read;
         EXPECT_FALSE(transaction.commit_and_begin([&] {
             db::select_later(read, "WHERE MONEDA = ? FOR UPDATE", now);
-            db::execute_later(std::array{insert(next)});
+            db::execute_held(std::array{insert(next)});
             db::on_rollback([&, next] { undone.push_back(next); });
             db::send_held();
         }));
@@ -486,16 +486,16 @@ TEST_F(Database, ARefusedCommitUndoesTheWorkAndTheNextOneWhileARefusalBehindItIs
     db::insert(MND{"A"});
     {
         db::Transaction transaction;
-        db::execute_later(std::array{insert("B"), insert("A")});
+        db::execute_held(std::array{insert("B"), insert("A")});
         EXPECT_THAT([&] { transaction.commit_and_begin([&] { db::execute(insert("C")); }); },
                     Throws<db::Error>(Field(&db::Error::statement, "INSERT INTO MND (MONEDA) VALUES ('A')")));
     }
     EXPECT_THAT(currencies(), ElementsAre("A"));
 
     db::Transaction transaction;
-    db::execute_later(std::array{insert("B")});
+    db::execute_held(std::array{insert("B")});
     const std::exception_ptr refusal = transaction.commit_and_begin([&] {
-        db::execute_later(std::array{insert("C")});
+        db::execute_held(std::array{insert("C")});
         db::execute(insert("A"));
     });
     EXPECT_THAT([&] { std::rethrow_exception(refusal); },
@@ -597,7 +597,7 @@ TEST_F(Database, ARefusedCommitIsItselfAloneOrBehindStatementsThatWaitedForIt)
 
     for (const bool behind_others : {false, true}) {
         db::Transaction owing;
-        behind_others ? db::execute_later(std::array{orphan}) : static_cast<void>(db::execute(orphan));
+        behind_others ? db::execute_held(std::array{orphan}) : static_cast<void>(db::execute(orphan));
         const auto refused = error_of([&] { owing.commit(); });
         ASSERT_TRUE(refused) << behind_others;
         EXPECT_EQ(refused->statement, "COMMIT") << behind_others;

@@ -73,14 +73,14 @@ void execute_together(std::span<const Sql> statements)
     together.commit();
 }
 
-void execute_later(std::span<const Sql> statements)
+void execute_held(std::span<const Sql> statements)
 {
     Session::current().run_later(std::vector<Sql>(statements.begin(), statements.end()));
 }
 
-void execute_later(std::vector<Sql>&& statements) { Session::current().run_later(std::move(statements)); }
+void execute_held(std::vector<Sql>&& statements) { Session::current().run_later(std::move(statements)); }
 
-void execute_later(std::function<std::vector<Sql>()> make) { Session::current().run_later(std::move(make)); }
+void execute_held(std::function<std::vector<Sql>()> make) { Session::current().run_later(std::move(make)); }
 
 void execute_held_apart(const std::function<void()>& step, std::function<void(const Error&)> refused)
 {

@@ -9,7 +9,7 @@
 //  - `ROUND(CAST(x AS NUMERIC))` rounds as `rounded` does: halves away from zero, as the number reads in decimal.
 //
 // Statements run at once, or inside a transaction are held to travel in the trip of what the thread sends next
-// (`execute_later`). A refused statement throws `db::Error` and spoils the innermost transaction, or all of it
+// (`execute_held`). A refused statement throws `db::Error` and spoils the innermost transaction, or all of it
 // (`Error::spoils`; see `db::Transaction`).
 
 #include <algorithm>
@@ -233,11 +233,11 @@ std::vector<Sql> joined(Lists&&... lists)
 ///    `identities`, a transaction's or a savepoint's beginning, a savepoint's end, and a commit while reads are held.
 /// On PostgreSQL those taken along take no round trip of their own. A refusal comes to light in the trip that sends
 /// them, and spoils the transaction alike. Outside a transaction they run at once.
-void execute_later(std::span<const Sql> statements);
-void execute_later(std::vector<Sql>&& statements);
+void execute_held(std::span<const Sql> statements);
+void execute_held(std::vector<Sql>&& statements);
 
 /// The same for statements that `make` writes when they are sent, so that changes that come after may join them.
-void execute_later(std::function<std::vector<Sql>()> make);
+void execute_held(std::function<std::vector<Sql>()> make);
 
 /// Holds what `step` holds, which must send nothing, in a savepoint of its own whose beginning and end are held with
 /// it: writes that the rest of the work does not depend on, to go in the trip of the outermost commit. Should the

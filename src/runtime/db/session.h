@@ -14,7 +14,7 @@ std::unique_ptr<Driver> connect();
 int opening();
 
 /// What a thread's transaction has given to send and not sent yet, to go ahead of what the thread sends next, in its
-/// trip or in one of their own just before it, as `db::execute_later` tells: statements whose counts nobody needs;
+/// trip or in one of their own just before it, as `db::execute_held` tells: statements whose counts nobody needs;
 /// reads, whose rows arrive when that trip returns; makers, which write their statements only as the trip leaves, at
 /// their place among the others; and a commit, behind which the next transaction begins.
 ///

@@ -219,7 +219,7 @@ db::Sql balance_update(const BalanceChanges& changes)
 
 } // namespace
 
-/// Nothing is read back, so the change is held, to be sent with those of the lines that follow it as db::execute_later
+/// Nothing is read back, so the change is held, to be sent with those of the lines that follow it as db::execute_held
 /// sends them: for a voucher, with its commit.
 void trenor::CONTROLCUENTAS(int, const dicta::StockLine&)
 {
@@ -231,7 +231,7 @@ void trenor::CONTROLCUENTAS(int, const dicta::StockLine&)
     auto& [debits, credits] = (*changes)[{line.COMPANIA.str(), line.CUENTA.str(), line.ANO.str(), line.MES.str()}];
     (line.TIPO == "DB" ? debits : credits) += line.VALOR;
     if (is_first)
-        db::execute_later([changes] { return std::vector{balance_update(*changes)}; });
+        db::execute_held([changes] { return std::vector{balance_update(*changes)}; });
 }
 
 } // namespace zolta

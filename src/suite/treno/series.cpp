@@ -36,7 +36,7 @@ void store_with_commit(const SeriesKey& key)
     const auto& [company, prefix, site] = key;
     const db::Sql stored{"UPDATE GCSS SET CONSECUTIVO = ? WHERE COMPANIA = ? AND PREFIJO = ? AND IDSEDE = ?",
                          found->second.last, company, prefix, site};
-    db::execute_later({&stored, 1});
+    db::execute_held({&stored, 1});
 }
 
 /// Inside a transaction: the number after the last one held, which work that is rolled back gives back.

@@ -52,7 +52,7 @@ struct Stock {
     /// travel with whatever is sent next; the warehouse that the caller holds keeps the earlier period still.
     void add(double quantity) const
     {
-        db::execute_later(std::vector<db::Sql>{
+        db::execute_held(std::vector<db::Sql>{
             db::Sql{"INSERT INTO SAI (COMPANIA, BODEGA, ANO, MES, ARTICULO, Q_INICIAL, EXIST, COSTO_I, COSTO) "
                     "SELECT ?, ?, ?, ?, ?, COALESCE(LATEST.EXIST, 0), COALESCE(LATEST.EXIST, 0), "
                     "COALESCE(LATEST.COST, 0), COALESCE(LATEST.COST, 0) FROM (SELECT 1 AS ONE) START LEFT JOIN "
