@@ -237,10 +237,10 @@ BalanceStart start_balance()
 
 RecountAhead::RecountAhead()
 {
-    db::select_later(openings_, locked_opening());
-    db::select_later(balances_, of_shift() + db::Sql{"FOR UPDATE"});
-    db::select_later(forms_, db::Sql{});
-    db::select_later(closed_, of_shift());
+    db::select_held(openings_, locked_opening());
+    db::select_held(balances_, of_shift() + db::Sql{"FOR UPDATE"});
+    db::select_held(forms_, db::Sql{});
+    db::select_held(closed_, of_shift());
     db::rows_later(sums_, sums_of_forms(false));
 }
 

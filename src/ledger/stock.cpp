@@ -90,7 +90,7 @@ db::Sql carriers_of_movement(const FAIJ& item, const FACJ& document, bool annull
 
 void read_movement_later(const FAIJ& item, const FACJ& document, bool annulling, ReadUnderLock::Movement& movement)
 {
-    db::select_later(movement.lines, lines_of_movement(item));
+    db::select_held(movement.lines, lines_of_movement(item));
     db::rows_later(movement.carriers, carriers_of_movement(item, document, annulling));
 }
 
@@ -194,13 +194,13 @@ private:
                 lines_.read_settings_unlocked();
                 if (discharging)
                     look_up(lines_, order_.document, {order_.item, 1}, numbers_);
-                db::select_later(warehouses, "WHERE BODEGA = ? FOR UPDATE", GLO.BODEGA);
+                db::select_held(warehouses, "WHERE BODEGA = ? FOR UPDATE", GLO.BODEGA);
                 for (const FAIJ& item : ahead.taken_back)
                     if (!item.NROINVENT.empty())
                         read_movement_later(item, order_.document, order_.annulling, ahead.movements[item.CNSFAIJ]);
             }
             if (discharging)
-                db::select_later(locked_.emplace(), stock_item_columns(),
+                db::select_held(locked_.emplace(), stock_item_columns(),
                                  item_selection() + db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
             if (!own.NROINVENT.empty() && !ahead.movements.contains(own.CNSFAIJ))
                 read_movement_later(own, order_.document, order_.annulling, ahead.movements[own.CNSFAIJ]);

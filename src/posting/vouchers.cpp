@@ -96,8 +96,8 @@ std::pair<LedgerLock, std::vector<FAIJ>> lock_for_ledger_with_items(int document
 {
     std::vector<FACJ> both;
     std::vector<FAIJ> items;
-    db::select_later(both, voucher_columns_of_documents(), both_locked(document));
-    db::select_later(items, voucher_columns_of_items(), items_selection(document));
+    db::select_held(both, voucher_columns_of_documents(), both_locked(document));
+    db::select_held(items, voucher_columns_of_items(), items_selection(document));
     db::send_held();
     if (!both.empty())
         return {{both.front(), false}, std::move(items)};
@@ -155,8 +155,8 @@ LockedAndDrawn lock_and_draw(int document, const Voucher& expected, std::string_
     LockedAndDrawn read;
     std::vector<FACJ> locked;
     std::vector<std::tuple<bool, bool>> in_use;
-    db::select_later(locked, voucher_columns_of_documents(), both_locked(document));
-    db::select_later(read.items, voucher_columns_of_items(), items_selection(document));
+    db::select_held(locked, voucher_columns_of_documents(), both_locked(document));
+    db::select_held(read.items, voucher_columns_of_items(), items_selection(document));
     db::rows_later(in_use, number_and_key_in_use(expected, concat(document)));
     read.drawn = next_number(expected.type, year, per_month);
     db::send_held(); // had the draw sent nothing

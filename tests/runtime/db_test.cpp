@@ -439,7 +439,7 @@ TEST_F(Database, TheTransactionBegunBehindACommitIsTakenOverOrRolledBackBeforeAn
         db::execute_held(std::array{insert(now)});
         std::vector<MND> read;
         EXPECT_FALSE(transaction.commit_and_begin([&] {
-            db::select_later(read, "WHERE MONEDA = ? FOR UPDATE", now);
+            db::select_held(read, "WHERE MONEDA = ? FOR UPDATE", now);
             db::execute_held(std::array{insert(next)});
             db::on_rollback([&, next] { undone.push_back(next); });
             db::send_held();

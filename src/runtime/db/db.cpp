@@ -140,7 +140,7 @@ void detail::select(const Table& table, const Columns* only, const Sql& clauses,
     run(statement, rows);
 }
 
-void detail::select_later(const Selection& wanted)
+void detail::select_held(const Selection& wanted)
 {
     // The reader outlives this call, and so keeps its own copy of what gives it rows.
     auto next_row = std::make_shared<std::function<void*()>>(wanted.next_row);

@@ -165,7 +165,7 @@ struct Selection {
 };
 
 void select_together(std::span<const Selection> selections);
-void select_later(const Selection& selection);
+void select_held(const Selection& selection);
 void run_later(const Sql& statement, NextRow next_row);
 
 template <Record T>
@@ -228,7 +228,7 @@ std::vector<Sql> joined(Lists&&... lists)
 
 /// Statements whose counts nobody needs, which inside a transaction are held until the thread sends something else:
 ///  - the outermost commit and `execute_together` take them in their trip, ahead of their own statements;
-///  - so do a statement and `select_together` while reads are held with them (`rows_later`, `select_later`);
+///  - so do a statement and `select_together` while reads are held with them (`rows_later`, `select_held`);
 ///  - anything else sends them first, in a trip of their own: a statement, an insert, `select_together`,
 ///    `identities`, a transaction's or a savepoint's beginning, a savepoint's end, and a commit while reads are held.
 /// On PostgreSQL those taken along take no round trip of their own. A refusal comes to light in the trip that sends
@@ -420,18 +420,18 @@ std::tuple<std::vector<typename detail::Reading<T>::Row>...> select_together(con
     return rows;
 }
 
-/// `db::select_later(documents, locking)`: the rows of a table, read as `rows_later` reads.
+/// `db::select_held(documents, locking)`: the rows of a table, read as `rows_later` reads.
 template <Record T, class... Arguments>
-void select_later(std::vector<T>& rows, const Arguments&... clauses)
+void select_held(std::vector<T>& rows, const Arguments&... clauses)
 {
-    detail::select_later({&T::table(), Sql{clauses...}, [&rows] { return static_cast<void*>(&rows.emplace_back()); }});
+    detail::select_held({&T::table(), Sql{clauses...}, [&rows] { return static_cast<void*>(&rows.emplace_back()); }});
 }
 
 /// The same of some columns, which must outlive the reading: the other fields are left empty.
 template <Record T, class... Arguments>
-void select_later(std::vector<T>& rows, const Columns& only, const Arguments&... clauses)
+void select_held(std::vector<T>& rows, const Columns& only, const Arguments&... clauses)
 {
-    detail::select_later(
+    detail::select_held(
         {&T::table(), Sql{clauses...}, [&rows] { return static_cast<void*>(&rows.emplace_back()); }, {}, &only});
 }
 
