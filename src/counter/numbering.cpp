@@ -198,7 +198,7 @@ void restore_voucher(const FACJ& document)
         write_voucher_again(document, ledger::payments_of(document));
 }
 
-VoucherAhead::VoucherAhead(const FACJ& document) { db::rows_later(found_, live_voucher(document)); }
+VoucherAhead::VoucherAhead(const FACJ& document) { db::rows_held(found_, live_voucher(document)); }
 
 void VoucherAhead::restore(const FACJ& document) const
 {

@@ -241,7 +241,7 @@ RecountAhead::RecountAhead()
     db::select_held(balances_, of_shift() + db::Sql{"FOR UPDATE"});
     db::select_held(forms_, db::Sql{});
     db::select_held(closed_, of_shift());
-    db::rows_later(sums_, sums_of_forms(false));
+    db::rows_held(sums_, sums_of_forms(false));
 }
 
 BalanceStart RecountAhead::start()

@@ -91,7 +91,7 @@ db::Sql carriers_of_movement(const FAIJ& item, const FACJ& document, bool annull
 void read_movement_later(const FAIJ& item, const FACJ& document, bool annulling, ReadUnderLock::Movement& movement)
 {
     db::select_held(movement.lines, lines_of_movement(item));
-    db::rows_later(movement.carriers, carriers_of_movement(item, document, annulling));
+    db::rows_held(movement.carriers, carriers_of_movement(item, document, annulling));
 }
 
 /// Tells in the log of a refused statement among those that updates left to travel later, as of an update that was

@@ -157,7 +157,7 @@ LockedAndDrawn lock_and_draw(int document, const Voucher& expected, std::string_
     std::vector<std::tuple<bool, bool>> in_use;
     db::select_held(locked, voucher_columns_of_documents(), both_locked(document));
     db::select_held(read.items, voucher_columns_of_items(), items_selection(document));
-    db::rows_later(in_use, number_and_key_in_use(expected, concat(document)));
+    db::rows_held(in_use, number_and_key_in_use(expected, concat(document)));
     read.drawn = next_number(expected.type, year, per_month);
     db::send_held(); // had the draw sent nothing
     if (!locked.empty())

@@ -423,7 +423,7 @@ TEST_F(Database, HeldStatementsGoWithACommitOrStatementsRunTogetherAndAloneAhead
         const db::Traffic before = db::traffic();
         db::execute_held(std::array{insert(concat(++held))});
         if (reads)
-            db::rows_later(read, "SELECT COUNT(*) FROM MND");
+            db::rows_held(read, "SELECT COUNT(*) FROM MND");
         send(transaction);
         EXPECT_EQ((db::traffic() - before).trips, trips) << sender;
     }

@@ -228,7 +228,7 @@ std::vector<Sql> joined(Lists&&... lists)
 
 /// Statements whose counts nobody needs, which inside a transaction are held until the thread sends something else:
 ///  - the outermost commit and `execute_together` take them in their trip, ahead of their own statements;
-///  - so do a statement and `select_together` while reads are held with them (`rows_later`, `select_held`);
+///  - so do a statement and `select_together` while reads are held with them (`rows_held`, `select_held`);
 ///  - anything else sends them first, in a trip of their own: a statement, an insert, `select_together`,
 ///    `identities`, a transaction's or a savepoint's beginning, a savepoint's end, and a commit while reads are held.
 /// On PostgreSQL those taken along take no round trip of their own. A refusal comes to light in the trip that sends
@@ -252,7 +252,7 @@ void execute_held_apart(const std::function<void()>& step, std::function<void(co
 /// read in the trip of a statement that a procedure elsewhere sends. `send_held` sends them now, if nothing else took
 /// them; only then are the rows there.
 template <class... Types, class... Arguments>
-void rows_later(std::vector<std::tuple<Types...>>& rows, const Arguments&... statement)
+void rows_held(std::vector<std::tuple<Types...>>& rows, const Arguments&... statement)
 {
     detail::run_later(Sql{statement...}, [&rows, fields = std::vector<Variable>{}]() mutable {
         std::apply([&](Types&... field) { fields = {Variable{field}...}; }, rows.emplace_back());
@@ -420,7 +420,7 @@ std::tuple<std::vector<typename detail::Reading<T>::Row>...> select_together(con
     return rows;
 }
 
-/// `db::select_held(documents, locking)`: the rows of a table, read as `rows_later` reads.
+/// `db::select_held(documents, locking)`: the rows of a table, read as `rows_held` reads.
 template <Record T, class... Arguments>
 void select_held(std::vector<T>& rows, const Arguments&... clauses)
 {
