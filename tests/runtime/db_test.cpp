@@ -255,7 +255,7 @@ TEST_F(Database, RowsInsertedTogetherKeepWhatEachOfThemHolds)
         EXPECT_FALSE(db::differs(stored[line], lines[line])) << line;
 }
 
-TEST_F(Database, StatementsSentLaterTravelWithTheCommitAndGoBackWithTheirWork)
+TEST_F(Database, HeldStatementsTravelWithTheCommitAndGoBackWithTheirWork)
 {
     const auto insert = [](const char* currency) { return db::Sql{"INSERT INTO MND (MONEDA) VALUES (?)", currency}; };
     db::insert(MND{"A"});

@@ -75,12 +75,12 @@ void execute_together(std::span<const Sql> statements)
 
 void execute_held(std::span<const Sql> statements)
 {
-    Session::current().run_later(std::vector<Sql>(statements.begin(), statements.end()));
+    Session::current().run_held(std::vector<Sql>(statements.begin(), statements.end()));
 }
 
-void execute_held(std::vector<Sql>&& statements) { Session::current().run_later(std::move(statements)); }
+void execute_held(std::vector<Sql>&& statements) { Session::current().run_held(std::move(statements)); }
 
-void execute_held(std::function<std::vector<Sql>()> make) { Session::current().run_later(std::move(make)); }
+void execute_held(std::function<std::vector<Sql>()> make) { Session::current().run_held(std::move(make)); }
 
 void execute_held_apart(const std::function<void()>& step, std::function<void(const Error&)> refused)
 {
@@ -91,9 +91,9 @@ void execute_held_apart(const std::function<void()>& step, std::function<void(co
     own.commit();
 }
 
-void detail::run_later(const Sql& statement, NextRow next_row)
+void detail::run_held(const Sql& statement, NextRow next_row)
 {
-    Session::current().run_later(statement, std::move(next_row));
+    Session::current().run_held(statement, std::move(next_row));
 }
 
 void send_held() { Session::current().send_held(); }
@@ -145,7 +145,7 @@ void detail::select_held(const Selection& wanted)
     // The reader outlives this call, and so keeps its own copy of what gives it rows.
     auto next_row = std::make_shared<std::function<void*()>>(wanted.next_row);
     auto [statement, reader] = selection(*wanted.table, wanted.only, wanted.clauses, *next_row);
-    run_later(statement, [next_row, reader = std::move(reader)]() mutable { return reader(); });
+    run_held(statement, [next_row, reader = std::move(reader)]() mutable { return reader(); });
 }
 
 void detail::select_together(std::span<const Selection> selections)

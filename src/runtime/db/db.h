@@ -166,7 +166,7 @@ struct Selection {
 
 void select_together(std::span<const Selection> selections);
 void select_held(const Selection& selection);
-void run_later(const Sql& statement, NextRow next_row);
+void run_held(const Sql& statement, NextRow next_row);
 
 template <Record T>
 std::vector<T> select(const Columns* only, const Sql& clauses)
@@ -254,7 +254,7 @@ void execute_held_apart(const std::function<void()>& step, std::function<void(co
 template <class... Types, class... Arguments>
 void rows_held(std::vector<std::tuple<Types...>>& rows, const Arguments&... statement)
 {
-    detail::run_later(Sql{statement...}, [&rows, fields = std::vector<Variable>{}]() mutable {
+    detail::run_held(Sql{statement...}, [&rows, fields = std::vector<Variable>{}]() mutable {
         std::apply([&](Types&... field) { fields = {Variable{field}...}; }, rows.emplace_back());
         return std::span<const Variable>{fields};
     });

@@ -276,7 +276,7 @@ int Session::run_with_held(std::span<const Sql> statements, std::span<const deta
 }
 
 template <class Now, class Hold>
-void Session::later(std::span<const Sql> statements, Now now, Hold hold)
+void Session::hold_or_run(std::span<const Sql> statements, Now now, Hold hold)
 {
     settle_ahead();
     if (depth() == 0)
@@ -285,21 +285,21 @@ void Session::later(std::span<const Sql> statements, Now now, Hold hold)
         statements, [&](Driver&) { hold(); }, statements.size(), statements.size());
 }
 
-void Session::run_later(std::vector<Sql>&& statements)
+void Session::run_held(std::vector<Sql>&& statements)
 {
-    later(
+    hold_or_run(
         statements, [&] { run_together(statements); }, [&] { held_.hold(std::move(statements)); });
 }
 
-void Session::run_later(const Sql& statement, detail::NextRow next_row)
+void Session::run_held(const Sql& statement, detail::NextRow next_row)
 {
-    later(
+    hold_or_run(
         {&statement, 1}, [&] { run(statement, next_row); }, [&] { held_.hold(statement, std::move(next_row)); });
 }
 
-void Session::run_later(std::function<std::vector<Sql>()> make)
+void Session::run_held(std::function<std::vector<Sql>()> make)
 {
-    later(
+    hold_or_run(
         {}, [&] { run_together(make()); }, [&] { held_.hold(std::move(make)); });
 }
 

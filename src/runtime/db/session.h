@@ -94,9 +94,9 @@ public:
     int run(const Sql& statement, const detail::NextRow& next_row);
     void run_together(std::span<const Sql> statements);
     void run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
-    void run_later(std::vector<Sql>&& statements);
-    void run_later(std::function<std::vector<Sql>()> make);
-    void run_later(const Sql& statement, detail::NextRow next_row);
+    void run_held(std::vector<Sql>&& statements);
+    void run_held(std::function<std::vector<Sql>()> make);
+    void run_held(const Sql& statement, detail::NextRow next_row);
     void run_held_apart(const std::function<void()>& step, HeldStatements::Listener refused);
     /// Sends what is held, in a trip of its own.
     void send_held();
@@ -139,7 +139,7 @@ private:
     }
     /// Outside a transaction runs `now`; inside one shows the observer `statements`, which `hold` then holds.
     template <class Now, class Hold>
-    void later(std::span<const Sql> statements, Now now, Hold hold);
+    void hold_or_run(std::span<const Sql> statements, Now now, Hold hold);
     /// Sends what is held and `statements` in one trip, reading the rows of those that have a reader.
     int run_with_held(std::span<const Sql> statements, std::span<const detail::NextRow> rows);
     /// Sends `held` and the commit of the outermost transaction in one trip, and gives the steps held apart that were
