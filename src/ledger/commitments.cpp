@@ -204,8 +204,8 @@ private:
         // The commitment's rows and the settled payments are held, for the trip that sends them (db::execute_held).
         if (options_.invoice)
             db::execute_held(db::joined(db::insertions_of<FCT>({&commitment.header, 1}),
-                                         commitment.lines.empty() ? std::vector<db::Sql>{}
-                                                                  : db::insertions_of<FCTI>(commitment.lines)));
+                                        commitment.lines.empty() ? std::vector<db::Sql>{}
+                                                                 : db::insertions_of<FCTI>(commitment.lines)));
         for (const int payment : account.payments)
             settle(payment, commitment.header.CNSFCT);
         outcome_.commitments.push_back(std::move(commitment));

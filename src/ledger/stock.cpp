@@ -26,11 +26,11 @@ struct Order {
     const FACJ& document;
     const FAIJ* item = nullptr; // none for the whole document
     bool annulling = false;
-    std::optional<std::span<const FAIJ>> items{};      // the whole document's, when the caller has read them
-    bool together = false;                             // its statements wait for the caller's next
-    std::vector<LaterStatement>* sent_later = nullptr; // where they are noted, when they do
-    ReadUnderLock* under_lock = nullptr;               // with the caller's commit: the run's trip that locks
-    bool apart = false;                                // its writes in a savepoint of their own
+    std::optional<std::span<const FAIJ>> items{}; // the whole document's, when the caller has read them
+    bool together = false;                        // its statements wait for the caller's next
+    std::vector<HeldStatement>* held = nullptr;   // where they are noted, when they do
+    ReadUnderLock* under_lock = nullptr;          // with the caller's commit: the run's trip that locks
+    bool apart = false;                           // its writes in a savepoint of their own
 };
 
 MVI header_of(const MVM& line)
@@ -94,16 +94,16 @@ void read_movement_later(const FAIJ& item, const FACJ& document, bool annulling,
     db::rows_held(movement.carriers, carriers_of_movement(item, document, annulling));
 }
 
-/// Tells in the log of a refused statement among those that updates left to travel later, as of an update that was
+/// Tells in the log of a refused statement among those that updates held, as of an update that was
 /// refused, and gives the item that it was for. The stock of the articles moves after all the lines are written.
-FAIJ tell_refusal(const FACJ& document, std::span<const LaterStatement> sent_later, const db::Error& error)
+FAIJ tell_refusal(const FACJ& document, std::span<const HeldStatement> held, const db::Error& error)
 {
-    const auto sent = std::ranges::find(sent_later, error.held.value_or(0), &LaterStatement::held);
-    const FAIJ item = sent != sent_later.end() ? sent->item : sent_later.empty() ? FAIJ{} : sent_later.back().item;
+    const auto sent = std::ranges::find(held, error.held.value_or(0), &HeldStatement::held);
+    const FAIJ item = sent != held.end() ? sent->item : held.empty() ? FAIJ{} : held.back().item;
     const frame::OperationLog log{"Para el Proceso OACTMVM - Actualizacion de Transacciones de Inventario "};
     StockProblems problems{Manner::logged, document};
     problems.concern(item);
-    problems.add(StockRefusal{sent != sent_later.end() ? sent->step : StockStep::any, error});
+    problems.add(StockRefusal{sent != held.end() ? sent->step : StockStep::any, error});
     problems.conclude();
     return item;
 }
@@ -201,7 +201,7 @@ private:
             }
             if (discharging)
                 db::select_held(locked_.emplace(), stock_item_columns(),
-                                 item_selection() + db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
+                                item_selection() + db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
             if (!own.NROINVENT.empty() && !ahead.movements.contains(own.CNSFAIJ))
                 read_movement_later(own, order_.document, order_.annulling, ahead.movements[own.CNSFAIJ]);
             db::send_held();
@@ -217,17 +217,17 @@ private:
     /// stock's own statements come after its lines, and are its last item's.
     void hand_over()
     {
-        const auto noted = std::make_shared<std::vector<LaterStatement>>();
+        const auto noted = std::make_shared<std::vector<HeldStatement>>();
         const auto writes = [this, noted] {
             std::size_t number = db::held_so_far();
-            for (LaterStatement& each : noted_)
+            for (HeldStatement& each : noted_)
                 each.held = ++number;
-            db::execute_held(std::exchange(later_, {}));
+            db::execute_held(std::exchange(statements_, {}));
             own_book_.post();
             const FAIJ last = noted_.empty() ? FAIJ{} : noted_.back().item;
             while (number < db::held_so_far())
                 noted_.push_back({++number, StockStep::any, last});
-            order_.sent_later->insert(order_.sent_later->end(), noted_.begin(), noted_.end());
+            order_.held->insert(order_.held->end(), noted_.begin(), noted_.end());
             *noted = noted_;
         };
         if (!order_.apart)
@@ -400,7 +400,7 @@ private:
         if (!order_.together)
             return static_cast<void>(as_step(step, [&] { return db::execute(statement); }));
         noted_.push_back({0, step, item});
-        later_.push_back(statement);
+        statements_.push_back(statement);
     }
 
     void number_item(const FAIJ& item, std::string_view line, std::string_view header)
@@ -450,8 +450,8 @@ private:
     StockBook* run_book_;
     StockBook own_book_;                      // what this update has moved, for the run's book
     std::optional<std::vector<FAIJ>> locked_; // the items, read in the trip that locks the warehouse
-    std::vector<db::Sql> later_;              // its statements, while they wait
-    std::vector<LaterStatement> noted_;
+    std::vector<db::Sql> statements_;         // its statements, while they wait
+    std::vector<HeldStatement> noted_;
 };
 
 bool update(StockLines& lines, const Order& order, MovementNumbers& numbers, StockBook* book)
@@ -460,12 +460,12 @@ bool update(StockLines& lines, const Order& order, MovementNumbers& numbers, Sto
 }
 
 /// With the caller's commit, an update locks ahead and leaves its writes for that commit.
-Order with_commit(Order order, ReadUnderLock* under_lock, std::vector<LaterStatement>& sent_later, bool apart)
+Order with_commit(Order order, ReadUnderLock* under_lock, std::vector<HeldStatement>& held, bool apart)
 {
     if (under_lock) {
         order.together = true;
         order.under_lock = under_lock;
-        order.sent_later = &sent_later;
+        order.held = &held;
         order.apart = apart;
     }
     return order;
@@ -572,19 +572,18 @@ bool StockRun::discharge(const FACJ& document, std::span<const FAIJ> items)
                    .document = document,
                    .items = items,
                    .together = waits_for_caller(),
-                   .sent_later = &sent_later_},
+                   .held = &held_},
                   numbers_, book());
 }
 
 std::optional<FAIJ> StockRun::tells_refusal(const FACJ& document, const db::Error& error)
 {
-    const bool sent =
-        std::ranges::find(sent_later_, error.held.value_or(0), &LaterStatement::held) != sent_later_.end();
+    const bool sent = std::ranges::find(held_, error.held.value_or(0), &HeldStatement::held) != held_.end();
     if (!error.is_the_steps_own() || !sent)
         return std::nullopt;
-    const FAIJ item = tell_refusal(document, sent_later_, error);
+    const FAIJ item = tell_refusal(document, held_, error);
     numbers_.forget();
-    sent_later_.clear();
+    held_.clear();
     return item;
 }
 
@@ -605,22 +604,20 @@ void StockRun::prepare(const FACJ& document)
 
 bool StockRun::discharge(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_,
-                  with_commit({operation::discharge, document, &item}, under_lock(), sent_later_, writes_apart()),
+    return update(lines_, with_commit({operation::discharge, document, &item}, under_lock(), held_, writes_apart()),
                   numbers_, book());
 }
 
 bool StockRun::discharge_again(const FACJ& document, const FAIJ& item)
 {
     return update(lines_,
-                  with_commit({operation::discharge_again, document, &item}, under_lock(), sent_later_, writes_apart()),
+                  with_commit({operation::discharge_again, document, &item}, under_lock(), held_, writes_apart()),
                   numbers_, book());
 }
 
 bool StockRun::take_back(const FACJ& document, const FAIJ& item)
 {
-    return update(lines_,
-                  with_commit({operation::take_back, document, &item}, under_lock(), sent_later_, writes_apart()),
+    return update(lines_, with_commit({operation::take_back, document, &item}, under_lock(), held_, writes_apart()),
                   numbers_, book());
 }
 
@@ -630,10 +627,9 @@ std::vector<FAIJ> StockRun::annul(const FACJ& document, std::span<const FAIJ> it
         ahead->taken_back.assign(items.begin(), items.end()); // read in the first update's trip
     std::vector<FAIJ> failed;
     for (const FAIJ& item : items)
-        if (!update(
-                lines_,
-                with_commit({operation::take_back, document, &item, true}, under_lock(), sent_later_, writes_apart()),
-                numbers_, book()))
+        if (!update(lines_,
+                    with_commit({operation::take_back, document, &item, true}, under_lock(), held_, writes_apart()),
+                    numbers_, book()))
             failed.push_back(item);
     return failed;
 }

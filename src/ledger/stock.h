@@ -53,9 +53,9 @@ private:
     int expected_ = 0;
 };
 
-/// A statement of a prepared discharge that waits to travel later: the number that it was held under
+/// A statement of a discharge that is held for the caller's next trip: the number that it was held under
 /// (`db::held_so_far`), and the step and item that it is for.
-struct LaterStatement {
+struct HeldStatement {
     std::size_t held;
     StockStep step;
     FAIJ item;
@@ -114,9 +114,9 @@ public:
     /// then locks the warehouse itself, and reads the items under lock for `discharge`: the run is `prepared`.
     void prepare(const FACJ& document);
 
-    /// Whether the database refused a statement that a prepared discharge, or an update with the caller's commit, left
-    /// to travel later, or one that changed the stock: the item that it was for. The log then tells of the update as of
-    /// one that was refused, for the caller to go on without it.
+    /// Whether the database refused a statement that a prepared discharge, or an update with the caller's commit,
+    /// held, its stock's included: the item that it was for. The log then tells of the update as of one that was
+    /// refused, for the caller to go on without it.
     std::optional<FAIJ> tells_refusal(const FACJ& document, const db::Error& error);
 
     /// The run will discharge about that many documents next, and draws their identities together.
@@ -153,7 +153,7 @@ private:
     StockBook book_; // when booked
     MovementNumbers numbers_;
     ReadUnderLock under_lock_; // with the caller's commit
-    std::vector<LaterStatement> sent_later_;
+    std::vector<HeldStatement> held_;
 };
 
 } // namespace zolta::ledger

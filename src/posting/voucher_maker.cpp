@@ -109,7 +109,7 @@ void store_voucher(const FACJ& document, const DocumentEntries& entries, const V
     number_lines(lines, line_key_front(), clock);
 
     db::execute_held(db::joined(db::insertions_of<MCP>({&header, 1}), db::insertions_of<MCH>(lines),
-                                 stamps(document, entries.handled, header.MCPCNS, entries.is_whole)));
+                                stamps(document, entries.handled, header.MCPCNS, entries.is_whole)));
     dicta::buffer<MCP>() = header;
     add_to_balances(lines);
 }

@@ -247,7 +247,7 @@ void execute_held(std::function<std::vector<Sql>()> make);
 /// Outside a transaction the step is a transaction of its own.
 void execute_held_apart(const std::function<void()>& step, std::function<void(const Error&)> refused);
 
-/// Reads that inside a transaction are held, as statements sent later are, and take the next statement or
+/// Reads that inside a transaction are held, as `execute_held` holds statements, and take the next statement or
 /// `select_together` along in their trip, behind them; their rows arrive when that trip returns. A step can so lock and
 /// read in the trip of a statement that a procedure elsewhere sends. `send_held` sends them now, if nothing else took
 /// them; only then are the rows there.

@@ -26,8 +26,7 @@ public:
 
     /// Runs them in turn, reading the rows of each that has a receiver, and stops at the first that is refused. Returns
     /// the number of rows that the last changed.
-    virtual int run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows,
-                            std::size_t& place)
+    virtual int run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows, std::size_t& place)
     {
         int changed = 0;
         for (place = 0; place < statements.size(); ++place)

@@ -171,8 +171,7 @@ public:
         run_in_one_trip(statements, {}, place);
     }
 
-    int run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows,
-                    std::size_t& place) override
+    int run_reading(std::span<const Sql> statements, std::span<const detail::NextRow> rows, std::size_t& place) override
     {
         return run_in_one_trip(statements, rows, place);
     }

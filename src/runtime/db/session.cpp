@@ -271,8 +271,7 @@ int Session::run_with_held(std::span<const Sql> statements, std::span<const deta
     readers.insert(readers.end(), rows.begin(), rows.end());
     readers.resize(all.size());
     return attempt(
-        all, [&](Driver& driver) { return driver.run_reading(all, readers, place_); },
-        all.size() - statements.size());
+        all, [&](Driver& driver) { return driver.run_reading(all, readers, place_); }, all.size() - statements.size());
 }
 
 template <class Now, class Hold>

@@ -13,8 +13,8 @@ std::unique_ptr<Driver> connect();
 /// Counts the databases opened: a connection made before the last opening is not used again.
 int opening();
 
-/// What a thread's transaction has given to send and not sent yet, to go ahead of what the thread sends next, in its
-/// trip or in one of their own just before it, as `db::execute_held` tells: statements whose counts nobody needs;
+/// What a thread's transaction holds: what it has given to send, to go ahead of what the thread sends next, in its
+/// trip or in one of their own just before it, as `db::execute_held` tells. Statements whose counts nobody needs;
 /// reads, whose rows arrive when that trip returns; makers, which write their statements only as the trip leaves, at
 /// their place among the others; and a commit, behind which the next transaction begins.
 ///
@@ -72,7 +72,7 @@ private:
     std::vector<Maker> makers_;
     std::map<std::size_t, detail::NextRow> readers_; // of the reads among the statements, by their place
     std::vector<Listener> apart_;                    // of the steps held apart
-    std::size_t commit_place_ = 0;                      // among the statements, while a commit is held
+    std::size_t commit_place_ = 0;                   // among the statements, while a commit is held
     std::size_t numbered_ = 0;
     Commit commit_ = Commit::none;
 };
@@ -159,7 +159,7 @@ private:
     int generation_ = 0;
     std::vector<std::size_t> marks_; // of the transactions open, from the outermost
     int spoiled_ = 0;                // the depth at which a statement was refused, 0 when none was
-    std::size_t place_ = 0;        // of the statements attempted together, the one being run or refused
+    std::size_t place_ = 0;          // of the statements attempted together, the one being run or refused
     bool left_ = false;              // whether they left for the engine: the observer may refuse one before they do
     // What a refusal that spoilt the whole transaction spoilt: the connection, or only the transaction.
     std::optional<Error::Spoils> spoiled_whole_;
