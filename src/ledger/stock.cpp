@@ -88,7 +88,7 @@ db::Sql carriers_of_movement(const FAIJ& item, const FACJ& document, bool annull
             annulling ? document.CNSFACJ : 0};
 }
 
-void read_movement_later(const FAIJ& item, const FACJ& document, bool annulling, ReadUnderLock::Movement& movement)
+void read_movement_held(const FAIJ& item, const FACJ& document, bool annulling, ReadUnderLock::Movement& movement)
 {
     db::select_held(movement.lines, lines_of_movement(item));
     db::rows_held(movement.carriers, carriers_of_movement(item, document, annulling));
@@ -197,13 +197,13 @@ private:
                 db::select_held(warehouses, "WHERE BODEGA = ? FOR UPDATE", GLO.BODEGA);
                 for (const FAIJ& item : ahead.taken_back)
                     if (!item.NROINVENT.empty())
-                        read_movement_later(item, order_.document, order_.annulling, ahead.movements[item.CNSFAIJ]);
+                        read_movement_held(item, order_.document, order_.annulling, ahead.movements[item.CNSFAIJ]);
             }
             if (discharging)
                 db::select_held(locked_.emplace(), stock_item_columns(),
                                 item_selection() + db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
             if (!own.NROINVENT.empty() && !ahead.movements.contains(own.CNSFAIJ))
-                read_movement_later(own, order_.document, order_.annulling, ahead.movements[own.CNSFAIJ]);
+                read_movement_held(own, order_.document, order_.annulling, ahead.movements[own.CNSFAIJ]);
             db::send_held();
         } catch (...) {
             ahead.movements.clear();
