@@ -305,7 +305,7 @@ void Session::run_held(std::function<std::vector<Sql>()> make)
 void Session::run_held_apart(const std::function<void()>& step, HeldStatements::Listener refused)
 {
     settle_ahead();
-    assert(depth() > 0);
+    assert(sound() && depth() > 0);
     held_.hold_apart(step, std::move(refused));
 }
 
