@@ -112,7 +112,7 @@ Bill read_bill(const FACJ& chosen)
     db::select_held(documents, "WHERE CNSFACJ = ? FOR UPDATE", chosen.CNSFACJ);
     db::select_held(bill.payments, "WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF", chosen.CNSFACJ, chosen.CAJA);
     db::select_held(forms, "WHERE FORMAPAGO IN (SELECT FORMAPAGO FROM FAF WHERE CNSFACJ = ? AND CAJA = ?)",
-                     chosen.CNSFACJ, chosen.CAJA);
+                    chosen.CNSFACJ, chosen.CAJA);
     db::select_held(openings, "WHERE CAJA = ? AND FEC_MOV = ?", GLO.CAJA, GLO.FEC_APERT);
     db::select_held(closed, "WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
     db::select_held(balances, "WHERE CAJA = ? AND TURNO = ? AND FEC_MOV = ?", GLO.CAJA, GLO.TURNO, GLO.FEC_APERT);
@@ -242,7 +242,7 @@ bool mark_complete(FACJ document, const Checked& sale, double paid_now, const Co
     document.VALOR_PAGADO = paid_as_printed;
     document.ESTADO = document_state::complete;
     db::execute_held(std::vector<db::Sql>{db::update_of(document, &FACJ::VALOR_PAGADO, &FACJ::ESTADO),
-                                           payments_brought_forward(document), receipt_off_file(document)});
+                                          payments_brought_forward(document), receipt_off_file(document)});
     return true;
 }
 
@@ -265,8 +265,8 @@ Settling read_locked(const FACJ& printed, bool discharges, std::optional<Voucher
     if (discharges) {
         db::select_held(warehouses, "WHERE BODEGA = ? FOR UPDATE", GLO.BODEGA);
         db::select_held(settling.items, ledger::stock_item_columns(),
-                         db::Sql{"WHERE CNSFACJ = ? AND", printed.CNSFACJ} + ledger::is_stock_item() +
-                             db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
+                        db::Sql{"WHERE CNSFACJ = ? AND", printed.CNSFACJ} + ledger::is_stock_item() +
+                            db::Sql{"ORDER BY ITEM_F FOR UPDATE"});
     }
     db::select_held(settling.payments, "WHERE CNSFACJ = ? AND CAJA = ? ORDER BY CNSFAF", printed.CNSFACJ, GLO.CAJA);
     if (writes_voucher)
