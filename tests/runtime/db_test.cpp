@@ -534,12 +534,12 @@ TEST_F(Database, ACommitWhoseAnswerWasLostIsAskedAfterAndGoesOnAsDone)
          }},
         {"with what was held for it",
          [&](db::Transaction& transaction) {
-             db::execute_later(std::array{insert("B")});
+             db::execute_held(std::array{insert("B")});
              transaction.commit();
          }},
         {"with the next transaction behind it", [&](db::Transaction& transaction) {
              db::execute(insert("C"));
-             EXPECT_FALSE(transaction.commit_and_begin([&] { db::execute_later(std::array{insert("D")}); }));
+             EXPECT_FALSE(transaction.commit_and_begin([&] { db::execute_held(std::array{insert("D")}); }));
              db::Transaction next{db::begun_ahead};
              EXPECT_TRUE(next.took_over());
              next.commit();

@@ -372,7 +372,7 @@ public:
         case Fate::nothing_written: refusal.left = Error::Left::nothing_written; throw refusal;
         case Fate::unknown: refusal.left = Error::Left::maybe_kept; throw refusal;
         }
-        const std::size_t after = commit->statement + 1;
+        const std::size_t after = commit->place + 1;
         if (commit->control || (after >= statements.size() && !closing))
             return 0; // the trip ended with the commit
         try {
