@@ -38,9 +38,19 @@ struct DemoByKeys : support::Workstation {
         EXPECT_EQ(user.title(), menu);
     }
 
+    using Items = std::initializer_list<std::pair<const char*, const char*>>;
+
     /// At the counter, by the keys of the first sale: a bill with its items, paid in cash and not yet closed.
-    void starts_a_bill(const std::string& party, const std::string& table,
-                       std::initializer_list<std::pair<const char*, const char*>> items)
+    void starts_a_bill(const std::string& party, const std::string& table, Items items)
+    {
+        writes_a_bill(party, table, items);
+        user.presses("F8");
+        user.types("EF");
+        presses({"Return", "Return"});
+    }
+
+    /// A bill with its items and nothing paid.
+    void writes_a_bill(const std::string& party, const std::string& table, Items items)
     {
         user.presses("F6");
         user.types("FV");
@@ -56,9 +66,6 @@ struct DemoByKeys : support::Workstation {
             user.types(quantity);
             presses({"Return", "Return"});
         }
-        user.presses("F8");
-        user.types("EF");
-        presses({"Return", "Return"});
     }
 
     /// The words of the PDF that the last print to disk wrote, in the folder that XDG_DATA_HOME names.
@@ -173,6 +180,35 @@ TEST_F(DemoByKeys, BillsAreMergedByTheirKeys)
     EXPECT_EQ(user.title(), counter);
     EXPECT_EQ(db::value<std::string>("SELECT ESTADO FROM FACJ WHERE DESTINO = 'Terraza 2'"), "R");
     EXPECT_THAT(user.column("?List", "Referencia"), Contains("P06"));
+}
+
+// Two payers of one bill: 40,000 of the first, 37,760 of the second.
+TEST_F(DemoByKeys, ABillIsSplitByItsKeysOneForEachPayer)
+{
+    opens_the_desk();
+    user.presses("Return");
+    writes_a_bill("1001", "Mesa 4", {{"P02", "2"}});
+    for (const auto& [value, payer] : {std::pair{"40000", "1001"}, {"37760", "1004"}}) {
+        user.presses("F8");
+        user.types("EF");
+        user.presses("Return");
+        user.types("Valor :", value);
+        user.types("Tercero :", payer);
+        user.presses("Return");
+        while (user.sees_message())
+            ADD_FAILURE() << payer << ": " << user.dismisses_message();
+        ASSERT_EQ(user.title(), counter) << payer;
+    }
+
+    user.presses("Alt+D");
+    EXPECT_EQ(user.title(), "Dividir Cuentas");
+    user.presses("Return");
+    EXPECT_THAT(user.column("?Bills", "Tercero"), UnorderedElementsAre("1001", "1004"));
+    user.presses("Alt+G");
+    EXPECT_EQ(user.answers(ui::Answer::yes), "Desea Generar las Facturas");
+    EXPECT_EQ(user.title(), counter);
+    EXPECT_THAT(db::select<FACJ>("WHERE CNSFACJ_DIV > '' ORDER BY IDTERCERO"),
+                ElementsAre(Field(&FACJ::TOTAL_FRA, 40'000), Field(&FACJ::TOTAL_FRA, 37'760)));
 }
 
 TEST_F(DemoByKeys, TheCountCountsAgainAndTheClosingClosesAtOnceAndPrintsOnRequest)

@@ -1,5 +1,6 @@
 #include "host/main_menu.h"
 #include "host/start_up.h"
+#include "runtime/values/picture.h"
 #include "support/club.h"
 
 namespace zolta {
@@ -55,6 +56,32 @@ TEST_F(DemoPosting, AllThatItSellsAndItsBasePostToBalancedVouchers)
     EXPECT_THAT(user.prints().text(), HasSubstr("No hay inconsistencias"));
     EXPECT_FALSE(db::exists("FAIJ WHERE MCPCNS = ''"));
     EXPECT_TRUE(balances());
+}
+
+// F9, F4 for the period, the kind, and Enter, first only to check; then Alt+O posts by entries, here with nothing
+// left to post.
+TEST_F(DemoPosting, ThePostingTakesTheKeysThatTheManualNames)
+{
+    user.presses("F9");
+    EXPECT_EQ(user.title(), "Contabilización Movimientos de Caja");
+    user.presses("F4");
+    user.presses("Return");
+    EXPECT_EQ(user.reads("?GLO:MES"), format(the_day.month(), "n02"));
+    for (const char* kind : {"PreContabilización", "Contabilización"}) {
+        user.chooses("Tipo Contabilización :", kind);
+        user.presses("Return");
+        EXPECT_EQ(user.answers(ui::Answer::ok), "Ok para Continuar ?");
+        EXPECT_THAT(user.prints().text(), HasSubstr("No hay inconsistencias")) << kind;
+        EXPECT_EQ(balances(), kind == std::string_view{"Contabilización"}) << kind;
+    }
+    ASSERT_EQ(user.title(), "Menu Principal de Caja"); // the posting ends the window, the check leaves it open
+
+    user.presses("Alt+O");
+    EXPECT_EQ(user.title(), "Contabilización Movimientos de Caja");
+    EXPECT_EQ(user.reads("?LOC:TIPO_CONT"), "Contabilización");
+    for (const char* key : {"F4", "Return", "Return"})
+        user.presses(key);
+    EXPECT_EQ(user.dismisses_message(), "No Existen Movimientos Para Contabilización ");
 }
 
 TEST_F(DemoPosting, TheMenuPostsByEntriesOnlyAsThePostingWindowWould)
