@@ -1,5 +1,7 @@
 #include "counter/completion.h"
 
+#include <set>
+
 #include "counter/documents.h"
 #include "counter/numbering.h"
 #include "frame/codes.h"
@@ -149,11 +151,19 @@ int newest_payment(std::span<const FAF> payments)
 
 /// Whether its receipt has printed, for the bill as it still is: the same total, the same paid value, and no payment
 /// taken since.
+/// The documents whose receipt did not print and that the database kept on file all the same: this workstation prints
+/// them at their next completion.
+std::set<decltype(FACJ::CNSFACJ)>& unprinted_on_file()
+{
+    static std::set<decltype(FACJ::CNSFACJ)> documents;
+    return documents;
+}
+
 bool has_printed(const Bill& bill, const FACJ& document)
 {
     const auto& receipt = bill.receipt;
     return receipt && receipt->TOTAL_FRA == document.TOTAL_FRA && receipt->VALOR_PAGADO == document.VALOR_PAGADO &&
-           newest_payment(bill.payments) <= receipt->CNSFAF;
+           newest_payment(bill.payments) <= receipt->CNSFAF && !unprinted_on_file().contains(document.CNSFACJ);
 }
 
 /// A bill that has passed its checks and has its payments numbered, or one whose receipt has printed already.
@@ -355,9 +365,12 @@ bool print(const Checked& sale, documents::ReceiptTemplates& templates)
     GLO.PRCIMP = true; // a template library may take it back
     if (!documents::print_at_counter(document, sale.format, documents::Issue::final, templates))
         GLO.PRCIMP = false;
-    if (!GLO.PRCIMP)
-        db::execute(receipt_off_file(document));
-    return GLO.PRCIMP;
+    if (GLO.PRCIMP)
+        return true;
+    unprinted_on_file().insert(document.CNSFACJ);
+    db::execute(receipt_off_file(document));
+    unprinted_on_file().erase(document.CNSFACJ);
+    return false;
 }
 
 } // namespace

@@ -83,6 +83,25 @@ TEST_F(Completion, ACancelledPrintIsRetriedWithoutRenumbering)
     EXPECT_EQ(cash(), 1000);
 }
 
+// The receipt did not print, though the database kept it on file: the next completion here prints it.
+TEST_F(Completion, AReceiptThatDidNotPrintIsPrintedNextTimeThoughItStayedOnFile)
+{
+    const auto bill = sale().line("CAFE", 3000).paid("EF", 3000);
+    open_counter();
+    refuse("DELETE FROM PRINTED_RECEIPT");
+    user.clicks("Cerrar Factura");
+    user.presses("Esc");
+    EXPECT_THAT(user.dismisses_message(), HasSubstr("refused by the test"));
+    EXPECT_FALSE(user.sees_message());
+    refuse_nothing();
+    ASSERT_TRUE(db::exists("PRINTED_RECEIPT"));
+    EXPECT_EQ(stored(bill).ESTADO, document_state::open);
+
+    complete();
+    EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
+    EXPECT_FALSE(db::exists("PRINTED_RECEIPT"));
+}
+
 // The customer has the receipt: the cashier who leaves the counter and comes back, or completes the bill at another
 // workstation, only settles it.
 TEST_F(Completion, AReceiptThatPrintedIsNotPrintedAgainWhenItsSettlingWasRefused)
