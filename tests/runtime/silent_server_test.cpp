@@ -52,7 +52,7 @@ protected:
                                        attempt([&] {
                                            db::Transaction transaction;
                                            db::insert(MND{"COP"});
-                                           relay.holds_answers(10s);
+                                           before_commit();
                                            transaction.commit();
                                        });
                                    }}}});
@@ -69,6 +69,7 @@ protected:
 
     const std::chrono::seconds usual_give_up = db::give_up_time();
     support::Relay relay;
+    std::function<void()> before_commit = [this] { relay.holds_answers(10s); };
     std::optional<ui::Window> window;
     std::string typed;
     int read = -1;
@@ -163,6 +164,29 @@ TEST_F(SilentServer, ACommitWithoutAnswerIsAbandonedAsALostConnectionOfUnknownOu
     relay.lets_answers_go();
     EXPECT_THAT(db::values<std::string>("SELECT MONEDA FROM MND"), ElementsAre("COP"))
         << "the server had the commit, though its answer never came";
+    user.presses("Esc");
+}
+
+// A server that restarts while it commits refuses connections for a while: the workstation asks again until it is
+// back, under one note, and the step goes on as done.
+TEST_F(SilentServer, ACommitWhoseServerRestartsIsFoundOutOnceItIsBack)
+{
+    before_commit = [this] { relay.refuses_connections(3s); };
+    open_form();
+    lose_answer_to_commit(Loss::ended);
+    const auto clicked = clock::now();
+    user.clicks("Guardar");
+    while (user.title() == "Prueba" && clock::now() - clicked < 5s)
+        ;
+    EXPECT_EQ(user.title(), note);
+    while (user.title() == note)
+        ;
+    while (user.sees_message())
+        ADD_FAILURE() << user.dismisses_message();
+    EXPECT_FALSE(refusal);
+    EXPECT_GT(clock::now() - clicked, 3s) << "it was told once the server was back";
+    release_commit();
+    EXPECT_THAT(db::values<std::string>("SELECT MONEDA FROM MND"), ElementsAre("COP"));
     user.presses("Esc");
 }
 

@@ -121,6 +121,12 @@ void Relay::lets_answers_go()
     changed_.notify_all();
 }
 
+void Relay::refuses_connections(std::chrono::milliseconds during)
+{
+    const std::scoped_lock lock{mutex_};
+    refused_until_ = std::chrono::steady_clock::now() + during;
+}
+
 bool Relay::sees_closed(int count)
 {
     std::unique_lock lock{mutex_};
@@ -137,6 +143,10 @@ void Relay::accept_all()
         if (ending_) {
             close(program);
             return;
+        }
+        if (std::chrono::steady_clock::now() < refused_until_) {
+            close(program);
+            continue;
         }
         Link& link = links_.emplace_back();
         link.program = program;

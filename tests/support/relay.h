@@ -27,6 +27,9 @@ public:
     void holds_answers(std::chrono::milliseconds at_most);
     void lets_answers_go();
 
+    /// From now on, for `during`, each new connection is closed as soon as it is made, as by a server that restarts.
+    void refuses_connections(std::chrono::milliseconds during);
+
     /// Whether the program has closed `count` of its connections, or does so within two seconds.
     bool sees_closed(int count);
 
@@ -45,7 +48,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     bool ending_ = false;
-    std::chrono::steady_clock::time_point held_until_{};
+    std::chrono::steady_clock::time_point held_until_{}, refused_until_{};
     std::list<Link> links_;
     int closed_ = 0;
     std::jthread accepting_;

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include <libpq-fe.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include "runtime/db/driver.h"
 #include "runtime/db/waiting.h"
@@ -145,6 +147,40 @@ struct Queued {
         }
         return {};
     }
+};
+
+/// A pause that a wait for the server can watch as it watches a socket: readable once its time has passed.
+class Pause {
+public:
+    Pause() : descriptor_{timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)} {}
+    ~Pause()
+    {
+        if (descriptor_ >= 0)
+            close(descriptor_);
+    }
+    Pause(const Pause&) = delete;
+    Pause& operator=(const Pause&) = delete;
+
+    /// False when it cannot be watched.
+    bool start(std::chrono::milliseconds length)
+    {
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(length);
+        const itimerspec once{
+            .it_interval = {},
+            .it_value = {.tv_sec = seconds.count(), .tv_nsec = std::chrono::nanoseconds{length - seconds}.count()}};
+        return descriptor_ >= 0 && timerfd_settime(descriptor_, 0, &once, nullptr) == 0;
+    }
+
+    bool passed() const
+    {
+        std::uint64_t times = 0;
+        return read(descriptor_, &times, sizeof times) == sizeof times;
+    }
+
+    int descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_;
 };
 
 class Postgresql final : public Driver {
@@ -424,53 +460,101 @@ public:
     enum class Fate { committed, aborted, nothing_written, unknown };
 
     /// How the transaction `id` ended, asked on a new connection, and again while it is still in progress, for as long
-    /// as a workstation waits for a server; unknown when none answers by then, or when the user stops waiting. The wait
-    /// goes through the waiter, so that the windows keep painting.
+    /// as a workstation waits for a server. A server that restarts refuses connections for a while: they are tried
+    /// again every quarter of a second. Unknown when none answers by then, or when the user stops waiting. It is one
+    /// wait, through the waiter, so that the windows keep painting and its note stays up until the fate is known.
     Fate fate_of(const std::string& id)
     {
+        enum class Step { pausing, connecting, asking };
         const auto since = Waiting::Clock::now();
-        try {
-            if (!connection() || PQstatus(connection()) != CONNECTION_OK)
-                connect();
-        } catch (const Error&) {
-            return Fate::unknown;
-        }
+        Step step = Step::asking;
+        auto polled = PGRES_POLLING_WRITING;
+        Pause pause;
+        std::optional<Fate> fate;
         const char* values[] = {id.c_str()};
         const auto ask = [&](const char* question) {
-            return PQsendQueryParams(connection(), question, 1, nullptr, values, nullptr, nullptr, 0) != 0;
+            if (PQsendQueryParams(connection(), question, 1, nullptr, values, nullptr, nullptr, 0) == 0)
+                return false;
+            step = Step::asking;
+            return true;
         };
-        std::optional<Fate> fate;
+        const auto try_again = [&] {
+            if (pause.start(std::chrono::milliseconds{250}))
+                step = Step::pausing;
+            else
+                fate = Fate::unknown; // the pause could not be watched
+        };
+        const auto start_connecting = [&] {
+            start_connection();
+            polled = PGRES_POLLING_WRITING;
+            if (PQstatus(connection()) == CONNECTION_BAD)
+                return try_again();
+            step = Step::connecting;
+        };
+        const auto connecting = [&] {
+            polled = PQconnectPoll(connection());
+            if (polled == PGRES_POLLING_FAILED)
+                return try_again();
+            if (polled != PGRES_POLLING_OK)
+                return;
+            try {
+                set_up_session();
+            } catch (const Error&) {
+                return try_again();
+            }
+            if (!ask("SELECT pg_xact_status(CAST($1 AS xid8))"))
+                try_again();
+        };
         const auto told = [&] {
             const Result result{PQgetResult(connection()), PQclear};
             while (Result{PQgetResult(connection()), PQclear}) {
             }
             count_traffic(1, 1);
+            if (PQstatus(connection()) == CONNECTION_BAD)
+                return try_again(); // the server went away again before it told
             fate = fate_told(result.get());
             // One still in progress is asked again after a tenth of a second, which the server waits out.
             if (!fate && !ask("SELECT pg_xact_status(CAST($1 AS xid8)) FROM pg_sleep(0.1)"))
-                fate = Fate::unknown;
+                try_again();
+        };
+
+        const auto socket = [&] {
+            if (step == Step::pausing)
+                return std::pair{pause.descriptor(), false};
+            return std::pair{PQsocket(connection()), step == Step::connecting && polled == PGRES_POLLING_WRITING};
+        };
+        const auto progress = [&] {
+            switch (step) {
+            case Step::pausing:
+                if (pause.passed())
+                    start_connecting();
+                break;
+            case Step::connecting: connecting(); break;
+            case Step::asking:
+                if (!PQconsumeInput(connection()))
+                    try_again(); // lost again
+                else if (!PQisBusy(connection()))
+                    told();
+                break;
+            }
             return fate.has_value();
         };
-        if (!ask("SELECT pg_xact_status(CAST($1 AS xid8))"))
-            return Fate::unknown;
-        const Waited waited = wait_for({
-            .server = server_name(),
-            .since = since,
-            .until = since + give_up_time(),
-            .socket =
-                [&] {
-                    return std::pair{PQsocket(connection()), false};
-                },
-            .progress =
-                [&] {
-                    if (!PQconsumeInput(connection()))
-                        fate = Fate::unknown;
-                    return fate || (!PQisBusy(connection()) && told());
-                },
-        });
+
+        if (connection() && PQstatus(connection()) == CONNECTION_OK) {
+            if (!ask("SELECT pg_xact_status(CAST($1 AS xid8))"))
+                try_again();
+        } else {
+            start_connecting();
+        }
+        const Waited waited = fate ? Waited::over
+                                   : wait_for({.server = server_name(),
+                                               .since = since,
+                                               .until = since + give_up_time(),
+                                               .socket = socket,
+                                               .progress = progress});
         abandoned_ = waited == Waited::abandoned;
         if (waited != Waited::over)
-            connection_.reset(); // a question is still out
+            connection_.reset(); // a question or a connection is still out
         return waited == Waited::over ? *fate : Fate::unknown;
     }
 
@@ -603,6 +687,18 @@ private:
     /// server's settings travel in the startup packet, after the address's own options, and cost no round trip.
     void connect()
     {
+        start_connection();
+        if (!connected()) {
+            Error refusal = error(nullptr, {});
+            refusal.code = "08001"; // the server cannot be reached
+            throw refusal;
+        }
+        set_up_session();
+    }
+
+    /// Begins a connection, which `connected` or its own wait then makes.
+    void start_connection()
+    {
         const Transport transport = transport_for(give_up_time());
         const std::string timeout = std::to_string(connect_timeout), options = with_own_options(transport.server);
         // Those before the address are its defaults, which it may set otherwise; those after it are the session's.
@@ -618,11 +714,11 @@ private:
                                 options.c_str(),         nullptr};
         connection_.reset(PQconnectStartParams(keywords, values, true));
         names_.clear();
-        if (!connected()) {
-            Error refusal = error(nullptr, {});
-            refusal.code = "08001"; // the server cannot be reached
-            throw refusal;
-        }
+    }
+
+    /// What every session of ours runs first, once its connection is made.
+    void set_up_session()
+    {
         refuse_other_encodings();
         execute("SET lock_timeout = '1s'; SET DateStyle = ISO; SET standard_conforming_strings = on;"
                 "SET client_min_messages = error; SET jit = off");
