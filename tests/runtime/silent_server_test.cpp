@@ -171,7 +171,7 @@ TEST_F(SilentServer, ACommitWithoutAnswerIsAbandonedAsALostConnectionOfUnknownOu
 // back, under one note, and the step goes on as done.
 TEST_F(SilentServer, ACommitWhoseServerRestartsIsFoundOutOnceItIsBack)
 {
-    before_commit = [this] { relay.refuses_connections(3s); };
+    before_commit = [this] { relay.refuses_connections(4s); };
     open_form();
     lose_answer_to_commit(Loss::ended);
     const auto clicked = clock::now();
@@ -184,7 +184,7 @@ TEST_F(SilentServer, ACommitWhoseServerRestartsIsFoundOutOnceItIsBack)
     while (user.sees_message())
         ADD_FAILURE() << user.dismisses_message();
     EXPECT_FALSE(refusal);
-    EXPECT_GT(clock::now() - clicked, 3s) << "it was told once the server was back";
+    EXPECT_GT(clock::now() - clicked, 4s) << "it was told once the server was back";
     release_commit();
     EXPECT_THAT(db::values<std::string>("SELECT MONEDA FROM MND"), ElementsAre("COP"));
     user.presses("Esc");
