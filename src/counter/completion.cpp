@@ -357,7 +357,8 @@ void settle(const Checked& sale, const CDJ& desk, const CompletionOptions& optio
     }
 }
 
-/// A receipt that did not print is off file again, to be printed by the next completion.
+/// A receipt that did not print is off file again, or remembered here should the database refuse that: either way the
+/// next completion prints it.
 bool print(const Checked& sale, documents::ReceiptTemplates& templates)
 {
     const FACJ& document = sale.document;
@@ -365,8 +366,10 @@ bool print(const Checked& sale, documents::ReceiptTemplates& templates)
     GLO.PRCIMP = true; // a template library may take it back
     if (!documents::print_at_counter(document, sale.format, documents::Issue::final, templates))
         GLO.PRCIMP = false;
-    if (GLO.PRCIMP)
+    if (GLO.PRCIMP) {
+        unprinted_on_file().erase(document.CNSFACJ);
         return true;
+    }
     unprinted_on_file().insert(document.CNSFACJ);
     db::execute(receipt_off_file(document));
     unprinted_on_file().erase(document.CNSFACJ);

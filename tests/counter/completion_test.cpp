@@ -97,7 +97,13 @@ TEST_F(Completion, AReceiptThatDidNotPrintIsPrintedNextTimeThoughItStayedOnFile)
     ASSERT_TRUE(db::exists("PRINTED_RECEIPT"));
     EXPECT_EQ(stored(bill).ESTADO, document_state::open);
 
-    complete();
+    // It prints now; its settling is refused, and trying again only settles it.
+    user.clicks("Cerrar Factura");
+    db::execute("UPDATE FACJ SET ESTADO = '1'");
+    user.prints();
+    db::execute("UPDATE FACJ SET ESTADO = ''");
+    EXPECT_EQ(user.dismisses_message(), "La Factura 1 ya no está abierta");
+    user.clicks("Cerrar Factura"); // no device to choose, no preview
     EXPECT_EQ(stored(bill).ESTADO, document_state::complete);
     EXPECT_FALSE(db::exists("PRINTED_RECEIPT"));
 }
