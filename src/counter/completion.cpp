@@ -149,8 +149,6 @@ int newest_payment(std::span<const FAF> payments)
     return newest;
 }
 
-/// Whether its receipt has printed, for the bill as it still is: the same total, the same paid value, and no payment
-/// taken since.
 /// The documents whose receipt did not print and that the database kept on file all the same: this workstation prints
 /// them at their next completion.
 std::set<decltype(FACJ::CNSFACJ)>& unprinted_on_file()
@@ -159,6 +157,8 @@ std::set<decltype(FACJ::CNSFACJ)>& unprinted_on_file()
     return documents;
 }
 
+/// Whether its receipt has printed, for the bill as it still is: the same total, the same paid value, and no payment
+/// taken since.
 bool has_printed(const Bill& bill, const FACJ& document)
 {
     const auto& receipt = bill.receipt;
