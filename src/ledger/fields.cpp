@@ -28,16 +28,6 @@ const std::map<std::string_view, const db::Table& (*)()> tables{
 #include "platform/dicta/tables.def"
 };
 
-#undef TABLE
-#undef COLUMN
-#undef IDENTITY
-#undef IDENTITY_AS
-#undef PRIMARY_KEY
-#undef UNIQUE_KEY
-#undef KEY
-#undef PARTIAL_KEY
-#undef END_TABLE
-
 #define SUITE(name) {"GLO:" #name, GLO.name},
 #define OWN(name) {"GLO:" #name, own::GLO.name},
 #define SYSTEM(name) {"HVK:" #name, HVK.name},

@@ -22,13 +22,3 @@ namespace zolta {
 #include "platform/dicta/tables.def"
 
 } // namespace zolta
-
-#undef TABLE
-#undef COLUMN
-#undef IDENTITY
-#undef IDENTITY_AS
-#undef PRIMARY_KEY
-#undef UNIQUE_KEY
-#undef KEY
-#undef PARTIAL_KEY
-#undef END_TABLE
